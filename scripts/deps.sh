@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the application needs; with --test also those the tests
+# need. Does nothing (and never calls apt) when everything is already installed.
+set -euo pipefail
+
+build_packages=(
+    build-essential cmake ninja-build pkg-config ccache
+    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
+    fonts-liberation2
+)
+test_packages=(postgresql xvfb imagemagick poppler-utils sqlite3)
+
+usage() {
+    echo "usage: $0 [--test]" >&2
+    echo "  --test   also install what the tests need (PostgreSQL, Xvfb, ImageMagick...)" >&2
+    exit 2
+}
+
+packages=("${build_packages[@]}")
+for arg in "$@"; do
+    case "$arg" in
+        --test) packages+=("${test_packages[@]}") ;;
+        -h|--help) usage ;;
+        *) echo "deps: unknown argument: $arg" >&2; usage ;;
+    esac
+done
+
+# One dpkg-query for all packages: unknown ones are simply absent from its output.
+installed=$(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${packages[@]}" 2>/dev/null \
+            || true)
+declare -A status=()
+while read -r name state; do
+    [ -n "$name" ] && status[$name]=$state
+done <<<"$installed"
+missing=()
+for package in "${packages[@]}"; do
+    if [[ "${status[$package]:-}" != ii* ]]; then
+        missing+=("$package")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "deps: installing ${missing[*]}" >&2
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+else
+    echo "deps: missing packages (${missing[*]}) and not root, with no sudo to install them." \
+         "Run this script as root." >&2
+    exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold \
+    "${missing[@]}"

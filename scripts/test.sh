@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs what is missing (test tools included), builds, starts a throwaway PostgreSQL server
+# on loopback, and runs every test once per backend. Exits with ctest's status.
+# Arguments are passed to ctest, e.g. -R store/ or -V.
+# With EXTINTOR_TEST_PG already set, that server is used and no server is started.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$root/build"
+pg_server="$root/scripts/pg-test-server.sh"
+
+"$root/scripts/deps.sh" --test
+"$root/scripts/build.sh"
+
+started_server=
+cleanup() {
+    if [ -n "$started_server" ]; then
+        "$pg_server" stop || true
+    fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+if [ -z "${EXTINTOR_TEST_PG:-}" ]; then
+    started_server=1
+    EXTINTOR_TEST_PG=$("$pg_server" start)
+fi
+export EXTINTOR_TEST_PG
+export QT_QPA_PLATFORM=offscreen
+
+mkdir -p "$build/Testing"
+log="$build/Testing/ctest-output.log"
+status=0
+ctest --test-dir "$build" --output-on-failure -j2 --timeout 300 "$@" 2>&1 | tee "$log" \
+    || status=${PIPESTATUS[0]}
+
+# The summary again, after the output of failed tests.
+echo
+echo "==== Test summary ===="
+if grep -q 'No tests were found' "$log"; then
+    echo "No tests were found."
+else
+    sed -n '/tests passed, .* tests failed out of/,$p' "$log"
+fi
+exit "$status"

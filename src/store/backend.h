@@ -1,0 +1,44 @@
+#pragma once
+
+#include "store/database.h"
+
+namespace store {
+
+// What a storage engine offers the database: native SQL with positional parameters, schema
+// questions and record locks. One implementation per engine.
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+
+    virtual Dialect dialect() const = 0;
+    virtual Result open() = 0;
+    virtual void close() = 0;
+
+    virtual Result select(const QString &sql, const QVariantList &params, RowSet &out) = 0;
+    virtual Result execute(const QString &sql, const QVariantList &params, int *rowsAffected,
+                           QVariantList *returned) = 0;
+
+    virtual bool tableExists(const QString &sqlName) = 0;
+    // Stored columns in order, typed from the stored column types.
+    virtual Result columns(const QString &sqlName, ColumnList &out) = 0;
+    // Column type for a declared field in CREATE TABLE.
+    virtual QString columnType(const FieldDef &field) const = 0;
+
+    virtual Result begin() = 0;
+    virtual Result commit() = 0;
+    virtual void rollback() = 0;
+
+    virtual std::unique_ptr<RecordLock> tryLock(const QString &table, const QString &key,
+                                                QString *error) = 0;
+    virtual QVariant bindValue(const QVariant &canonical) const = 0;
+};
+
+std::unique_ptr<Backend> makeSqliteBackend(const ConnectionSpec &spec, const QString &connection);
+std::unique_ptr<Backend> makePostgresBackend(const ConnectionSpec &spec,
+                                             const QString &connection);
+
+// The field type a stored column type name stands for ("VARCHAR(40)", "DATE", "INTEGER").
+FieldDef fieldFromColumnType(const QString &name, const QString &typeName);
+
+} // namespace store

@@ -1,0 +1,338 @@
+#include "store/database.h"
+#include "store/backend.h"
+#include "store/catalog.h"
+#include "store/localsql.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <map>
+#include <optional>
+
+namespace store {
+
+namespace {
+
+struct Registry
+{
+    QString makerFolder;
+    std::optional<ConnectionSpec> aliasSpec;
+    std::map<QString, std::unique_ptr<Database>> open; // key: "NORVAK" or a clean path
+    int connections = 0;
+};
+
+Registry &registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+QString registryKey(const QString &nameOrPath)
+{
+    if (Databases::isAlias(nameOrPath))
+        return Databases::aliasName();
+    return QDir::cleanPath(QDir(nameOrPath).absolutePath());
+}
+
+} // namespace
+
+Database::Database(const QString &name, const ConnectionSpec &spec,
+                   std::unique_ptr<Backend> backend)
+    : m_name(name), m_spec(spec), m_backend(std::move(backend))
+{}
+
+Database::~Database() = default;
+
+Dialect Database::dialect() const
+{
+    return m_backend->dialect();
+}
+
+namespace {
+
+// Gives the result columns the declarations of the tables they come from.
+void applyDeclarations(ColumnList &columns, const QStringList &tables)
+{
+    for (FieldDef &column : columns) {
+        for (const QString &table : tables) {
+            const TableDef *def = findDeclaredTable(table);
+            if (!def)
+                continue;
+            if (const FieldDef *declared = def->field(column.name)) {
+                const QString name = column.name;
+                column = *declared;
+                // Keep an alias' own spelling, otherwise the declared one.
+                if (name.compare(declared->name, Qt::CaseSensitive) != 0
+                    && name.toLower() != name)
+                    column.name = name;
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+Result Database::select(const QString &localSql, const QVariantMap &params, RowSet &out)
+{
+    TranslatedSql translated;
+    if (const Result r = translateLocalSql(localSql, dialect(), translated); !r)
+        return r;
+    QVariantList values;
+    for (const QString &name : translated.parameters) {
+        const auto it = params.constFind(name.toLower());
+        if (it == params.constEnd())
+            return Result::failure(QStringLiteral("Parâmetro sem valor: %1").arg(name));
+        values.append(*it);
+    }
+    return selectNative(translated.sql, values, translated.tables, out);
+}
+
+Result Database::execute(const QString &localSql, const QVariantMap &params, int *rowsAffected)
+{
+    TranslatedSql translated;
+    if (const Result r = translateLocalSql(localSql, dialect(), translated); !r)
+        return r;
+    QVariantList values;
+    for (const QString &name : translated.parameters) {
+        const auto it = params.constFind(name.toLower());
+        if (it == params.constEnd())
+            return Result::failure(QStringLiteral("Parâmetro sem valor: %1").arg(name));
+        values.append(*it);
+    }
+    const Result r = executeNative(translated.sql, values, rowsAffected);
+    // A statement may have changed the shape of a table.
+    if (translated.kind == StatementKind::Other)
+        m_columnCache.clear();
+    return r;
+}
+
+Result Database::selectNative(const QString &sql, const QVariantList &params,
+                              const QStringList &tables, RowSet &out)
+{
+    if (const Result r = m_backend->select(sql, params, out); !r)
+        return r;
+    applyDeclarations(out.columns, tables);
+    return {};
+}
+
+Result Database::executeNative(const QString &sql, const QVariantList &params, int *rowsAffected,
+                               QVariantList *returned)
+{
+    return m_backend->execute(sql, params, rowsAffected, returned);
+}
+
+bool Database::tableExists(const QString &fileName)
+{
+    return m_backend->tableExists(sqlTableName(fileName));
+}
+
+Result Database::createTable(const TableDef &def)
+{
+    if (def.fields.isEmpty())
+        return Result::failure(QStringLiteral("Tabela %1 sem campos.").arg(def.name));
+    const Dialect d = dialect();
+    QStringList columns;
+    for (const FieldDef &field : def.fields)
+        columns.append(sqlIdentifier(field.name, d) + QLatin1Char(' ')
+                       + m_backend->columnType(field));
+    auto identifiers = [d](const QStringList &fields) {
+        QStringList out;
+        for (const QString &f : fields)
+            out.append(sqlIdentifier(f, d));
+        return out.join(QStringLiteral(", "));
+    };
+    if (!def.primaryKey.isEmpty())
+        columns.append(QStringLiteral("PRIMARY KEY (%1)").arg(identifiers(def.primaryKey)));
+    const QString table = sqlIdentifier(def.name, d);
+    if (const Result r = m_backend->execute(
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(QStringLiteral(", "))),
+            {}, nullptr, nullptr);
+        !r)
+        return Result::failure(
+            QStringLiteral("Não foi possível criar a tabela %1: %2").arg(def.name, r.message()));
+    for (const IndexDef &index : def.indexes) {
+        const QString name = sqlIdentifier(def.name + QLatin1Char('_') + index.name.toLower(), d);
+        if (const Result r = m_backend->execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                                                    .arg(name, table, identifiers(index.fields)),
+                                                {}, nullptr, nullptr);
+            !r)
+            return Result::failure(QStringLiteral("Não foi possível criar o índice %1 da tabela "
+                                                  "%2: %3")
+                                       .arg(index.name, def.name, r.message()));
+    }
+    m_columnCache.remove(def.name);
+    return {};
+}
+
+Result Database::dropTable(const QString &fileName)
+{
+    const QString name = sqlTableName(fileName);
+    m_columnCache.remove(name);
+    return m_backend->execute(QStringLiteral("DROP TABLE %1").arg(sqlIdentifier(name, dialect())),
+                              {}, nullptr, nullptr);
+}
+
+Result Database::tableColumns(const QString &fileName, ColumnList &out)
+{
+    const QString name = sqlTableName(fileName);
+    if (const auto it = m_columnCache.constFind(name); it != m_columnCache.constEnd()) {
+        out = *it;
+        return {};
+    }
+    if (!m_backend->tableExists(name))
+        return Result::failure(QStringLiteral("Tabela não encontrada: %1").arg(fileName));
+    ColumnList columns;
+    if (const Result r = m_backend->columns(name, columns); !r)
+        return r;
+    applyDeclarations(columns, {name});
+    m_columnCache.insert(name, columns);
+    out = columns;
+    return {};
+}
+
+Result Database::tableDefinition(const QString &fileName, TableDef &out)
+{
+    ColumnList columns;
+    if (const Result r = tableColumns(fileName, columns); !r)
+        return r;
+    const TableDef *declared = findDeclaredTable(fileName);
+    out = declared ? *declared : TableDef{sqlTableName(fileName), {}, {}, {}};
+    out.fields = columns; // the stored columns: other programs may keep more than we declare
+    return {};
+}
+
+Result Database::beginBulk()
+{
+    return m_backend->begin();
+}
+
+Result Database::commitBulk()
+{
+    return m_backend->commit();
+}
+
+void Database::rollbackBulk()
+{
+    m_backend->rollback();
+}
+
+std::unique_ptr<RecordLock> Database::tryLockRecord(const QString &table, const QString &key,
+                                                    QString *error)
+{
+    return m_backend->tryLock(sqlTableName(table), key, error);
+}
+
+QVariant Database::bindValue(const QVariant &canonical) const
+{
+    return m_backend->bindValue(canonical);
+}
+
+Result Database::createMissingTables(const QList<TableDef> &tables)
+{
+    for (const TableDef &def : tables) {
+        if (m_backend->tableExists(def.name))
+            continue;
+        if (const Result r = createTable(def); !r)
+            return r;
+    }
+    return {};
+}
+
+QString Databases::makerFolder()
+{
+    Registry &r = registry();
+    if (r.makerFolder.isEmpty()) {
+        const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        return QDir(base).filePath(QStringLiteral("norvak"));
+    }
+    return r.makerFolder;
+}
+
+void Databases::setMakerFolder(const QString &path)
+{
+    registry().makerFolder = path;
+}
+
+QString Databases::configFilePath()
+{
+    return QDir(makerFolder()).filePath(QStringLiteral("ConfigNorvak.ini"));
+}
+
+ConnectionSpec Databases::aliasSpec()
+{
+    if (registry().aliasSpec)
+        return *registry().aliasSpec;
+    QSettings ini(configFilePath(), QSettings::IniFormat);
+    ini.beginGroup(aliasName());
+    ConnectionSpec spec;
+    const QString driver = ini.value(QStringLiteral("Driver"), QStringLiteral("sqlite"))
+                               .toString()
+                               .toLower();
+    spec.kind = driver.startsWith(QLatin1String("post")) || driver == QLatin1String("qpsql")
+                    ? ConnectionSpec::Kind::Postgres
+                    : ConnectionSpec::Kind::Sqlite;
+    spec.directory = ini.value(QStringLiteral("Directory"),
+                               QDir(makerFolder()).filePath(QStringLiteral("dados")))
+                         .toString();
+    spec.host = ini.value(QStringLiteral("Host"), spec.host).toString();
+    spec.port = ini.value(QStringLiteral("Port"), spec.port).toInt();
+    spec.databaseName = ini.value(QStringLiteral("Database"), QStringLiteral("norvak")).toString();
+    spec.user = ini.value(QStringLiteral("User")).toString();
+    spec.password = ini.value(QStringLiteral("Password")).toString();
+    spec.schema = ini.value(QStringLiteral("Schema")).toString();
+    return spec;
+}
+
+void Databases::setAliasSpec(const ConnectionSpec &spec)
+{
+    registry().aliasSpec = spec;
+}
+
+bool Databases::isAlias(const QString &nameOrPath)
+{
+    return nameOrPath.trimmed().compare(aliasName(), Qt::CaseInsensitive) == 0;
+}
+
+Result Databases::open(const QString &nameOrPath, Database **out)
+{
+    Registry &r = registry();
+    const QString key = registryKey(nameOrPath);
+    if (const auto it = r.open.find(key); it != r.open.end()) {
+        *out = it->second.get();
+        return {};
+    }
+    ConnectionSpec spec;
+    if (isAlias(nameOrPath)) {
+        spec = aliasSpec();
+    } else {
+        spec.kind = ConnectionSpec::Kind::Sqlite;
+        spec.directory = key;
+    }
+    const QString connection = QStringLiteral("store-%1").arg(++r.connections);
+    auto backend = spec.kind == ConnectionSpec::Kind::Postgres
+                       ? makePostgresBackend(spec, connection)
+                       : makeSqliteBackend(spec, connection);
+    if (const Result opened = backend->open(); !opened)
+        return opened;
+    std::unique_ptr<Database> db(new Database(key, spec, std::move(backend)));
+    const bool makerFolderDb = spec.kind == ConnectionSpec::Kind::Sqlite
+                               && QDir::cleanPath(QDir(spec.directory).absolutePath())
+                                      == QDir::cleanPath(QDir(makerFolder()).absolutePath());
+    if (const Result created = db->createMissingTables(makerFolderDb ? makerTables()
+                                                                     : dataTables());
+        !created)
+        return created;
+    *out = db.get();
+    r.open.emplace(key, std::move(db));
+    return {};
+}
+
+void Databases::closeAll()
+{
+    registry().open.clear();
+}
+
+} // namespace store

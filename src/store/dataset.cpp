@@ -1,0 +1,994 @@
+#include "store/dataset.h"
+#include "store/displayformat.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace store {
+
+namespace {
+
+QString notEditingMessage()
+{
+    return QStringLiteral("O registro não está em edição nem em inclusão.");
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+bool asciiPrefixInsensitive(const char *data, int size, const QByteArray &needle, bool whole)
+{
+    if (size < needle.size() || (whole && size != needle.size()))
+        return false;
+    for (int i = 0; i < needle.size(); ++i) {
+        char a = data[i];
+        char b = needle[i];
+        if (a >= 'a' && a <= 'z')
+            a = char(a - 32);
+        if (b >= 'a' && b <= 'z')
+            b = char(b - 32);
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ----- Field -----
+
+QString Field::name() const
+{
+    return isValid() ? m_dataset->m_fields[m_column].name : QString();
+}
+
+FieldType Field::type() const
+{
+    return isValid() ? m_dataset->m_fields[m_column].type : FieldType::Text;
+}
+
+int Field::width() const
+{
+    return isValid() ? m_dataset->m_fields[m_column].width : 0;
+}
+
+const FieldDef &Field::definition() const
+{
+    static const FieldDef none;
+    return isValid() ? m_dataset->m_fields[m_column] : none;
+}
+
+QVariant Field::value() const
+{
+    return isValid() ? m_dataset->currentValue(m_column) : QVariant();
+}
+
+bool Field::isNull() const
+{
+    return value().isNull();
+}
+
+QString Field::asString() const
+{
+    if (!isValid())
+        return {};
+    const FieldDef &def = definition();
+    const QString format = m_dataset->m_formats.value(def.name.toLower(), def.displayFormat);
+    return valueToText(value(), def.type, format);
+}
+
+qint64 Field::asInteger() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toLongLong();
+    if (v.typeId() == QMetaType::Double)
+        return qint64(v.toDouble());
+    return v.toLongLong();
+}
+
+double Field::asFloat() const
+{
+    return value().toDouble();
+}
+
+QDate Field::asDate() const
+{
+    const QVariant v = value();
+    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QTime)
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
+    return v.toDateTime();
+}
+
+bool Field::asBoolean() const
+{
+    return value().toBool();
+}
+
+Result Field::setValue(const QVariant &value)
+{
+    if (!isValid())
+        return Result::failure(QStringLiteral("Campo inexistente."));
+    return m_dataset->setCurrentValue(m_column, value);
+}
+
+Result Field::setAsString(const QString &text)
+{
+    if (!isValid())
+        return Result::failure(QStringLiteral("Campo inexistente."));
+    QVariant parsed;
+    if (const Result r = textToValue(text, type(), name(), parsed); !r)
+        return r;
+    return setValue(parsed);
+}
+
+// ----- Dataset: life -----
+
+Dataset::Dataset(QObject *parent) : QAbstractTableModel(parent) {}
+
+Dataset::~Dataset()
+{
+    // Give back a record lock held by an unfinished edit.
+    if (m_state == DatasetState::Edit)
+        unlockRow();
+}
+
+Result Dataset::fail(const QString &message)
+{
+    m_lastError = message;
+    return Result::failure(message);
+}
+
+void Dataset::setState(DatasetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged(state);
+}
+
+Result Dataset::open()
+{
+    if (isOpen())
+        return {};
+    QList<FieldDef> fields;
+    std::vector<QByteArray> rows;
+    if (const Result r = load(fields, rows); !r)
+        return fail(r.message());
+    return finishLoad(std::move(fields), std::move(rows), false);
+}
+
+Result Dataset::finishLoad(QList<FieldDef> fields, std::vector<QByteArray> rows,
+                           bool keepPosition)
+{
+    const QByteArray identity = keepPosition && m_current >= 0 ? rowIdentity(m_current)
+                                                               : QByteArray();
+    const int oldRow = m_current;
+    beginResetModel();
+    m_storedCount = int(fields.size());
+    for (const auto &calculated : std::as_const(m_calculatedDefs))
+        fields.append(calculated.first);
+    m_fields = std::move(fields);
+    m_fieldIndex.clear();
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_fieldIndex.insert(m_fields[i].name.toLower(), i);
+    m_rows = std::move(rows);
+    m_indexColumns.clear();
+    for (const QString &name : std::as_const(m_indexFields)) {
+        const int column = fieldIndex(name);
+        if (column >= 0 && column < m_storedCount)
+            m_indexColumns.append(column);
+    }
+    m_current = m_rows.empty() ? -1 : 0;
+    endResetModel();
+    const bool wasOpen = isOpen();
+    setState(DatasetState::Browse);
+    m_bof = true;
+    m_eof = m_rows.empty();
+    if (keepPosition && !identity.isEmpty()) {
+        int found = -1;
+        for (int i = 0; i < recordCount() && found < 0; ++i) {
+            if (rowIdentity(i) == identity)
+                found = i;
+        }
+        if (found < 0 && !m_rows.empty())
+            found = qBound(0, oldRow, recordCount() - 1);
+        if (found >= 0) {
+            m_current = found;
+            m_bof = found == 0;
+            m_eof = false;
+        }
+    }
+    if (!wasOpen)
+        Q_EMIT afterOpen();
+    Q_EMIT afterScroll();
+    return {};
+}
+
+void Dataset::close()
+{
+    if (!isOpen())
+        return;
+    if (isEditing())
+        cancel();
+    beginResetModel();
+    m_rows.clear();
+    m_current = -1;
+    endResetModel();
+    m_bof = m_eof = true;
+    setState(DatasetState::Inactive);
+    Q_EMIT afterClose();
+}
+
+Result Dataset::refresh()
+{
+    if (!isOpen())
+        return fail(QStringLiteral("%1: o conjunto de dados está fechado.").arg(displayName()));
+    if (!checkBrowseMode())
+        return fail(m_lastError);
+    QList<FieldDef> fields;
+    std::vector<QByteArray> rows;
+    if (const Result r = load(fields, rows); !r)
+        return fail(r.message());
+    return finishLoad(std::move(fields), std::move(rows), true);
+}
+
+void Dataset::reloadKeepingPosition()
+{
+    (void)refresh();
+}
+
+// ----- navigation -----
+
+bool Dataset::checkBrowseMode()
+{
+    if (m_state == DatasetState::SetKey) {
+        setState(DatasetState::Browse);
+        return true;
+    }
+    if (!isEditing())
+        return true;
+    if (!m_modified) {
+        cancel();
+        return true;
+    }
+    return post().ok();
+}
+
+void Dataset::setCurrent(int row)
+{
+    const bool changed = row != m_current;
+    m_current = row;
+    if (changed)
+        Q_EMIT afterScroll();
+}
+
+void Dataset::first()
+{
+    if (!isOpen() || !checkBrowseMode())
+        return;
+    setCurrent(m_rows.empty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void Dataset::last()
+{
+    if (!isOpen() || !checkBrowseMode())
+        return;
+    setCurrent(m_rows.empty() ? -1 : recordCount() - 1);
+    m_eof = true;
+    m_bof = m_rows.empty();
+}
+
+void Dataset::next()
+{
+    if (!isOpen() || !checkBrowseMode())
+        return;
+    if (m_current + 1 < recordCount()) {
+        setCurrent(m_current + 1);
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+void Dataset::prior()
+{
+    if (!isOpen() || !checkBrowseMode())
+        return;
+    if (m_current > 0) {
+        setCurrent(m_current - 1);
+        m_eof = false;
+        m_bof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+bool Dataset::moveTo(int row)
+{
+    if (!isOpen() || row < 0 || row >= recordCount() || !checkBrowseMode())
+        return false;
+    setCurrent(row);
+    m_bof = m_eof = false;
+    return true;
+}
+
+Bookmark Dataset::bookmark() const
+{
+    if (m_current < 0)
+        return {};
+    return {m_current, rowIdentity(m_current)};
+}
+
+bool Dataset::gotoBookmark(const Bookmark &bookmark)
+{
+    if (!bookmark.isValid() || !isOpen())
+        return false;
+    if (bookmark.rowHint < recordCount() && rowIdentity(bookmark.rowHint) == bookmark.identity)
+        return moveTo(bookmark.rowHint);
+    for (int i = 0; i < recordCount(); ++i) {
+        if (rowIdentity(i) == bookmark.identity)
+            return moveTo(i);
+    }
+    failed(QStringLiteral("Registro não encontrado."));
+    return false;
+}
+
+QByteArray Dataset::rowIdentity(int row) const
+{
+    return m_rows[size_t(row)];
+}
+
+// ----- search -----
+
+bool Dataset::matches(int row, const QList<int> &columns, const QVariantList &values,
+                      LocateOptions options) const
+{
+    const QByteArray &bytes = m_rows[size_t(row)];
+    for (int i = 0; i < columns.size(); ++i) {
+        const int column = columns[i];
+        const bool last = i == columns.size() - 1;
+        const FieldDef &def = m_fields[column];
+        const QVariant &wanted = values[i];
+        if (column >= m_storedCount) {
+            const QVariant v = valueAt(row, column);
+            if (v.toString() != wanted.toString())
+                return false;
+            continue;
+        }
+        const Cell cell = RowReader::cell(bytes, column);
+        if (wanted.isNull() || (isTextType(def.type) && wanted.toString().isEmpty())) {
+            if (cell.kind != Cell::Null)
+                return false;
+            continue;
+        }
+        if (cell.kind == Cell::Null)
+            return false;
+        if (isTextType(def.type)) {
+            const QByteArray needle = wanted.toString().toUtf8();
+            const bool prefix = options.partialKey && last;
+            if (!options.caseInsensitive) {
+                if (cell.size < needle.size() || (!prefix && cell.size != needle.size()))
+                    return false;
+                if (std::memcmp(cell.data, needle.constData(), size_t(needle.size())) != 0)
+                    return false;
+            } else if (isAscii(needle)) {
+                if (!asciiPrefixInsensitive(cell.data, cell.size, needle, !prefix))
+                    return false;
+            } else {
+                const QString text = cell.text();
+                const QString want = wanted.toString();
+                if (prefix ? !text.startsWith(want, Qt::CaseInsensitive)
+                           : text.compare(want, Qt::CaseInsensitive) != 0)
+                    return false;
+            }
+            continue;
+        }
+        QVariant canonical;
+        if (!toCanonical(wanted, def.type, canonical))
+            return false;
+        RowWriter writer;
+        writeValue(writer, canonical, def.type);
+        const QByteArray packed = writer.take();
+        if (compareCells(cell, RowReader(packed).next()) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool Dataset::locate(const QString &fieldList, const QVariantList &values, LocateOptions options)
+{
+    if (!isOpen()) {
+        failed(QStringLiteral("%1: o conjunto de dados está fechado.").arg(displayName()));
+        return false;
+    }
+    const QStringList names = splitFieldList(fieldList);
+    if (names.isEmpty() || names.size() != values.size()) {
+        failed(QStringLiteral("Pesquisa com campos e valores em número diferente."));
+        return false;
+    }
+    QList<int> columns;
+    for (const QString &name : names) {
+        const int column = fieldIndex(name);
+        if (column < 0) {
+            failed(checkField(name).message());
+            return false;
+        }
+        columns.append(column);
+    }
+    for (int row = 0; row < recordCount(); ++row) {
+        if (matches(row, columns, values, options)) {
+            if (!checkBrowseMode())
+                return false;
+            setCurrent(row);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ----- keys -----
+
+void Dataset::setIndexFields(const QStringList &fields)
+{
+    m_indexFields = fields;
+    m_indexColumns.clear();
+    for (const QString &name : fields) {
+        const int column = fieldIndex(name);
+        if (column >= 0 && column < m_storedCount)
+            m_indexColumns.append(column);
+    }
+    if (!isOpen() || m_indexColumns.isEmpty())
+        return;
+    const QByteArray identity = m_current >= 0 ? rowIdentity(m_current) : QByteArray();
+    beginResetModel();
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [this](const QByteArray &a, const QByteArray &b) { return lessByIndex(a, b); });
+    endResetModel();
+    for (int i = 0; i < recordCount(); ++i) {
+        if (rowIdentity(i) == identity) {
+            m_current = i;
+            break;
+        }
+    }
+    Q_EMIT afterScroll();
+}
+
+bool Dataset::lessByIndex(const QByteArray &a, const QByteArray &b) const
+{
+    for (int column : m_indexColumns) {
+        const int c = compareCells(RowReader::cell(a, column), RowReader::cell(b, column));
+        if (c != 0)
+            return c < 0;
+    }
+    return false;
+}
+
+int Dataset::insertPosition(const QByteArray &row) const
+{
+    if (m_indexColumns.isEmpty())
+        return recordCount();
+    const auto it = std::upper_bound(m_rows.begin(), m_rows.end(), row,
+                                     [this](const QByteArray &a, const QByteArray &b) {
+                                         return lessByIndex(a, b);
+                                     });
+    return int(it - m_rows.begin());
+}
+
+QByteArray Dataset::packKey(const QVariantList &key) const
+{
+    RowWriter writer;
+    for (int i = 0; i < key.size() && i < m_indexColumns.size(); ++i) {
+        const FieldType type = m_fields[m_indexColumns[i]].type;
+        QVariant canonical;
+        if (!toCanonical(key[i], type, canonical))
+            canonical = key[i];
+        writeValue(writer, canonical, type);
+    }
+    return writer.take();
+}
+
+int Dataset::compareWithKey(const QByteArray &row, const QVariantList &key) const
+{
+    const QByteArray packed = packKey(key);
+    RowReader keyReader(packed);
+    for (int i = 0; i < key.size() && i < m_indexColumns.size(); ++i) {
+        const int c = compareCells(RowReader::cell(row, m_indexColumns[i]), keyReader.next());
+        if (c != 0)
+            return c;
+    }
+    return 0;
+}
+
+Result Dataset::setKey()
+{
+    if (!isOpen())
+        return fail(QStringLiteral("%1: o conjunto de dados está fechado.").arg(displayName()));
+    if (!checkBrowseMode())
+        return fail(m_lastError);
+    m_keyBuffer = QVariantList(m_fields.size());
+    setState(DatasetState::SetKey);
+    return {};
+}
+
+bool Dataset::findKey(const QVariantList &values)
+{
+    if (!isOpen() || m_indexColumns.isEmpty()) {
+        failed(QStringLiteral("%1: sem índice para pesquisar pela chave.").arg(displayName()));
+        return false;
+    }
+    if (!checkBrowseMode())
+        return false;
+    const QByteArray packed = packKey(values);
+    const int count = int(qMin(values.size(), m_indexColumns.size()));
+    auto keyLess = [&](const QByteArray &row, const QByteArray &key) {
+        RowReader keyReader(key);
+        for (int i = 0; i < count; ++i) {
+            const int c = compareCells(RowReader::cell(row, m_indexColumns[i]), keyReader.next());
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    };
+    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), packed, keyLess);
+    if (it == m_rows.end() || compareWithKey(*it, values.mid(0, count)) != 0)
+        return false;
+    setCurrent(int(it - m_rows.begin()));
+    m_bof = m_eof = false;
+    return true;
+}
+
+void Dataset::findNearest(const QVariantList &values)
+{
+    if (!isOpen() || m_indexColumns.isEmpty() || m_rows.empty() || !checkBrowseMode())
+        return;
+    const QByteArray packed = packKey(values);
+    const int count = int(qMin(values.size(), m_indexColumns.size()));
+    auto keyLess = [&](const QByteArray &row, const QByteArray &key) {
+        RowReader keyReader(key);
+        for (int i = 0; i < count; ++i) {
+            const int c = compareCells(RowReader::cell(row, m_indexColumns[i]), keyReader.next());
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    };
+    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), packed, keyLess);
+    setCurrent(it == m_rows.end() ? recordCount() - 1 : int(it - m_rows.begin()));
+    m_bof = m_eof = false;
+}
+
+namespace {
+// The leading key fields the user assigned after setKey.
+QVariantList assignedKey(const QVariantList &buffer, const QList<int> &columns)
+{
+    QVariantList key;
+    for (int column : columns) {
+        if (!buffer.value(column).isValid())
+            break;
+        key.append(buffer.value(column));
+    }
+    return key;
+}
+} // namespace
+
+bool Dataset::gotoKey()
+{
+    const QVariantList key = assignedKey(m_keyBuffer, m_indexColumns);
+    setState(DatasetState::Browse);
+    return findKey(key);
+}
+
+void Dataset::gotoNearest()
+{
+    const QVariantList key = assignedKey(m_keyBuffer, m_indexColumns);
+    setState(DatasetState::Browse);
+    findNearest(key);
+}
+
+// ----- links -----
+
+void Dataset::setMasterSource(Dataset *master, const QString &masterFields,
+                              const QString &detailFields)
+{
+    if (m_master)
+        disconnect(m_masterConnection);
+    m_master = master;
+    m_masterFields = splitFieldList(masterFields);
+    m_detailFields = detailFields.isEmpty() ? m_masterFields : splitFieldList(detailFields);
+    if (master) {
+        m_masterConnection = connect(master, &Dataset::afterScroll, this,
+                                     [this] { onMasterScrolled(); });
+        connect(master, &Dataset::afterClose, this, [this] { onMasterScrolled(); });
+    }
+}
+
+void Dataset::onMasterScrolled()
+{
+    if (!isOpen())
+        return;
+    if (isEditing())
+        cancel();
+    QList<FieldDef> fields;
+    std::vector<QByteArray> rows;
+    if (const Result r = load(fields, rows); !r) {
+        // The detail shows nothing rather than another master's rows.
+        failed(r.message());
+        fields = m_fields.mid(0, m_storedCount);
+        rows.clear();
+    }
+    (void)finishLoad(std::move(fields), std::move(rows), false);
+}
+
+QVariantList Dataset::masterValues() const
+{
+    QVariantList values;
+    if (!m_master)
+        return values;
+    for (const QString &name : m_masterFields) {
+        const int column = m_master->fieldIndex(name);
+        if (!m_master->isOpen() || m_master->currentRow() < 0 || column < 0)
+            values.append(QVariant());
+        else
+            values.append(m_master->currentValue(column));
+    }
+    return values;
+}
+
+void Dataset::fillLinkFields()
+{
+    const QVariantList values = masterValues();
+    for (int i = 0; i < m_detailFields.size() && i < values.size(); ++i) {
+        const int column = fieldIndex(m_detailFields[i]);
+        if (column >= 0)
+            m_buffer[column] = values[i];
+    }
+}
+
+// ----- editing -----
+
+Result Dataset::startRow(int insertAt)
+{
+    if (!isOpen())
+        return fail(QStringLiteral("%1: o conjunto de dados está fechado.").arg(displayName()));
+    if (isReadOnly())
+        return fail(QStringLiteral("%1: somente leitura.").arg(displayName()));
+    if (!checkBrowseMode())
+        return fail(m_lastError);
+    m_buffer = QVariantList(m_fields.size());
+    fillLinkFields();
+    m_insertAt = insertAt;
+    m_modified = false;
+    setState(DatasetState::Insert);
+    return {};
+}
+
+Result Dataset::append()
+{
+    return startRow(recordCount());
+}
+
+Result Dataset::insert()
+{
+    return startRow(m_current < 0 ? 0 : m_current);
+}
+
+Result Dataset::edit()
+{
+    if (isEditing())
+        return {};
+    if (!isOpen())
+        return fail(QStringLiteral("%1: o conjunto de dados está fechado.").arg(displayName()));
+    if (isReadOnly())
+        return fail(QStringLiteral("%1: somente leitura.").arg(displayName()));
+    if (!checkBrowseMode())
+        return fail(m_lastError);
+    if (m_current < 0)
+        return fail(QStringLiteral("Não há registro para alterar."));
+    if (const Result r = lockRow(m_current); !r)
+        return fail(r.message());
+    QByteArray fresh;
+    if (const Result r = reloadRow(m_current, fresh); !r) {
+        unlockRow();
+        return fail(r.message());
+    }
+    if (fresh != m_rows[size_t(m_current)]) {
+        m_rows[size_t(m_current)] = fresh;
+        Q_EMIT dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
+    }
+    m_buffer.clear();
+    for (int column = 0; column < m_fields.size(); ++column)
+        m_buffer.append(column < m_storedCount ? valueAt(m_current, column) : QVariant());
+    m_modified = false;
+    setState(DatasetState::Edit);
+    return {};
+}
+
+Result Dataset::post()
+{
+    if (!isEditing())
+        return fail(notEditingMessage());
+    if (m_beforePost) {
+        if (const Result r = m_beforePost(*this); !r)
+            return fail(r.message());
+    }
+    for (int column = 0; column < m_storedCount; ++column) {
+        const FieldDef &def = m_fields[column];
+        if (def.required && m_buffer[column].isNull())
+            return fail(QStringLiteral("O campo %1 deve ser preenchido.").arg(def.name));
+    }
+    const bool inserting = m_state == DatasetState::Insert;
+    QVariantList values = m_buffer.mid(0, m_storedCount);
+    QByteArray stored;
+    if (const Result r = write(inserting, values, inserting ? -1 : m_current, stored); !r)
+        return fail(r.message());
+    if (inserting) {
+        const int at = m_indexColumns.isEmpty() ? qBound(0, m_insertAt, recordCount())
+                                                : insertPosition(stored);
+        beginInsertRows({}, at, at);
+        m_rows.insert(m_rows.begin() + at, stored);
+        endInsertRows();
+        m_current = at;
+    } else {
+        const int from = m_current;
+        m_rows[size_t(from)] = stored;
+        Q_EMIT dataChanged(index(from, 0), index(from, columnCount() - 1));
+        if (!m_indexColumns.isEmpty()) {
+            // Keep the index order when a key field changed.
+            QByteArray row = m_rows[size_t(from)];
+            beginRemoveRows({}, from, from);
+            m_rows.erase(m_rows.begin() + from);
+            endRemoveRows();
+            const int at = insertPosition(row);
+            beginInsertRows({}, at, at);
+            m_rows.insert(m_rows.begin() + at, row);
+            endInsertRows();
+            m_current = at;
+        }
+        unlockRow();
+    }
+    m_buffer.clear();
+    m_modified = false;
+    m_bof = m_eof = false;
+    setState(DatasetState::Browse);
+    Q_EMIT afterPost();
+    Q_EMIT afterScroll();
+    return {};
+}
+
+void Dataset::cancel()
+{
+    if (m_state == DatasetState::SetKey) {
+        setState(DatasetState::Browse);
+        return;
+    }
+    if (!isEditing())
+        return;
+    if (m_state == DatasetState::Edit)
+        unlockRow();
+    m_buffer.clear();
+    m_modified = false;
+    setState(DatasetState::Browse);
+    if (m_current >= 0)
+        Q_EMIT dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
+    Q_EMIT afterCancel();
+}
+
+Result Dataset::deleteRecord()
+{
+    if (m_state == DatasetState::Insert) {
+        cancel();
+        return {};
+    }
+    if (!isOpen())
+        return fail(QStringLiteral("%1: o conjunto de dados está fechado.").arg(displayName()));
+    if (isReadOnly())
+        return fail(QStringLiteral("%1: somente leitura.").arg(displayName()));
+    if (m_current < 0)
+        return fail(QStringLiteral("Não há registro para excluir."));
+    const bool locked = m_state == DatasetState::Edit;
+    if (!locked) {
+        if (m_state == DatasetState::SetKey)
+            setState(DatasetState::Browse);
+        if (const Result r = lockRow(m_current); !r)
+            return fail(r.message());
+    }
+    if (const Result r = remove(m_current); !r) {
+        if (!locked)
+            unlockRow();
+        return fail(r.message());
+    }
+    unlockRow();
+    const int row = m_current;
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+    m_buffer.clear();
+    m_modified = false;
+    m_current = m_rows.empty() ? -1 : qMin(row, recordCount() - 1);
+    m_eof = m_rows.empty();
+    setState(DatasetState::Browse);
+    Q_EMIT afterDelete();
+    Q_EMIT afterScroll();
+    return {};
+}
+
+Result Dataset::write(bool inserting, const QVariantList &values, int row, QByteArray &stored)
+{
+    RowWriter writer;
+    for (int column = 0; column < values.size(); ++column)
+        writeValue(writer, values[column], m_fields[column].type);
+    stored = writer.take();
+    return {};
+}
+
+Result Dataset::remove(int row)
+{
+    return {};
+}
+
+Result Dataset::lockRow(int row)
+{
+    return {};
+}
+
+void Dataset::unlockRow() {}
+
+Result Dataset::reloadRow(int row, QByteArray &fresh)
+{
+    fresh = m_rows[size_t(row)];
+    return {};
+}
+
+// ----- fields -----
+
+int Dataset::fieldIndex(const QString &name) const
+{
+    return m_fieldIndex.value(name.trimmed().toLower(), -1);
+}
+
+Result Dataset::checkField(const QString &name) const
+{
+    if (fieldIndex(name) >= 0)
+        return {};
+    return Result::failure(QStringLiteral("%1: campo '%2' não encontrado.").arg(displayName(), name));
+}
+
+Field Dataset::field(const QString &name)
+{
+    const int column = fieldIndex(name);
+    if (column < 0)
+        failed(checkField(name).message());
+    return Field(this, column);
+}
+
+void Dataset::setDisplayFormat(const QString &fieldName, const QString &format)
+{
+    m_formats.insert(fieldName.toLower(), format);
+}
+
+void Dataset::setDisplayLabel(const QString &fieldName, const QString &label)
+{
+    m_labels.insert(fieldName.toLower(), label);
+}
+
+void Dataset::addCalculatedField(const FieldDef &def,
+                                 std::function<QVariant(const Dataset &, int row)> compute)
+{
+    m_calculatedDefs.append({def, std::move(compute)});
+    if (isOpen()) {
+        beginResetModel();
+        m_fields.append(def);
+        m_fieldIndex.insert(def.name.toLower(), int(m_fields.size()) - 1);
+        endResetModel();
+    }
+}
+
+QVariant Dataset::valueAt(int row, int column) const
+{
+    if (row < 0 || row >= recordCount() || column < 0 || column >= m_fields.size())
+        return {};
+    if (column >= m_storedCount)
+        return m_calculatedDefs.value(column - m_storedCount).second(*this, row);
+    return cellToValue(RowReader::cell(m_rows[size_t(row)], column), m_fields[column].type);
+}
+
+QString Dataset::textAt(int row, int column) const
+{
+    if (column < 0 || column >= m_fields.size())
+        return {};
+    const FieldDef &def = m_fields[column];
+    const QVariant value = (isEditing() && row == m_current && m_state == DatasetState::Edit)
+                               ? m_buffer.value(column)
+                               : valueAt(row, column);
+    return valueToText(value, def.type, m_formats.value(def.name.toLower(), def.displayFormat));
+}
+
+QVariant Dataset::currentValue(int column) const
+{
+    switch (m_state) {
+    case DatasetState::Edit:
+    case DatasetState::Insert:
+        if (column >= m_storedCount) {
+            // Calculated fields of a row being edited see the stored row.
+            return m_current >= 0 ? valueAt(m_current, column) : QVariant();
+        }
+        return m_buffer.value(column);
+    case DatasetState::SetKey:
+        return m_keyBuffer.value(column);
+    default:
+        return m_current < 0 ? QVariant() : valueAt(m_current, column);
+    }
+}
+
+Result Dataset::setCurrentValue(int column, const QVariant &value)
+{
+    if (column >= m_storedCount)
+        return fail(QStringLiteral("O campo %1 é calculado.").arg(m_fields[column].name));
+    const FieldDef &def = m_fields[column];
+    QVariant canonical;
+    if (!toCanonical(value, def.type, canonical))
+        return fail(QStringLiteral("Valor inválido para o campo %1 (%2): %3")
+                        .arg(def.name, fieldTypeName(def.type), value.toString()));
+    if (def.type == FieldType::Text && def.width > 0 && canonical.toString().size() > def.width)
+        canonical = canonical.toString().left(def.width);
+    if (m_state == DatasetState::SetKey) {
+        m_keyBuffer[column] = canonical;
+        return {};
+    }
+    if (!isEditing())
+        return fail(notEditingMessage());
+    m_buffer[column] = canonical;
+    m_modified = true;
+    if (m_state == DatasetState::Edit && m_current >= 0)
+        Q_EMIT dataChanged(index(m_current, column), index(m_current, column));
+    Q_EMIT fieldChanged(column);
+    return {};
+}
+
+// ----- model -----
+
+int Dataset::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : recordCount();
+}
+
+int Dataset::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_fields.size());
+}
+
+QVariant Dataset::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return textAt(index.row(), index.column());
+}
+
+QVariant Dataset::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section < 0 || section >= m_fields.size())
+        return {};
+    const QString &name = m_fields[section].name;
+    return m_labels.value(name.toLower(), name);
+}
+
+} // namespace store

@@ -1,0 +1,268 @@
+#include "store/backend.h"
+#include "store/localsql.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace store {
+
+namespace {
+
+FieldType typeOf(int metaType)
+{
+    switch (metaType) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return FieldType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float: return FieldType::Float;
+    case QMetaType::QDate: return FieldType::Date;
+    case QMetaType::QTime: return FieldType::Time;
+    case QMetaType::QDateTime: return FieldType::DateTime;
+    case QMetaType::Bool: return FieldType::Boolean;
+    case QMetaType::QByteArray: return FieldType::Blob;
+    default: return FieldType::Text;
+    }
+}
+
+class PostgresBackend final : public Backend
+{
+public:
+    PostgresBackend(const ConnectionSpec &spec, const QString &connection)
+        : m_spec(spec), m_connection(connection), m_locks(connection)
+    {}
+    ~PostgresBackend() override { close(); }
+
+    Dialect dialect() const override { return Dialect::Postgres; }
+
+    Result open() override
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
+        db.setHostName(m_spec.host);
+        db.setPort(m_spec.port);
+        db.setDatabaseName(m_spec.databaseName);
+        db.setUserName(m_spec.user);
+        db.setPassword(m_spec.password);
+        // Keepalives free a dead workstation's record locks.
+        db.setConnectOptions(QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=30;"
+                                            "keepalives_interval=10;keepalives_count=3"));
+        if (!db.open())
+            return Result::failure(QStringLiteral("Não foi possível conectar ao servidor "
+                                                  "PostgreSQL %1:%2 (banco %3): %4")
+                                       .arg(m_spec.host)
+                                       .arg(m_spec.port)
+                                       .arg(m_spec.databaseName, db.lastError().text()));
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SET client_min_messages TO warning")))
+            return failure(q.lastError());
+        if (!m_spec.schema.isEmpty()) {
+            const QString schema = m_spec.schema;
+            if (!q.exec(QStringLiteral("SET search_path TO \"%1\"")
+                            .arg(QString(schema).replace(QLatin1Char('"'), QLatin1String("\"\"")))))
+                return failure(q.lastError());
+        }
+        return {};
+    }
+
+    void close() override
+    {
+        if (QSqlDatabase::contains(m_connection)) {
+            QSqlDatabase::database(m_connection, false).close();
+            QSqlDatabase::removeDatabase(m_connection);
+        }
+    }
+
+    Result select(const QString &sql, const QVariantList &params, RowSet &out) override
+    {
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        if (const Result r = run(q, sql, params); !r)
+            return r;
+        const QSqlRecord record = q.record();
+        out.columns.clear();
+        out.rows.clear();
+        for (int i = 0; i < record.count(); ++i) {
+            FieldDef def;
+            def.name = record.fieldName(i);
+            def.type = typeOf(record.field(i).metaType().id());
+            out.columns.append(def);
+        }
+        RowWriter writer;
+        while (q.next()) {
+            for (int i = 0; i < out.columns.size(); ++i) {
+                const QVariant value = q.value(i);
+                if (value.isNull()) {
+                    writer.null();
+                    continue;
+                }
+                switch (out.columns[i].type) {
+                case FieldType::Integer:
+                    writer.integer(value.toLongLong());
+                    break;
+                case FieldType::Float:
+                    writer.real(value.toDouble());
+                    break;
+                case FieldType::Boolean:
+                    writer.integer(value.toBool() ? 1 : 0);
+                    break;
+                case FieldType::Blob: {
+                    const QByteArray bytes = value.toByteArray();
+                    writer.blob(bytes.constData(), int(bytes.size()));
+                    break;
+                }
+                default:
+                    writeValue(writer, value, out.columns[i].type);
+                    break;
+                }
+            }
+            out.rows.push_back(writer.take());
+        }
+        if (q.lastError().isValid())
+            return failure(q.lastError());
+        return {};
+    }
+
+    Result execute(const QString &sql, const QVariantList &params, int *rowsAffected,
+                   QVariantList *returned) override
+    {
+        QSqlQuery q(db());
+        if (const Result r = run(q, sql, params); !r)
+            return r;
+        if (rowsAffected)
+            *rowsAffected = q.numRowsAffected();
+        if (returned && q.isSelect() && q.next()) {
+            returned->clear();
+            for (int i = 0; i < q.record().count(); ++i)
+                returned->append(q.value(i));
+        }
+        return {};
+    }
+
+    bool tableExists(const QString &sqlName) override
+    {
+        RowSet rows;
+        const Result r = select(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
+                                               "table_schema = current_schema() AND "
+                                               "table_name = ?"),
+                                {sqlName.toLower()}, rows);
+        return r && !rows.rows.empty();
+    }
+
+    Result columns(const QString &sqlName, ColumnList &out) override
+    {
+        QSqlQuery q(db());
+        if (const Result r = run(q,
+                                 QStringLiteral("SELECT column_name, data_type, "
+                                                "character_maximum_length FROM "
+                                                "information_schema.columns WHERE table_schema = "
+                                                "current_schema() AND table_name = ? ORDER BY "
+                                                "ordinal_position"),
+                                 {sqlName.toLower()});
+            !r)
+            return r;
+        out.clear();
+        while (q.next()) {
+            QString type = q.value(1).toString();
+            if (!q.value(2).isNull())
+                type += QStringLiteral("(%1)").arg(q.value(2).toInt());
+            out.append(fieldFromColumnType(q.value(0).toString(), type));
+        }
+        return {};
+    }
+
+    QString columnType(const FieldDef &field) const override
+    {
+        switch (field.type) {
+        case FieldType::Text:
+            return field.width > 0 ? QStringLiteral("VARCHAR(%1)").arg(field.width)
+                                   : QStringLiteral("TEXT");
+        case FieldType::Memo: return QStringLiteral("TEXT");
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc: return QStringLiteral("INTEGER");
+        case FieldType::Float:
+        case FieldType::Currency: return QStringLiteral("DOUBLE PRECISION");
+        case FieldType::Date: return QStringLiteral("DATE");
+        case FieldType::Time: return QStringLiteral("TIME");
+        case FieldType::DateTime: return QStringLiteral("TIMESTAMP");
+        case FieldType::Boolean: return QStringLiteral("BOOLEAN");
+        case FieldType::Blob: return QStringLiteral("BYTEA");
+        }
+        return QStringLiteral("TEXT");
+    }
+
+    Result begin() override
+    {
+        return db().transaction() ? Result() : failure(db().lastError());
+    }
+    Result commit() override { return db().commit() ? Result() : failure(db().lastError()); }
+    void rollback() override { db().rollback(); }
+
+    std::unique_ptr<RecordLock> tryLock(const QString &table, const QString &key,
+                                        QString *error) override
+    {
+        return m_locks.tryLock(table, key, error);
+    }
+
+    QVariant bindValue(const QVariant &canonical) const override
+    {
+        if (!canonical.isValid() || canonical.isNull())
+            return {};
+        if (canonical.typeId() == QMetaType::QString && canonical.toString().isEmpty())
+            return {}; // a blank text is stored as NULL
+        if (canonical.typeId() == QMetaType::QDateTime) // a plain local time, no zone shift
+            return canonical.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        return canonical;
+    }
+
+private:
+    QSqlDatabase db() const { return QSqlDatabase::database(m_connection, false); }
+
+    Result run(QSqlQuery &q, const QString &sql, const QVariantList &params)
+    {
+        bool ok;
+        if (params.isEmpty()) {
+            ok = q.exec(sql);
+        } else {
+            if (!q.prepare(sql))
+                return failure(q.lastError());
+            for (const QVariant &param : params) {
+                const QVariant value = bindValue(param);
+                q.addBindValue(value.isValid() ? value : QVariant(QMetaType::fromType<QString>()));
+            }
+            ok = q.exec();
+        }
+        return ok ? Result() : failure(q.lastError());
+    }
+
+    static Result failure(const QSqlError &error)
+    {
+        if (error.nativeErrorCode() == QLatin1String("23505"))
+            return Result::failure(keyViolationMessage());
+        QString text = error.databaseText().trimmed();
+        if (text.isEmpty())
+            text = error.text();
+        return Result::failure(text);
+    }
+
+    ConnectionSpec m_spec;
+    QString m_connection;
+    AdvisoryRecordLocks m_locks;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makePostgresBackend(const ConnectionSpec &spec, const QString &connection)
+{
+    return std::make_unique<PostgresBackend>(spec, connection);
+}
+
+} // namespace store

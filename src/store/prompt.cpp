@@ -1,0 +1,86 @@
+#include "store/prompt.h"
+
+#include <QDebug>
+
+namespace prompt {
+
+namespace {
+Service *&installed()
+{
+    static Service *current = nullptr;
+    return current;
+}
+
+Button firstButton(int buttons)
+{
+    for (Button b : {Ok, Yes, Cancel, No}) {
+        if (buttons & b)
+            return b;
+    }
+    return Ok;
+}
+} // namespace
+
+Service *service() { return installed(); }
+void setService(Service *service) { installed() = service; }
+
+Button ask(const Message &message)
+{
+    if (Service *s = installed())
+        return s->ask(message);
+    qWarning().noquote() << "message without a prompt service:" << message.title << message.text;
+    return firstButton(message.buttons);
+}
+
+void information(const QString &text, const QString &title)
+{
+    ask({Kind::Information, title, text, Ok});
+}
+
+void warning(const QString &text, const QString &title)
+{
+    ask({Kind::Warning, title, text, Ok});
+}
+
+void error(const QString &text, const QString &title)
+{
+    ask({Kind::Error, title, text, Ok});
+}
+
+bool yesNo(const QString &text, const QString &title)
+{
+    return ask({Kind::Confirmation, title, text, Yes | No}) == Yes;
+}
+
+bool okCancel(const QString &text, const QString &title)
+{
+    return ask({Kind::Confirmation, title, text, Ok | Cancel}) == Ok;
+}
+
+ScriptedService::ScriptedService() : m_previous(service())
+{
+    setService(this);
+}
+
+ScriptedService::~ScriptedService()
+{
+    setService(m_previous);
+}
+
+QStringList ScriptedService::texts() const
+{
+    QStringList result;
+    for (const Message &m : m_messages)
+        result.append(m.text);
+    return result;
+}
+
+Button ScriptedService::ask(const Message &message)
+{
+    m_messages.append(message);
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    return m_default == NoButton ? firstButton(message.buttons) : m_default;
+}
+
+} // namespace prompt

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The one way messages and confirmations reach the user. The routines below the user
+// interface ask through this interface; the screen kit installs the message-box service and
+// tests install a scripted one. It lives here, without widgets, because the save routines of
+// the store use it.
+namespace prompt {
+
+enum class Kind { Information, Warning, Error, Confirmation };
+
+enum Button { NoButton = 0, Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8 };
+
+struct Message
+{
+    Kind kind = Kind::Information;
+    QString title; // empty: the application's title
+    QString text;
+    int buttons = Ok;
+};
+
+class Service
+{
+public:
+    virtual ~Service() = default;
+    virtual Button ask(const Message &message) = 0;
+};
+
+// The installed service; without one, messages go to the debug log and answer the first
+// button.
+Service *service();
+void setService(Service *service);
+
+Button ask(const Message &message);
+void information(const QString &text, const QString &title = {});
+void warning(const QString &text, const QString &title = {});
+void error(const QString &text, const QString &title = {});
+bool yesNo(const QString &text, const QString &title = {});       // Yes -> true
+bool okCancel(const QString &text, const QString &title = {});    // Ok -> true
+
+// A service for tests: answers from a queue (then a default) and records every message.
+class ScriptedService final : public Service
+{
+public:
+    ScriptedService(); // installs itself
+    ~ScriptedService() override; // restores the previous service
+
+    void answer(Button button) { m_answers.append(button); }
+    void setDefaultAnswer(Button button) { m_default = button; }
+    const QList<Message> &messages() const { return m_messages; }
+    QStringList texts() const;
+    void clear() { m_messages.clear(); m_answers.clear(); }
+
+    Button ask(const Message &message) override;
+
+private:
+    QList<Button> m_answers;
+    QList<Message> m_messages;
+    Button m_default = NoButton; // NoButton: the first button of the message
+    Service *m_previous = nullptr;
+};
+
+} // namespace prompt

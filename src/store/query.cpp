@@ -1,0 +1,130 @@
+#include "store/query.h"
+#include "store/localsql.h"
+
+namespace store {
+
+Query::Query(QObject *parent) : Dataset(parent) {}
+
+Query::Query(const QString &databaseName, QObject *parent)
+    : Dataset(parent), m_databaseName(databaseName)
+{}
+
+void Query::clearSql()
+{
+    close();
+    m_lines.clear();
+}
+
+void Query::addSql(const QString &line)
+{
+    m_lines.append(line);
+}
+
+void Query::setSql(const QString &text)
+{
+    close();
+    m_lines = text.split(QLatin1Char('\n'));
+}
+
+void Query::setParam(const QString &name, const QVariant &value)
+{
+    QString key = name.trimmed().toLower();
+    if (key.startsWith(QLatin1Char(':')))
+        key.remove(0, 1);
+    m_params.insert(key, value);
+}
+
+QVariant Query::param(const QString &name) const
+{
+    return m_params.value(name.trimmed().toLower());
+}
+
+QStringList Query::paramNames() const
+{
+    return localSqlParameterNames(sql());
+}
+
+void Query::setDataSource(Dataset *master)
+{
+    m_dataSource = master;
+    setMasterSource(master, {}, {});
+}
+
+QVariantMap Query::effectiveParams() const
+{
+    QVariantMap params = m_params;
+    if (!m_dataSource)
+        return params;
+    for (const QString &name : paramNames()) {
+        const QString key = name.toLower();
+        if (params.contains(key))
+            continue;
+        Dataset *master = m_dataSource;
+        const int column = master->fieldIndex(name);
+        if (column >= 0)
+            params.insert(key, master->currentRow() < 0 ? QVariant()
+                                                        : master->valueAt(master->currentRow(),
+                                                                          column));
+    }
+    return params;
+}
+
+Result Query::resolve(Database **database)
+{
+    return Databases::open(m_databaseName, database);
+}
+
+Result Query::load(QList<FieldDef> &fields, std::vector<QByteArray> &rows)
+{
+    Database *database = nullptr;
+    if (const Result r = resolve(&database); !r)
+        return r;
+    RowSet result;
+    if (const Result r = database->select(sql(), effectiveParams(), result); !r)
+        return r;
+    fields = result.columns;
+    rows = std::move(result.rows);
+    return {};
+}
+
+Result Query::execSql(int *rowsAffected)
+{
+    Database *database = nullptr;
+    if (const Result r = resolve(&database); !r)
+        return fail(r.message());
+    if (const Result r = database->execute(sql(), effectiveParams(), rowsAffected); !r)
+        return fail(r.message());
+    return {};
+}
+
+MemTable::MemTable(QObject *parent) : Dataset(parent) {}
+
+void MemTable::setFieldDefs(const QList<FieldDef> &fields)
+{
+    close();
+    m_defs = fields;
+}
+
+void MemTable::setIndexFieldNames(const QString &fieldList)
+{
+    setIndexFields(splitFieldList(fieldList));
+}
+
+void MemTable::emptyTable()
+{
+    if (!isOpen())
+        return;
+    close();
+    (void)open();
+}
+
+Result MemTable::load(QList<FieldDef> &fields, std::vector<QByteArray> &rows)
+{
+    if (m_defs.isEmpty())
+        return Result::failure(QStringLiteral("Tabela em memória sem campos."));
+    fields = m_defs;
+    rows = this->rows(); // a refresh keeps what was appended
+    return {};
+}
+
+} // namespace store

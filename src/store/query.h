@@ -1,0 +1,73 @@
+#pragma once
+
+#include "store/dataset.h"
+
+namespace store {
+
+// A dataset defined by local SQL text. A query that returns rows is opened; a statement
+// that changes data is executed. Parameters ":Name" (hyphens allowed) are matched in any case
+// and may come from the current row of a master dataset.
+class Query : public Dataset
+{
+    Q_OBJECT
+public:
+    explicit Query(QObject *parent = nullptr);
+    Query(const QString &databaseName, QObject *parent = nullptr);
+
+    void setDatabaseName(const QString &name) { m_databaseName = name; }
+    const QString &databaseName() const { return m_databaseName; }
+
+    // The text, set line by line.
+    void clearSql();
+    void addSql(const QString &line);
+    void setSql(const QString &text);
+    QString sql() const { return m_lines.join(QLatin1Char('\n')); }
+
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+    QStringList paramNames() const;
+    // Unset parameters take the value of the master's field of the same name; the query is
+    // reopened whenever the master moves.
+    void setDataSource(Dataset *master);
+
+    // Runs an UPDATE, INSERT INTO or DELETE FROM.
+    Result execSql(int *rowsAffected = nullptr);
+
+protected:
+    Result load(QList<FieldDef> &fields, std::vector<QByteArray> &rows) override;
+    bool isReadOnly() const override { return true; }
+    QString displayName() const override { return QStringLiteral("Query"); }
+
+private:
+    Result resolve(Database **database);
+    QVariantMap effectiveParams() const;
+
+    QString m_databaseName = QStringLiteral("NORVAK");
+    QStringList m_lines;
+    QVariantMap m_params; // lower-case name -> value
+    QPointer<Dataset> m_dataSource;
+};
+
+// Rows kept only in memory (caches, selection lists), with a declared field list or one
+// copied from another dataset.
+class MemTable : public Dataset
+{
+    Q_OBJECT
+public:
+    explicit MemTable(QObject *parent = nullptr);
+
+    void setFieldDefs(const QList<FieldDef> &fields);
+    void copyFieldDefs(const Dataset &from) { setFieldDefs(from.fieldDefs()); }
+    // Orders the rows by a field list for keys and nearest searches.
+    void setIndexFieldNames(const QString &fieldList);
+    void emptyTable();
+
+protected:
+    Result load(QList<FieldDef> &fields, std::vector<QByteArray> &rows) override;
+    QString displayName() const override { return QStringLiteral("MemTable"); }
+
+private:
+    QList<FieldDef> m_defs;
+};
+
+} // namespace store

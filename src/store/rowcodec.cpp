@@ -1,0 +1,347 @@
+#include "store/rowcodec.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <cstring>
+
+namespace store {
+
+namespace {
+const QString isoDate = QStringLiteral("yyyy-MM-dd");
+const QString isoTime = QStringLiteral("HH:mm:ss");
+const QString isoDateTime = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+} // namespace
+
+void RowWriter::length(quint32 size)
+{
+    while (size >= 0x80) {
+        m_bytes.append(char((size & 0x7f) | 0x80));
+        size >>= 7;
+    }
+    m_bytes.append(char(size));
+}
+
+void RowWriter::null()
+{
+    m_bytes.append(char(Cell::Null));
+}
+
+void RowWriter::integer(qint64 value)
+{
+    m_bytes.append(char(Cell::Integer));
+    m_bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+void RowWriter::real(double value)
+{
+    m_bytes.append(char(Cell::Real));
+    m_bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+void RowWriter::text(const char *utf8, int size)
+{
+    m_bytes.append(char(Cell::Text));
+    length(quint32(size));
+    m_bytes.append(utf8, size);
+}
+
+void RowWriter::text(const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    text(utf8.constData(), int(utf8.size()));
+}
+
+void RowWriter::blob(const char *data, int size)
+{
+    m_bytes.append(char(Cell::Blob));
+    length(quint32(size));
+    m_bytes.append(data, size);
+}
+
+QByteArray RowWriter::take()
+{
+    QByteArray result = std::move(m_bytes);
+    m_bytes = QByteArray();
+    result.squeeze();
+    return result;
+}
+
+Cell RowReader::next()
+{
+    Cell cell;
+    if (m_pos >= m_end)
+        return cell;
+    cell.kind = Cell::Kind(quint8(*m_pos++));
+    switch (cell.kind) {
+    case Cell::Null:
+        break;
+    case Cell::Integer:
+        std::memcpy(&cell.integer, m_pos, sizeof cell.integer);
+        m_pos += sizeof cell.integer;
+        break;
+    case Cell::Real:
+        std::memcpy(&cell.real, m_pos, sizeof cell.real);
+        m_pos += sizeof cell.real;
+        break;
+    case Cell::Text:
+    case Cell::Blob: {
+        quint32 size = 0;
+        int shift = 0;
+        while (true) {
+            const quint8 byte = quint8(*m_pos++);
+            size |= quint32(byte & 0x7f) << shift;
+            if (!(byte & 0x80))
+                break;
+            shift += 7;
+        }
+        cell.data = m_pos;
+        cell.size = int(size);
+        m_pos += size;
+        break;
+    }
+    }
+    return cell;
+}
+
+void RowReader::skip()
+{
+    next();
+}
+
+Cell RowReader::cell(const QByteArray &row, int column)
+{
+    RowReader reader(row);
+    for (int i = 0; i < column; ++i)
+        reader.skip();
+    return reader.next();
+}
+
+int compareCells(const Cell &a, const Cell &b)
+{
+    auto rank = [](Cell::Kind kind) {
+        switch (kind) {
+        case Cell::Null: return 0;
+        case Cell::Integer:
+        case Cell::Real: return 1;
+        case Cell::Text: return 2;
+        case Cell::Blob: return 3;
+        }
+        return 4;
+    };
+    const int ra = rank(a.kind);
+    const int rb = rank(b.kind);
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
+    switch (a.kind) {
+    case Cell::Null:
+        return 0;
+    case Cell::Integer:
+    case Cell::Real: {
+        if (a.kind == Cell::Integer && b.kind == Cell::Integer)
+            return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+        const double x = a.kind == Cell::Integer ? double(a.integer) : a.real;
+        const double y = b.kind == Cell::Integer ? double(b.integer) : b.real;
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case Cell::Text:
+    case Cell::Blob: {
+        const int common = qMin(a.size, b.size);
+        const int c = common ? std::memcmp(a.data, b.data, size_t(common)) : 0;
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+        return a.size < b.size ? -1 : (a.size > b.size ? 1 : 0);
+    }
+    }
+    return 0;
+}
+
+QVariant cellToValue(const Cell &cell, FieldType type)
+{
+    if (cell.kind == Cell::Null)
+        return {};
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (cell.kind == Cell::Integer)
+            return QString::number(cell.integer);
+        if (cell.kind == Cell::Real)
+            return QString::number(cell.real, 'g', 15);
+        return cell.text();
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        if (cell.kind == Cell::Integer)
+            return cell.integer;
+        if (cell.kind == Cell::Real)
+            return qint64(cell.real);
+        return cell.text().trimmed().toLongLong();
+    case FieldType::Float:
+    case FieldType::Currency:
+        if (cell.kind == Cell::Real)
+            return cell.real;
+        if (cell.kind == Cell::Integer)
+            return double(cell.integer);
+        return cell.text().trimmed().toDouble();
+    case FieldType::Date:
+        return QDate::fromString(cell.text().left(10), isoDate);
+    case FieldType::Time:
+        return QTime::fromString(cell.text().left(8), isoTime);
+    case FieldType::DateTime: {
+        const QString text = cell.text();
+        QDateTime value = QDateTime::fromString(text, isoDateTime);
+        if (!value.isValid())
+            value = QDateTime::fromString(text, Qt::ISODate);
+        if (!value.isValid())
+            value = QDateTime(QDate::fromString(text.left(10), isoDate), QTime(0, 0));
+        return value;
+    }
+    case FieldType::Boolean:
+        if (cell.kind == Cell::Integer)
+            return cell.integer != 0;
+        if (cell.kind == Cell::Real)
+            return cell.real != 0;
+        return cell.size > 0 && (cell.data[0] == 't' || cell.data[0] == 'T' || cell.data[0] == '1');
+    case FieldType::Blob:
+        return QByteArray(cell.data, cell.size);
+    }
+    return {};
+}
+
+void writeValue(RowWriter &writer, const QVariant &canonical, FieldType type)
+{
+    if (canonical.isNull() || !canonical.isValid()) {
+        writer.null();
+        return;
+    }
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        const QString text = canonical.toString();
+        if (text.isEmpty())
+            writer.null();
+        else
+            writer.text(text);
+        return;
+    }
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        writer.integer(canonical.toLongLong());
+        return;
+    case FieldType::Float:
+    case FieldType::Currency:
+        writer.real(canonical.toDouble());
+        return;
+    case FieldType::Date:
+        writer.text(canonical.toDate().toString(isoDate));
+        return;
+    case FieldType::Time:
+        writer.text(canonical.toTime().toString(isoTime));
+        return;
+    case FieldType::DateTime:
+        writer.text(canonical.toDateTime().toString(isoDateTime));
+        return;
+    case FieldType::Boolean:
+        writer.integer(canonical.toBool() ? 1 : 0);
+        return;
+    case FieldType::Blob: {
+        const QByteArray bytes = canonical.toByteArray();
+        writer.blob(bytes.constData(), int(bytes.size()));
+        return;
+    }
+    }
+}
+
+bool toCanonical(const QVariant &value, FieldType type, QVariant &out)
+{
+    if (!value.isValid() || value.isNull()) {
+        out = QVariant();
+        return true;
+    }
+    const int id = value.typeId();
+    bool ok = true;
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        QString text = value.toString();
+        out = text.isEmpty() ? QVariant() : QVariant(text);
+        return true;
+    }
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc: {
+        if (id == QMetaType::Double || id == QMetaType::Float) {
+            const double d = value.toDouble();
+            if (d != double(qint64(d)))
+                return false;
+            out = qint64(d);
+            return true;
+        }
+        if (id == QMetaType::Bool) {
+            out = qint64(value.toBool() ? 1 : 0);
+            return true;
+        }
+        const qint64 v = value.toLongLong(&ok);
+        if (!ok)
+            return false;
+        if (type == FieldType::SmallInt && (v < -32768 || v > 32767))
+            return false;
+        if (type != FieldType::SmallInt && (v < INT32_MIN || v > INT32_MAX))
+            return false;
+        out = v;
+        return true;
+    }
+    case FieldType::Float:
+    case FieldType::Currency: {
+        const double d = value.toDouble(&ok);
+        if (!ok)
+            return false;
+        out = d;
+        return true;
+    }
+    case FieldType::Date:
+        if (id == QMetaType::QDate) {
+            out = value;
+            return value.toDate().isValid();
+        }
+        if (id == QMetaType::QDateTime) {
+            out = value.toDateTime().date();
+            return value.toDateTime().isValid();
+        }
+        return false;
+    case FieldType::Time:
+        if (id == QMetaType::QTime) {
+            out = value;
+            return value.toTime().isValid();
+        }
+        if (id == QMetaType::QDateTime) {
+            out = value.toDateTime().time();
+            return true;
+        }
+        return false;
+    case FieldType::DateTime:
+        if (id == QMetaType::QDateTime) {
+            out = value;
+            return value.toDateTime().isValid();
+        }
+        if (id == QMetaType::QDate) {
+            out = QDateTime(value.toDate(), QTime(0, 0));
+            return value.toDate().isValid();
+        }
+        return false;
+    case FieldType::Boolean:
+        if (id == QMetaType::Bool || id == QMetaType::Int || id == QMetaType::LongLong) {
+            out = value.toBool();
+            return true;
+        }
+        return false;
+    case FieldType::Blob:
+        out = value.toByteArray();
+        return true;
+    }
+    return false;
+}
+
+} // namespace store

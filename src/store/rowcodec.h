@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include "store/tabledef.h"
+
+namespace store {
+
+// Rows are kept packed, one QByteArray each, so that a large result stays close to its size
+// on disk: per cell a tag byte, then the value (integers and reals as 8 bytes, text and blobs
+// as a varint length and the UTF-8 bytes). Cells hold storage values; the field type tells
+// what they mean (dates are ISO text, booleans 0/1).
+struct Cell
+{
+    enum Kind : quint8 { Null = 0, Integer = 1, Real = 2, Text = 3, Blob = 4 };
+    Kind kind = Null;
+    qint64 integer = 0;
+    double real = 0;
+    const char *data = nullptr;
+    int size = 0;
+
+    QString text() const { return QString::fromUtf8(data, size); }
+};
+
+class RowWriter
+{
+public:
+    void reserve(int bytes) { m_bytes.reserve(bytes); }
+    void null();
+    void integer(qint64 value);
+    void real(double value);
+    void text(const char *utf8, int size);
+    void text(const QString &value);
+    void blob(const char *data, int size);
+    QByteArray take();
+
+private:
+    void length(quint32 size);
+    QByteArray m_bytes;
+};
+
+// Reads the cells of one packed row in order, or one cell by position.
+class RowReader
+{
+public:
+    explicit RowReader(const QByteArray &row) : m_pos(row.constData()), m_end(m_pos + row.size()) {}
+    bool atEnd() const { return m_pos >= m_end; }
+    Cell next();
+    void skip();
+
+    static Cell cell(const QByteArray &row, int column);
+
+private:
+    const char *m_pos;
+    const char *m_end;
+};
+
+// Ordering of cells as the backends order them: null first, numbers by value, text by bytes.
+int compareCells(const Cell &a, const Cell &b);
+
+// Canonical values: QString for text and memo, qint64 for integers, double for floats,
+// QDate/QTime/QDateTime, bool, QByteArray for blobs; a null QVariant for null.
+QVariant cellToValue(const Cell &cell, FieldType type);
+void writeValue(RowWriter &writer, const QVariant &canonical, FieldType type);
+// Converts any QVariant to the canonical value of the type; false when it cannot.
+bool toCanonical(const QVariant &value, FieldType type, QVariant &out);
+
+} // namespace store

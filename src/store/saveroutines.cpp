@@ -1,0 +1,62 @@
+#include "store/saveroutines.h"
+#include "store/prompt.h"
+#include "store/table.h"
+
+bool EditaRegistro(store::Table &table)
+{
+    while (true) {
+        if (table.edit())
+            return true;
+        const prompt::Button answer = prompt::ask(
+            {prompt::Kind::Warning, QStringLiteral("Registro bloqueado"),
+             QStringLiteral("Existe outro usuário alterando este registro"),
+             prompt::Ok | prompt::Cancel});
+        if (answer != prompt::Ok)
+            return false;
+    }
+}
+
+bool GravaRegistro(store::Table &table)
+{
+    store::Result result = table.post();
+    if (result)
+        result = table.flush();
+    if (result)
+        return true;
+    if (result.message() == store::keyViolationMessage()) {
+        prompt::information(QStringLiteral("Registro ja existe - ") + result.message()
+                            + QLatin1Char('\r') + QStringLiteral("Tabela : ")
+                            + table.tableName());
+    } else {
+        prompt::error(result.message());
+    }
+    return false;
+}
+
+bool MudaIndice(store::Table &table, const QString &indexName)
+{
+    if (table.isOpen() && table.indexName().compare(indexName, Qt::CaseInsensitive) == 0)
+        return true;
+    int failures = 0;
+    while (true) {
+        table.close();
+        store::Result result = table.setIndexName(indexName);
+        if (result)
+            result = table.open();
+        if (result)
+            return true;
+        if (++failures < 3)
+            continue;
+        failures = 0;
+        const bool retry = prompt::ask({prompt::Kind::Error, {},
+                                        QStringLiteral("Impossivel mudar chave:") + indexName
+                                            + QStringLiteral(" do arquivo:") + table.tableName()
+                                            + QStringLiteral(",tentar novamente"),
+                                        prompt::Yes | prompt::No})
+                           == prompt::Yes;
+        if (!retry) {
+            prompt::error(QStringLiteral("Sair do programa e entrar novamente"));
+            return false;
+        }
+    }
+}

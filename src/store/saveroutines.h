@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace store {
+class Table;
+}
+
+// The routines every screen uses around saving a row; they speak to the user through the
+// prompt service.
+
+// Puts the current row into editing, asking to retry while another user holds it.
+bool EditaRegistro(store::Table &table);
+// Posts the pending row and writes it through; on failure tells the user and keeps the row in
+// its editing state.
+bool GravaRegistro(store::Table &table);
+// Makes the named index current, retrying and finally asking the user.
+bool MudaIndice(store::Table &table, const QString &indexName);

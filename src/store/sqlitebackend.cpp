@@ -1,0 +1,386 @@
+#include "store/backend.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace store {
+
+namespace {
+
+const char *fileName = "norvak.sqlite3";
+
+// UPPER folds only ASCII in SQLite; the users' names carry accents.
+void upperFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray upper = QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toUpper().toUtf8();
+    sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const QString &sql)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        m_rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool prepared() const { return m_rc == SQLITE_OK && m_stmt; }
+    sqlite3_stmt *get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+    int m_rc = SQLITE_OK;
+};
+
+class SqliteBackend final : public Backend
+{
+public:
+    SqliteBackend(const ConnectionSpec &spec, const QString &connection)
+        : m_spec(spec), m_connection(connection),
+          m_locks(QDir(spec.directory).filePath(QStringLiteral("norvak.locks")))
+    {}
+    ~SqliteBackend() override { close(); }
+
+    Dialect dialect() const override { return Dialect::Sqlite; }
+
+    Result open() override
+    {
+        const QDir dir(m_spec.directory);
+        if (m_spec.directory.isEmpty() || !dir.exists())
+            return Result::failure(
+                QStringLiteral("Não foi possível abrir o banco de dados: o diretório %1 não existe.")
+                    .arg(QDir::toNativeSeparators(m_spec.directory)));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(dir.filePath(QLatin1String(fileName)));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open())
+            return Result::failure(
+                QStringLiteral("Não foi possível abrir o banco de dados em %1: %2")
+                    .arg(QDir::toNativeSeparators(m_spec.directory), db.lastError().text()));
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return Result::failure(QStringLiteral("Driver SQLite sem acesso ao banco."));
+        m_db = *static_cast<sqlite3 *const *>(handle.constData());
+        for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                                   "PRAGMA case_sensitive_like=ON"}) {
+            if (const Result r = run(QLatin1String(pragma)); !r)
+                return Result::failure(
+                    QStringLiteral("Não foi possível abrir o banco de dados em %1: %2")
+                        .arg(QDir::toNativeSeparators(m_spec.directory), r.message()));
+        }
+        sqlite3_create_function_v2(m_db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   nullptr, upperFunction, nullptr, nullptr, nullptr);
+        return {};
+    }
+
+    void close() override
+    {
+        m_db = nullptr;
+        if (QSqlDatabase::contains(m_connection)) {
+            QSqlDatabase::database(m_connection, false).close();
+            QSqlDatabase::removeDatabase(m_connection);
+        }
+    }
+
+    Result select(const QString &sql, const QVariantList &params, RowSet &out) override
+    {
+        Statement stmt(m_db, sql);
+        if (!stmt.prepared())
+            return error();
+        if (const Result r = bind(stmt.get(), params); !r)
+            return r;
+        sqlite3_stmt *s = stmt.get();
+        const int count = sqlite3_column_count(s);
+        out.columns.clear();
+        out.rows.clear();
+        QList<bool> typed;
+        for (int i = 0; i < count; ++i) {
+            const char *decl = sqlite3_column_decltype(s, i);
+            const QString name = QString::fromUtf8(sqlite3_column_name(s, i));
+            out.columns.append(fieldFromColumnType(name, decl ? QString::fromUtf8(decl) : QString()));
+            typed.append(decl != nullptr);
+        }
+        RowWriter writer;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            for (int i = 0; i < count; ++i) {
+                switch (sqlite3_column_type(s, i)) {
+                case SQLITE_NULL:
+                    writer.null();
+                    break;
+                case SQLITE_INTEGER:
+                    writer.integer(sqlite3_column_int64(s, i));
+                    if (!typed[i]) {
+                        out.columns[i].type = FieldType::Integer;
+                        typed[i] = true;
+                    }
+                    break;
+                case SQLITE_FLOAT:
+                    writer.real(sqlite3_column_double(s, i));
+                    if (!typed[i]) {
+                        out.columns[i].type = FieldType::Float;
+                        typed[i] = true;
+                    }
+                    break;
+                case SQLITE_BLOB: {
+                    const void *data = sqlite3_column_blob(s, i);
+                    writer.blob(static_cast<const char *>(data), sqlite3_column_bytes(s, i));
+                    break;
+                }
+                default: {
+                    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
+                    writer.text(text, sqlite3_column_bytes(s, i));
+                    typed[i] = true;
+                    break;
+                }
+                }
+            }
+            out.rows.push_back(writer.take());
+        }
+        if (rc != SQLITE_DONE)
+            return error();
+        return {};
+    }
+
+    Result execute(const QString &sql, const QVariantList &params, int *rowsAffected,
+                   QVariantList *returned) override
+    {
+        Statement stmt(m_db, sql);
+        if (!stmt.prepared())
+            return error();
+        if (const Result r = bind(stmt.get(), params); !r)
+            return r;
+        int rc;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            if (returned) {
+                returned->clear();
+                for (int i = 0; i < sqlite3_column_count(stmt.get()); ++i)
+                    returned->append(columnValue(stmt.get(), i));
+            }
+        }
+        if (rc != SQLITE_DONE)
+            return error();
+        if (rowsAffected)
+            *rowsAffected = sqlite3_changes(m_db);
+        return {};
+    }
+
+    bool tableExists(const QString &sqlName) override
+    {
+        RowSet rows;
+        const Result r = select(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                                               "AND lower(name) = ?"),
+                                {sqlName.toLower()}, rows);
+        return r && !rows.rows.empty();
+    }
+
+    Result columns(const QString &sqlName, ColumnList &out) override
+    {
+        RowSet rows;
+        if (const Result r = select(QStringLiteral("SELECT name, type FROM pragma_table_info(?) "
+                                                   "ORDER BY cid"),
+                                    {sqlName}, rows);
+            !r)
+            return r;
+        out.clear();
+        for (const QByteArray &row : rows.rows) {
+            RowReader reader(row);
+            const QString name = reader.next().text();
+            const QString type = reader.next().text();
+            out.append(fieldFromColumnType(name, type));
+        }
+        return {};
+    }
+
+    QString columnType(const FieldDef &field) const override
+    {
+        switch (field.type) {
+        case FieldType::Text:
+        case FieldType::Memo: return QStringLiteral("TEXT");
+        case FieldType::SmallInt: return QStringLiteral("SMALLINT");
+        case FieldType::Integer:
+        case FieldType::AutoInc: return QStringLiteral("INTEGER");
+        case FieldType::Float:
+        case FieldType::Currency: return QStringLiteral("REAL");
+        case FieldType::Date: return QStringLiteral("DATE");
+        case FieldType::Time: return QStringLiteral("TIME");
+        case FieldType::DateTime: return QStringLiteral("TIMESTAMP");
+        case FieldType::Boolean: return QStringLiteral("BOOLEAN");
+        case FieldType::Blob: return QStringLiteral("BLOB");
+        }
+        return QStringLiteral("TEXT");
+    }
+
+    Result begin() override { return run(QStringLiteral("BEGIN IMMEDIATE")); }
+    Result commit() override { return run(QStringLiteral("COMMIT")); }
+    void rollback() override { (void)run(QStringLiteral("ROLLBACK")); }
+
+    std::unique_ptr<RecordLock> tryLock(const QString &table, const QString &key,
+                                        QString *error) override
+    {
+        return m_locks.tryLock(table, key, error);
+    }
+
+    QVariant bindValue(const QVariant &canonical) const override
+    {
+        if (!canonical.isValid() || canonical.isNull())
+            return {};
+        switch (canonical.typeId()) {
+        case QMetaType::QDate:
+            return canonical.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        case QMetaType::QTime:
+            return canonical.toTime().toString(QStringLiteral("HH:mm:ss"));
+        case QMetaType::QDateTime: {
+            // A date-time at midnight compares with date columns as the date itself.
+            const QDateTime dt = canonical.toDateTime();
+            if (dt.time() == QTime(0, 0))
+                return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+            return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        }
+        case QMetaType::Bool:
+            return qint64(canonical.toBool() ? 1 : 0);
+        default:
+            return canonical;
+        }
+    }
+
+private:
+    Result run(const QString &sql) { return execute(sql, {}, nullptr, nullptr); }
+
+    Result error() const
+    {
+        const int code = sqlite3_extended_errcode(m_db);
+        if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
+            return Result::failure(keyViolationMessage());
+        return Result::failure(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+
+    Result bind(sqlite3_stmt *stmt, const QVariantList &params) const
+    {
+        const int expected = sqlite3_bind_parameter_count(stmt);
+        if (expected != params.size())
+            return Result::failure(QStringLiteral("Número de parâmetros incorreto: esperados %1, "
+                                                  "informados %2.")
+                                       .arg(expected)
+                                       .arg(params.size()));
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant value = bindValue(params[i]);
+            const int n = i + 1;
+            if (!value.isValid() || value.isNull()) {
+                sqlite3_bind_null(stmt, n);
+                continue;
+            }
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                sqlite3_bind_int64(stmt, n, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                sqlite3_bind_double(stmt, n, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                sqlite3_bind_blob(stmt, n, bytes.constData(), int(bytes.size()),
+                                  SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray text = value.toString().toUtf8();
+                if (text.isEmpty())
+                    sqlite3_bind_null(stmt, n); // a blank text is stored as NULL
+                else
+                    sqlite3_bind_text(stmt, n, text.constData(), int(text.size()),
+                                      SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        return {};
+    }
+
+    static QVariant columnValue(sqlite3_stmt *stmt, int i)
+    {
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER: return qint64(sqlite3_column_int64(stmt, i));
+        case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
+        case SQLITE_NULL: return {};
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
+                              sqlite3_column_bytes(stmt, i));
+        default:
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                                     sqlite3_column_bytes(stmt, i));
+        }
+    }
+
+    ConnectionSpec m_spec;
+    QString m_connection;
+    sqlite3 *m_db = nullptr;
+    FileRecordLocks m_locks;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeSqliteBackend(const ConnectionSpec &spec, const QString &connection)
+{
+    return std::make_unique<SqliteBackend>(spec, connection);
+}
+
+FieldDef fieldFromColumnType(const QString &name, const QString &typeName)
+{
+    FieldDef def;
+    def.name = name;
+    const QString t = typeName.trimmed().toUpper();
+    if (t.isEmpty() || t.startsWith(QLatin1String("TEXT")))
+        def.type = FieldType::Text;
+    else if (t.startsWith(QLatin1String("VARCHAR")) || t.startsWith(QLatin1String("CHAR"))
+             || t.startsWith(QLatin1String("CHARACTER"))) {
+        def.type = FieldType::Text;
+        const int open = t.indexOf(QLatin1Char('('));
+        if (open > 0)
+            def.width = t.mid(open + 1).chopped(1).toInt();
+    } else if (t == QLatin1String("SMALLINT"))
+        def.type = FieldType::SmallInt;
+    else if (t.contains(QLatin1String("INT")))
+        def.type = FieldType::Integer;
+    else if (t.startsWith(QLatin1String("REAL")) || t.startsWith(QLatin1String("DOUBLE"))
+             || t.startsWith(QLatin1String("FLOAT")) || t.startsWith(QLatin1String("NUMERIC"))
+             || t.startsWith(QLatin1String("DECIMAL")))
+        def.type = FieldType::Float;
+    else if (t == QLatin1String("DATE"))
+        def.type = FieldType::Date;
+    else if (t.startsWith(QLatin1String("TIMESTAMP")) || t == QLatin1String("DATETIME"))
+        def.type = FieldType::DateTime;
+    else if (t.startsWith(QLatin1String("TIME")))
+        def.type = FieldType::Time;
+    else if (t.startsWith(QLatin1String("BOOL")))
+        def.type = FieldType::Boolean;
+    else if (t == QLatin1String("BLOB") || t == QLatin1String("BYTEA"))
+        def.type = FieldType::Blob;
+    else
+        def.type = FieldType::Text;
+    return def;
+}
+
+} // namespace store

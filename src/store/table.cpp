@@ -1,0 +1,376 @@
+#include "store/table.h"
+#include "store/localsql.h"
+
+namespace store {
+
+namespace {
+
+QString keySeparator()
+{
+    return QString(QChar(0x1f));
+}
+
+} // namespace
+
+Table::Table(QObject *parent) : Dataset(parent) {}
+
+Table::Table(const QString &databaseName, const QString &tableName, QObject *parent)
+    : Dataset(parent), m_databaseName(databaseName), m_tableName(tableName)
+{}
+
+Table::~Table()
+{
+    m_lock.reset();
+}
+
+Result Table::resolve()
+{
+    if (m_tableName.trimmed().isEmpty())
+        return Result::failure(QStringLiteral("Nome da tabela não informado."));
+    if (const Result r = Databases::open(m_databaseName, &m_database); !r)
+        return r;
+    if (const Result r = m_database->tableDefinition(m_tableName, m_def); !r)
+        return r;
+    m_keyColumns.clear();
+    for (const QString &name : std::as_const(m_def.primaryKey)) {
+        const int column = m_def.fieldIndex(name);
+        if (column < 0) {
+            m_keyColumns.clear();
+            break;
+        }
+        m_keyColumns.append(column);
+    }
+    if (m_indexName.isEmpty() && indexFields().isEmpty())
+        setIndexFields(m_def.primaryKey);
+    else if (!m_indexName.isEmpty())
+        if (const IndexDef *index = m_def.index(m_indexName))
+            setIndexFields(index->fields);
+    return {};
+}
+
+Result Table::setIndexName(const QString &name)
+{
+    const bool primary = name.isEmpty() || name.compare(QLatin1String("PRIMARY"),
+                                                        Qt::CaseInsensitive) == 0;
+    QStringList fields;
+    if (!m_def.name.isEmpty() || resolve()) {
+        if (primary) {
+            fields = m_def.primaryKey;
+        } else if (const IndexDef *index = m_def.index(name)) {
+            fields = index->fields;
+        } else {
+            return fail(QStringLiteral("Índice %1 não encontrado na tabela %2.")
+                            .arg(name, m_tableName));
+        }
+    }
+    m_indexName = primary ? QString() : name;
+    setIndexFields(fields);
+    return {};
+}
+
+Result Table::setIndexFieldNames(const QString &fieldList)
+{
+    const QStringList fields = splitFieldList(fieldList);
+    if (isOpen()) {
+        for (const QString &f : fields) {
+            if (const Result r = checkField(f); !r)
+                return fail(r.message());
+        }
+    }
+    m_indexName.clear();
+    setIndexFields(fields.isEmpty() ? m_def.primaryKey : fields);
+    return {};
+}
+
+Result Table::applyFilter()
+{
+    if (!isOpen())
+        return {};
+    return refresh();
+}
+
+Result Table::flush()
+{
+    // Each post is its own committed statement: nothing is left pending.
+    return isOpen() || m_database ? Result() : fail(QStringLiteral("Tabela fechada."));
+}
+
+bool Table::exists()
+{
+    if (const Result r = Databases::open(m_databaseName, &m_database); !r) {
+        failed(r.message());
+        return false;
+    }
+    return m_database->tableExists(m_tableName);
+}
+
+Result Table::createTable(const TableDef &def)
+{
+    if (const Result r = Databases::open(m_databaseName, &m_database); !r)
+        return fail(r.message());
+    TableDef named = def;
+    if (named.name.isEmpty())
+        named.name = sqlTableName(m_tableName);
+    return m_database->createTable(named);
+}
+
+Result Table::deleteTable()
+{
+    close();
+    if (const Result r = Databases::open(m_databaseName, &m_database); !r)
+        return fail(r.message());
+    return m_database->dropTable(m_tableName);
+}
+
+Result Table::load(QList<FieldDef> &fields, std::vector<QByteArray> &rows)
+{
+    if (const Result r = resolve(); !r)
+        return r;
+    const Dialect dialect = m_database->dialect();
+    QStringList conditions;
+    QVariantList params;
+    if (masterSource()) {
+        const QVariantList values = masterValues();
+        const QStringList detail = detailFields();
+        for (int i = 0; i < detail.size(); ++i) {
+            if (m_def.fieldIndex(detail[i]) < 0)
+                return Result::failure(QStringLiteral("%1: campo '%2' não encontrado.")
+                                           .arg(m_tableName, detail[i]));
+            if (values.value(i).isNull()) {
+                conditions.append(QStringLiteral("1 = 0"));
+                break;
+            }
+            conditions.append(sqlIdentifier(detail[i], dialect) + QStringLiteral(" = ?"));
+            params.append(values[i]);
+        }
+    }
+    if (m_filtered && !m_filter.trimmed().isEmpty()) {
+        TranslatedSql filter;
+        if (const Result r = translateFilter(m_filter, dialect, filter); !r)
+            return r;
+        if (!filter.parameters.isEmpty())
+            return Result::failure(QStringLiteral("Filtro com parâmetros: %1").arg(m_filter));
+        conditions.append(QLatin1Char('(') + filter.sql + QLatin1Char(')'));
+    }
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(sqlIdentifier(m_def.name, dialect));
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    QStringList order;
+    for (const QString &name : indexFields()) {
+        const FieldDef *def = m_def.field(name);
+        if (!def)
+            return Result::failure(QStringLiteral("%1: campo de índice '%2' não encontrado.")
+                                       .arg(m_tableName, name));
+        QString term = sqlIdentifier(def->name, dialect);
+        // Rows are kept in byte order of their text, blanks first, on every backend.
+        if (dialect == Dialect::Postgres)
+            term += isTextType(def->type) ? QStringLiteral(" COLLATE \"C\" NULLS FIRST")
+                                          : QStringLiteral(" NULLS FIRST");
+        order.append(term);
+    }
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    RowSet result;
+    if (const Result r = m_database->selectNative(sql, params, {m_def.name}, result); !r)
+        return r;
+    fields = m_def.fields;
+    rows = std::move(result.rows);
+    return {};
+}
+
+QByteArray Table::rowIdentity(int row) const
+{
+    if (m_keyColumns.isEmpty())
+        return Dataset::rowIdentity(row);
+    RowWriter writer;
+    for (int column : m_keyColumns) {
+        const Cell cell = RowReader::cell(rows()[size_t(row)], column);
+        switch (cell.kind) {
+        case Cell::Null: writer.null(); break;
+        case Cell::Integer: writer.integer(cell.integer); break;
+        case Cell::Real: writer.real(cell.real); break;
+        case Cell::Text: writer.text(cell.data, cell.size); break;
+        case Cell::Blob: writer.blob(cell.data, cell.size); break;
+        }
+    }
+    return writer.take();
+}
+
+QString Table::keyText(int row) const
+{
+    QStringList parts;
+    for (int column : m_keyColumns)
+        parts.append(valueAt(row, column).toString());
+    return parts.join(keySeparator());
+}
+
+namespace {
+
+// "a = ? AND b IS NULL" for a key; blanks never equal, but a stored blank key is still found.
+QString keyWhere(const TableDef &def, const QList<int> &keyColumns, const QVariantList &values,
+                 Dialect dialect, QVariantList &params)
+{
+    QStringList parts;
+    for (int i = 0; i < keyColumns.size(); ++i) {
+        const QString column = sqlIdentifier(def.fields[keyColumns[i]].name, dialect);
+        if (values.value(i).isNull()) {
+            parts.append(column + QStringLiteral(" IS NULL"));
+        } else {
+            parts.append(column + QStringLiteral(" = ?"));
+            params.append(values[i]);
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+Result Table::keyCondition(int row, QString &where, QVariantList &params) const
+{
+    if (m_keyColumns.isEmpty())
+        return Result::failure(QStringLiteral("A tabela %1 não tem chave primária: o registro não "
+                                              "pode ser alterado.")
+                                   .arg(m_tableName));
+    QVariantList values;
+    for (int column : m_keyColumns)
+        values.append(valueAt(row, column));
+    where = keyWhere(m_def, m_keyColumns, values, m_database->dialect(), params);
+    return {};
+}
+
+Result Table::readRowByKey(const QVariantList &keyValues, QByteArray &out)
+{
+    QVariantList params;
+    const Dialect dialect = m_database->dialect();
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2")
+                            .arg(sqlIdentifier(m_def.name, dialect),
+                                 keyWhere(m_def, m_keyColumns, keyValues, dialect, params));
+    RowSet result;
+    if (const Result r = m_database->selectNative(sql, params, {m_def.name}, result); !r)
+        return r;
+    if (result.rows.empty())
+        return Result::failure(QStringLiteral("O registro foi excluído por outro usuário."));
+    out = std::move(result.rows.front());
+    return {};
+}
+
+Result Table::write(bool inserting, const QVariantList &values, int row, QByteArray &stored)
+{
+    const Dialect dialect = m_database->dialect();
+    const QString table = sqlIdentifier(m_def.name, dialect);
+    QVariantList keyValues;
+    for (int column : m_keyColumns)
+        keyValues.append(values.value(column));
+    if (inserting) {
+        QStringList columns;
+        QStringList placeholders;
+        QVariantList params;
+        for (int column = 0; column < values.size(); ++column) {
+            const FieldDef &def = m_def.fields[column];
+            if (def.type == FieldType::AutoInc && values[column].isNull()) {
+                // Numbered in the statement itself, so two workstations cannot pick the same.
+                columns.append(sqlIdentifier(def.name, dialect));
+                placeholders.append(QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)")
+                                        .arg(sqlIdentifier(def.name, dialect), table));
+                continue;
+            }
+            if (values[column].isNull())
+                continue;
+            columns.append(sqlIdentifier(def.name, dialect));
+            placeholders.append(QStringLiteral("?"));
+            params.append(values[column]);
+        }
+        if (columns.isEmpty())
+            return Result::failure(QStringLiteral("Registro vazio: nada a gravar."));
+        QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(table, columns.join(QStringLiteral(", ")),
+                               placeholders.join(QStringLiteral(", ")));
+        QStringList keyNames;
+        for (int column : m_keyColumns)
+            keyNames.append(sqlIdentifier(m_def.fields[column].name, dialect));
+        if (!keyNames.isEmpty())
+            sql += QStringLiteral(" RETURNING ") + keyNames.join(QStringLiteral(", "));
+        QVariantList returned;
+        if (const Result r = m_database->executeNative(sql, params, nullptr, &returned); !r)
+            return r;
+        if (m_keyColumns.isEmpty()) {
+            RowWriter writer;
+            for (int column = 0; column < values.size(); ++column)
+                writeValue(writer, values[column], m_def.fields[column].type);
+            stored = writer.take();
+            return {};
+        }
+        for (int i = 0; i < keyValues.size() && i < returned.size(); ++i) {
+            QVariant canonical;
+            if (toCanonical(returned[i], m_def.fields[m_keyColumns[i]].type, canonical))
+                keyValues[i] = canonical;
+        }
+        return readRowByKey(keyValues, stored);
+    }
+
+    QStringList assignments;
+    QVariantList params;
+    for (int column = 0; column < values.size(); ++column) {
+        // Only what changed is written: fields this program does not know keep their values.
+        if (values[column] == valueAt(row, column))
+            continue;
+        assignments.append(sqlIdentifier(m_def.fields[column].name, dialect)
+                           + QStringLiteral(" = ?"));
+        params.append(values[column]);
+    }
+    if (assignments.isEmpty())
+        return reloadRow(row, stored);
+    QString where;
+    if (const Result r = keyCondition(row, where, params); !r)
+        return r;
+    int affected = 0;
+    if (const Result r = m_database->executeNative(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(table, assignments.join(QStringLiteral(", ")), where),
+            params, &affected);
+        !r)
+        return r;
+    if (affected == 0)
+        return Result::failure(QStringLiteral("O registro foi excluído por outro usuário."));
+    return readRowByKey(keyValues, stored);
+}
+
+Result Table::remove(int row)
+{
+    QString where;
+    QVariantList params;
+    if (const Result r = keyCondition(row, where, params); !r)
+        return r;
+    return m_database->executeNative(
+        QStringLiteral("DELETE FROM %1 WHERE %2")
+            .arg(sqlIdentifier(m_def.name, m_database->dialect()), where),
+        params);
+}
+
+Result Table::lockRow(int row)
+{
+    if (m_keyColumns.isEmpty())
+        return Result::failure(QStringLiteral("A tabela %1 não tem chave primária: o registro não "
+                                              "pode ser alterado.")
+                                   .arg(m_tableName));
+    QString error;
+    m_lock = m_database->tryLockRecord(m_def.name, keyText(row), &error);
+    if (!m_lock)
+        return Result::failure(error.isEmpty() ? recordLockedMessage() : error);
+    return {};
+}
+
+void Table::unlockRow()
+{
+    m_lock.reset();
+}
+
+Result Table::reloadRow(int row, QByteArray &fresh)
+{
+    QVariantList keyValues;
+    for (int column : m_keyColumns)
+        keyValues.append(valueAt(row, column));
+    return readRowByKey(keyValues, fresh);
+}
+
+} // namespace store

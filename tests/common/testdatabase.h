@@ -1,0 +1,58 @@
+#pragma once
+
+#include "store/database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <source_location>
+
+namespace testing {
+
+// Backends this run tests: EXTINTOR_TEST_BACKENDS ("sqlite", "postgres" or both separated by
+// commas); by default sqlite, plus postgres when EXTINTOR_TEST_PG names a server or when
+// CI=true (where a missing server must fail, not skip).
+QStringList testBackends();
+
+// Adds the column "backend" and one row per backend of this run, named after the backend.
+void addBackendRows();
+
+// A fresh empty database on the given backend, installed as the NORVAK alias, with its own
+// maker folder; dropped when destroyed. PostgreSQL: a new schema on the server named by
+// EXTINTOR_TEST_PG (libpq key=value text). When the server is absent the test is skipped,
+// except under CI=true, where it fails. Failures and skips are reported at the caller's line.
+class TestDatabase
+{
+public:
+    explicit TestDatabase(const QString &backend,
+                          const std::source_location &where = std::source_location::current());
+    ~TestDatabase();
+
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    bool isReady() const { return m_ready; } // false: the test was skipped or failed
+    store::Database *database() const { return m_database; }
+    store::ConnectionSpec spec() const { return m_spec; }
+    QString makerFolder() const;
+    QString dataDirectory() const; // sqlite: the data directory
+
+private:
+    bool setUpSqlite(const std::source_location &where);
+    bool setUpPostgres(const std::source_location &where);
+
+    bool m_ready = false;
+    bool m_schemaCreated = false;
+    QTemporaryDir m_dir;
+    store::ConnectionSpec m_spec;
+    store::Database *m_database = nullptr;
+};
+
+// Opens the alias for a test body, skipping/failing like the constructor.
+#define TEST_DATABASE(name, backend)                                                   \
+    testing::TestDatabase name(backend);                                               \
+    if (!name.isReady())                                                               \
+        return;
+
+} // namespace testing
