@@ -10,7 +10,7 @@ build="$root/build"
 pg_server="$root/scripts/pg-test-server.sh"
 
 "$root/scripts/deps.sh" --test
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" || { echo "test: the build failed" >&2; exit 1; }
 
 started_server=
 cleanup() {

@@ -22,6 +22,8 @@ public:
     virtual bool tableExists(const QString &sqlName) = 0;
     // Stored columns in order, typed from the stored column types.
     virtual Result columns(const QString &sqlName, ColumnList &out) = 0;
+    // Fields of the stored primary key, in key order; empty when the table has none.
+    virtual Result primaryKey(const QString &sqlName, QStringList &out) = 0;
     // Column type for a declared field in CREATE TABLE.
     virtual QString columnType(const FieldDef &field) const = 0;
 

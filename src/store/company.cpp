@@ -184,8 +184,7 @@ QList<TableDef> makerCompanyTables()
 {
     return {
         TableBuilder(QStringLiteral("empresa.DB"))
-            .field({QStringLiteral("Codigo"), FieldType::SmallInt, 0, false,
-                    QStringLiteral("000")})
+            .field({QStringLiteral("Codigo"), FieldType::SmallInt, 0, false, QStringLiteral("000")})
             .text(QStringLiteral("Nome"), 30)
             .text(QStringLiteral("Diretorio"), 30)
             .smallInt(QStringLiteral("LOJA"))

@@ -3,6 +3,7 @@
 #include "store/catalog.h"
 #include "store/localsql.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -50,14 +51,18 @@ Dialect Database::dialect() const
     return m_backend->dialect();
 }
 
-namespace {
+const TableDef *Database::declaration(const QString &sqlName) const
+{
+    if (const auto created = m_created.constFind(sqlName); created != m_created.constEnd())
+        return &*created;
+    return findDeclaredTable(sqlName);
+}
 
-// Gives the result columns the declarations of the tables they come from.
-void applyDeclarations(ColumnList &columns, const QStringList &tables)
+void Database::applyDeclarations(ColumnList &columns, const QStringList &tables) const
 {
     for (FieldDef &column : columns) {
         for (const QString &table : tables) {
-            const TableDef *def = findDeclaredTable(table);
+            const TableDef *def = declaration(table);
             if (!def)
                 continue;
             if (const FieldDef *declared = def->field(column.name)) {
@@ -72,8 +77,6 @@ void applyDeclarations(ColumnList &columns, const QStringList &tables)
         }
     }
 }
-
-} // namespace
 
 Result Database::select(const QString &localSql, const QVariantMap &params, RowSet &out)
 {
@@ -164,6 +167,7 @@ Result Database::createTable(const TableDef &def)
                                        .arg(index.name, def.name, r.message()));
     }
     m_columnCache.remove(def.name);
+    m_created.insert(def.name, def);
     return {};
 }
 
@@ -171,6 +175,7 @@ Result Database::dropTable(const QString &fileName)
 {
     const QString name = sqlTableName(fileName);
     m_columnCache.remove(name);
+    m_created.remove(name);
     return m_backend->execute(QStringLiteral("DROP TABLE %1").arg(sqlIdentifier(name, dialect())),
                               {}, nullptr, nullptr);
 }
@@ -198,8 +203,15 @@ Result Database::tableDefinition(const QString &fileName, TableDef &out)
     ColumnList columns;
     if (const Result r = tableColumns(fileName, columns); !r)
         return r;
-    const TableDef *declared = findDeclaredTable(fileName);
-    out = declared ? *declared : TableDef{sqlTableName(fileName), {}, {}, {}};
+    const QString name = sqlTableName(fileName);
+    if (const TableDef *declared = declaration(name)) {
+        out = *declared;
+    } else {
+        // A table another program made: its stored key still orders and identifies rows.
+        out = TableDef{name, {}, {}, {}};
+        if (const Result r = m_backend->primaryKey(name, out.primaryKey); !r)
+            return r;
+    }
     out.fields = columns; // the stored columns: other programs may keep more than we declare
     return {};
 }
@@ -232,13 +244,23 @@ QVariant Database::bindValue(const QVariant &canonical) const
 
 Result Database::createMissingTables(const QList<TableDef> &tables)
 {
+    QList<const TableDef *> missing;
     for (const TableDef &def : tables) {
-        if (m_backend->tableExists(def.name))
-            continue;
-        if (const Result r = createTable(def); !r)
-            return r;
+        if (!m_backend->tableExists(def.name))
+            missing.append(&def);
     }
-    return {};
+    if (missing.isEmpty())
+        return {};
+    // One transaction: a new installation is created whole or not at all, and fast.
+    if (const Result r = m_backend->begin(); !r)
+        return r;
+    for (const TableDef *def : std::as_const(missing)) {
+        if (const Result r = createTable(*def); !r) {
+            m_backend->rollback();
+            return r;
+        }
+    }
+    return m_backend->commit();
 }
 
 QString Databases::makerFolder()
@@ -291,6 +313,11 @@ void Databases::setAliasSpec(const ConnectionSpec &spec)
     registry().aliasSpec = spec;
 }
 
+void Databases::clearAliasSpec()
+{
+    registry().aliasSpec.reset();
+}
+
 bool Databases::isAlias(const QString &nameOrPath)
 {
     return nameOrPath.trimmed().compare(aliasName(), Qt::CaseInsensitive) == 0;
@@ -311,6 +338,8 @@ Result Databases::open(const QString &nameOrPath, Database **out)
         spec.kind = ConnectionSpec::Kind::Sqlite;
         spec.directory = key;
     }
+    if (r.connections == 0)
+        qAddPostRoutine(&Databases::closeAll); // connections go before the application object
     const QString connection = QStringLiteral("store-%1").arg(++r.connections);
     auto backend = spec.kind == ConnectionSpec::Kind::Postgres
                        ? makePostgresBackend(spec, connection)

@@ -84,11 +84,14 @@ private:
     friend class Databases;
     Database(const QString &name, const ConnectionSpec &spec, std::unique_ptr<Backend> backend);
     Result createMissingTables(const QList<TableDef> &tables);
+    const TableDef *declaration(const QString &sqlName) const;
+    void applyDeclarations(ColumnList &columns, const QStringList &tables) const;
 
     QString m_name;
     ConnectionSpec m_spec;
     std::unique_ptr<Backend> m_backend;
     QHash<QString, ColumnList> m_columnCache;
+    QHash<QString, TableDef> m_created; // tables declared at run time, by SQL name
 };
 
 // The process-wide registry of open databases and of the alias configuration.
@@ -108,6 +111,7 @@ public:
     static ConnectionSpec aliasSpec();
     // Overrides the ini file for this run (tests).
     static void setAliasSpec(const ConnectionSpec &spec);
+    static void clearAliasSpec(); // back to the ini file
 
     // The alias in any letter case, or a directory path. Opens on first use and creates the
     // declared tables that are missing; never alters existing ones.

@@ -12,8 +12,8 @@ namespace store {
 
 namespace {
 
-const QChar kDecimalSeparator = u',';
-const QChar kThousandSeparator = u'.';
+constexpr QChar kDecimalSeparator = u',';
+constexpr QChar kThousandSeparator = u'.';
 
 // ---------------------------------------------------------------------------------------------
 // Numbers
@@ -113,9 +113,8 @@ QString generalNumber(double value)
     QString integer = d.pointPos <= 0 ? QStringLiteral("0") : integerDigits(d);
     if (integer.isEmpty())
         integer = QStringLiteral("0");
-    const QString fraction = d.pointPos < 0
-                                 ? QString(-d.pointPos, u'0') + digits
-                                 : digits.mid(qMin(d.pointPos, int(digits.size())));
+    const QString fraction = d.pointPos < 0 ? QString(-d.pointPos, u'0') + digits
+                                            : digits.mid(qMin(d.pointPos, int(digits.size())));
     return sign + integer + (fraction.isEmpty() ? QString() : kDecimalSeparator + fraction);
 }
 
@@ -208,9 +207,8 @@ struct Rounded
     QString fraction; // all the section's places
     bool isZero() const
     {
-        return integer.isEmpty() && std::all_of(fraction.cbegin(), fraction.cend(), [](QChar c) {
-                   return c == u'0';
-               });
+        return integer.isEmpty() &&
+               std::all_of(fraction.cbegin(), fraction.cend(), [](QChar c) { return c == u'0'; });
     }
 };
 
@@ -280,9 +278,9 @@ QString layOut(const NumberSection &s, Rounded r)
 
 const char *const kShortMonths[] = {"jan", "fev", "mar", "abr", "mai", "jun",
                                     "jul", "ago", "set", "out", "nov", "dez"};
-const char *const kLongMonths[] = {"janeiro", "fevereiro", "março",    "abril",
-                                   "maio",    "junho",     "julho",    "agosto",
-                                   "setembro", "outubro",  "novembro", "dezembro"};
+const char *const kLongMonths[] = {"janeiro",  "fevereiro", "março",    "abril",
+                                   "maio",     "junho",     "julho",    "agosto",
+                                   "setembro", "outubro",   "novembro", "dezembro"};
 // Monday first, as QDate::dayOfWeek counts.
 const char *const kShortDays[] = {"seg", "ter", "qua", "qui", "sex", "sáb", "dom"};
 const char *const kLongDays[] = {"segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
@@ -310,9 +308,9 @@ bool hasAmPmAfter(const QString &format, int from)
             i = end;
         } else if (ch.toUpper() == u'A') {
             const QStringView rest = QStringView(format).mid(i);
-            if (rest.startsWith(u"am/pm", Qt::CaseInsensitive)
-                || rest.startsWith(u"a/p", Qt::CaseInsensitive)
-                || rest.startsWith(u"ampm", Qt::CaseInsensitive))
+            if (rest.startsWith(u"am/pm", Qt::CaseInsensitive) ||
+                rest.startsWith(u"a/p", Qt::CaseInsensitive) ||
+                rest.startsWith(u"ampm", Qt::CaseInsensitive))
                 return true;
         }
     }
@@ -416,8 +414,8 @@ QString formatParts(const QString &format, const QDate &date, const QTime &time,
             if (depth == 0) {
                 out += formatParts(QLatin1String(kShortDateFormat), date, time, depth + 1);
                 if (time != QTime(0, 0))
-                    out += u' '
-                           + formatParts(QLatin1String(kLongTimeFormat), date, time, depth + 1);
+                    out +=
+                        u' ' + formatParts(QLatin1String(kLongTimeFormat), date, time, depth + 1);
             }
             i += 1;
             break;
@@ -460,8 +458,8 @@ QDate zeroDate()
 
 Result invalid(const char *what, const QString &text, const QString &fieldName)
 {
-    return Result::failure(QStringLiteral("'%1' não é %2 (campo %3).")
-                               .arg(text, QString::fromUtf8(what), fieldName));
+    return Result::failure(
+        QStringLiteral("'%1' não é %2 (campo %3).").arg(text, QString::fromUtf8(what), fieldName));
 }
 
 bool allDigits(QStringView s)
@@ -534,8 +532,8 @@ bool parseFloat(QStringView s, double *value)
         const QStringView digits = takeSign(body.mid(e + 1), &negativeExponent);
         if (digits.isEmpty() || !allDigits(digits))
             return false;
-        exponent = QStringLiteral("e") + (negativeExponent ? QStringLiteral("-") : QString())
-                   + digits.toString();
+        exponent = QStringLiteral("e") + (negativeExponent ? QStringLiteral("-") : QString()) +
+                   digits.toString();
         body = body.left(e);
     }
 
@@ -562,9 +560,9 @@ bool parseFloat(QStringView s, double *value)
     if (integer.isEmpty() && fraction.isEmpty())
         return false;
 
-    const QString c = (negative ? QStringLiteral("-") : QString())
-                      + (integer.isEmpty() ? QStringLiteral("0") : integer) + u'.'
-                      + (fraction.isEmpty() ? QStringLiteral("0") : fraction) + exponent;
+    const QString c = (negative ? QStringLiteral("-") : QString()) +
+                      (integer.isEmpty() ? QStringLiteral("0") : integer) + u'.' +
+                      (fraction.isEmpty() ? QStringLiteral("0") : fraction) + exponent;
     bool ok = false;
     *value = c.toDouble(&ok);
     return ok && std::isfinite(*value);
@@ -574,8 +572,7 @@ bool parseFloat(QStringView s, double *value)
 // or ISO "yyyy-mm-dd".
 bool parseDate(const QString &s, QDate *date)
 {
-    static const QRegularExpression local(
-        QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})$)"));
+    static const QRegularExpression local(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})$)"));
     static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})$)"));
     int day = 0;
     int month = 0;
@@ -656,9 +653,8 @@ bool parseBoolean(QStringView s, bool *value)
 // An untouched date mask ("  /  /    ") reads as blank.
 bool isEmptyMask(QStringView s)
 {
-    return std::all_of(s.begin(), s.end(), [](QChar c) {
-        return c.isSpace() || c == u'_' || c == u'/' || c == u':';
-    });
+    return std::all_of(s.begin(), s.end(),
+                       [](QChar c) { return c.isSpace() || c == u'_' || c == u'/' || c == u':'; });
 }
 
 } // namespace
@@ -721,10 +717,14 @@ QString formatTime(const QString &format, const QTime &time)
 
 QString formatDateTime(const QString &format, const QDateTime &dateTime)
 {
-    if (!dateTime.isValid())
+    // A local time that a daylight-saving change skipped is not a valid QDateTime but still
+    // carries the date and time that were stored; show them.
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    if (!date.isValid())
         return {};
     const QString pattern = format.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn:ss") : format;
-    return formatParts(pattern, dateTime.date(), dateTime.time());
+    return formatParts(pattern, date, time.isValid() ? time : QTime(0, 0));
 }
 
 QString valueToText(const QVariant &value, FieldType type, const QString &displayFormat)
@@ -790,10 +790,10 @@ Result textToValue(const QString &text, FieldType type, const QString &fieldName
         const qint64 high = type == FieldType::SmallInt ? std::numeric_limits<qint16>::max()
                                                         : std::numeric_limits<qint32>::max();
         if (overflow || value < low || value > high) {
-            return Result::failure(QStringLiteral("'%1' está fora do intervalo de %2 a %3 "
-                                                  "(campo %4).")
-                                       .arg(trimmed, QString::number(low), QString::number(high),
-                                            fieldName));
+            return Result::failure(
+                QStringLiteral("'%1' está fora do intervalo de %2 a %3 "
+                               "(campo %4).")
+                    .arg(trimmed, QString::number(low), QString::number(high), fieldName));
         }
         out = value;
         return Result::success();

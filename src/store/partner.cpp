@@ -506,12 +506,12 @@ TableDef productGroupTable()
 QList<TableDef> partnerTables()
 {
     QList<TableDef> tables{
-        cliforTable(),      personalDataTable(), childrenTable(),     changeLogTable(),
-        codeRangeTable(),   contactTable(),      remarksTable(),      renewalTable(),
-        sellerTable(),      ratingTable(),       regionTable(),       bankTable(),
-        carrierTable(),     paymentTermsTable(), bankingTownTable(),  countryTable(),
-        municipalityTable(), stateTable(),       lineOfBusinessTable(), taxClassTable(),
-        stampTable(),       accountsTable(),
+        cliforTable(),       personalDataTable(), childrenTable(),       changeLogTable(),
+        codeRangeTable(),    contactTable(),      remarksTable(),        renewalTable(),
+        sellerTable(),       ratingTable(),       regionTable(),         bankTable(),
+        carrierTable(),      paymentTermsTable(), bankingTownTable(),    countryTable(),
+        municipalityTable(), stateTable(),        lineOfBusinessTable(), taxClassTable(),
+        stampTable(),        accountsTable(),
     };
     for (int level = 1; level <= 8; ++level)
         tables.append(accountLevelTable(level));

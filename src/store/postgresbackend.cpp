@@ -178,6 +178,25 @@ public:
         return {};
     }
 
+    Result primaryKey(const QString &sqlName, QStringList &out) override
+    {
+        QSqlQuery q(db());
+        if (const Result r = run(q,
+                                 QStringLiteral("SELECT a.attname FROM pg_index i "
+                                                "JOIN pg_attribute a ON a.attrelid = i.indrelid "
+                                                "AND a.attnum = ANY(i.indkey) "
+                                                "WHERE i.indrelid = to_regclass(?) AND "
+                                                "i.indisprimary "
+                                                "ORDER BY array_position(i.indkey, a.attnum)"),
+                                 {sqlName.toLower()});
+            !r)
+            return r;
+        out.clear();
+        while (q.next())
+            out.append(q.value(0).toString());
+        return {};
+    }
+
     QString columnType(const FieldDef &field) const override
     {
         switch (field.type) {

@@ -17,7 +17,13 @@ public:
     virtual ~RecordLock() = default;
 };
 
-// Locks taken by byte-range locks on one lock file beside an SQLite database.
+// The byte of the lock file that stands for a row: FNV-1a (64 bits) of the UTF-8 of the
+// lower-case table name, 0x1f and the key, kept to 62 bits. Every process and every build that
+// shares the lock file must compute the same value.
+quint64 recordLockOffset(const QString &table, const QString &key);
+
+// Locks taken by byte-range locks on one lock file beside an SQLite database. Each held lock
+// owns its own open file description, so two holders in one process exclude each other too.
 class FileRecordLocks
 {
 public:
@@ -29,7 +35,9 @@ private:
     QString m_path;
 };
 
-// Locks taken as session advisory locks on a PostgreSQL connection.
+// Locks taken as session advisory locks on a PostgreSQL connection, in the name space of the
+// connection's current schema. A session may take the same advisory lock twice, so the rows
+// held through each connection are also remembered in the process.
 class AdvisoryRecordLocks
 {
 public:

@@ -208,6 +208,20 @@ public:
         return {};
     }
 
+    Result primaryKey(const QString &sqlName, QStringList &out) override
+    {
+        RowSet rows;
+        if (const Result r = select(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE "
+                                                   "pk > 0 ORDER BY pk"),
+                                    {sqlName}, rows);
+            !r)
+            return r;
+        out.clear();
+        for (const QByteArray &row : rows.rows)
+            out.append(RowReader(row).next().text());
+        return {};
+    }
+
     QString columnType(const FieldDef &field) const override
     {
         switch (field.type) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "store/result.h"
+
+#include <QDate>
+
+namespace store {
+class Database;
+}
+
+namespace shell {
+
+// How much demonstration data to write. The partners all belong to the first company unless
+// asked otherwise; extinguishers belong to the first company's clients.
+struct DemoSizes
+{
+    int companies = 1;
+    int partners = 50;
+    bool partnersInEveryCompany = false;
+    int extinguishersPerPartner = 3; // on average; the total is exactly partners times this
+    int looseCylinders = 20;         // serviced for walk-in customers
+    int sealHistory = 30;            // seals replaced earlier
+    quint32 seed = 1987;
+    QDate referenceDate = QDate(2025, 6, 1); // "today" of the data: dates fall around it
+};
+
+struct DemoCounts
+{
+    int companies = 0;
+    int partners = 0;
+    int extinguishers = 0;
+    int looseCylinders = 0;
+    int sealHistory = 0;
+};
+
+// Fills an open database whose declared tables are empty with realistic, deterministic data
+// (the same sizes and seed give the same rows), in one transaction: on failure nothing is
+// written. Meant for the demonstration installation and for benchmarks.
+store::Result generateDemoData(store::Database &db, const DemoSizes &sizes,
+                               DemoCounts *counts = nullptr);
+
+} // namespace shell

@@ -1,0 +1,123 @@
+#include "store/recordlock.h"
+
+#include <QMutex>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <set>
+#include <tuple>
+
+namespace store {
+
+namespace {
+
+// The advisory lock of a row: a 64-bit hash of the connection's schema, the table and the key,
+// computed by the server so that every workstation agrees. A missing schema counts as empty
+// rather than making the whole text null.
+const char kLockSql[] = "SELECT pg_try_advisory_lock(hashtextextended(coalesce(current_schema(), "
+                        "'') || chr(31) || CAST(:table AS text) || chr(31) || CAST(:key AS text), "
+                        "0))";
+const char kUnlockSql[] = "SELECT pg_advisory_unlock(hashtextextended(coalesce(current_schema(), "
+                          "'') || chr(31) || CAST(:table AS text) || chr(31) || CAST(:key AS "
+                          "text), 0))";
+
+// Rows held through each connection of this process: the server would grant a session the
+// same lock again, so a second holder in the process is refused here first.
+using HeldKey = std::tuple<QString, QString, QString>; // connection, table, key
+
+struct HeldAdvisoryLocks
+{
+    QMutex mutex;
+    std::set<HeldKey> keys;
+};
+
+HeldAdvisoryLocks &heldAdvisoryLocks()
+{
+    static HeldAdvisoryLocks held;
+    return held;
+}
+
+void setError(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+}
+
+class AdvisoryRecordLock final : public RecordLock
+{
+public:
+    explicit AdvisoryRecordLock(const HeldKey &key) : m_key(key) {}
+
+    ~AdvisoryRecordLock() override
+    {
+        const auto &[connection, table, key] = m_key;
+        // A closed connection has already lost its session and with it the lock.
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        if (db.isOpen()) {
+            QSqlQuery query(db);
+            query.prepare(QLatin1String(kUnlockSql));
+            query.bindValue(QStringLiteral(":table"), table);
+            query.bindValue(QStringLiteral(":key"), key);
+            query.exec();
+        }
+        HeldAdvisoryLocks &held = heldAdvisoryLocks();
+        const QMutexLocker locker(&held.mutex);
+        held.keys.erase(m_key);
+    }
+
+private:
+    HeldKey m_key;
+};
+
+} // namespace
+
+quint64 recordLockOffset(const QString &table, const QString &key)
+{
+    const QByteArray text = (table.toLower() + QChar(0x1f) + key).toUtf8();
+    quint64 hash = 0xcbf29ce484222325ULL;
+    for (const char byte : text) {
+        hash ^= quint8(byte);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash & ((quint64(1) << 62) - 1);
+}
+
+AdvisoryRecordLocks::AdvisoryRecordLocks(const QString &connectionName)
+    : m_connectionName(connectionName)
+{}
+
+std::unique_ptr<RecordLock> AdvisoryRecordLocks::tryLock(const QString &table, const QString &key,
+                                                         QString *error)
+{
+    const HeldKey held{m_connectionName, table.toLower(), key};
+    HeldAdvisoryLocks &registry = heldAdvisoryLocks();
+    const QMutexLocker locker(&registry.mutex);
+    if (registry.keys.count(held)) {
+        setError(error, recordLockedMessage());
+        return nullptr;
+    }
+
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen()) {
+        setError(error, QStringLiteral("Não foi possível bloquear o registro: a conexão com o "
+                                       "banco de dados não está aberta."));
+        return nullptr;
+    }
+    QSqlQuery query(db);
+    query.prepare(QLatin1String(kLockSql));
+    query.bindValue(QStringLiteral(":table"), std::get<1>(held));
+    query.bindValue(QStringLiteral(":key"), key);
+    if (!query.exec() || !query.next()) {
+        setError(error, QStringLiteral("Não foi possível bloquear o registro: %1")
+                            .arg(query.lastError().text()));
+        return nullptr;
+    }
+    if (!query.value(0).toBool()) {
+        setError(error, recordLockedMessage());
+        return nullptr;
+    }
+    registry.keys.insert(held);
+    return std::make_unique<AdvisoryRecordLock>(held);
+}
+
+} // namespace store

@@ -1,0 +1,65 @@
+#include "probe.h"
+
+namespace testing {
+
+Probe::Probe(const store::ConnectionSpec &spec) : m_spec(spec) {}
+
+Probe::~Probe()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+QStringList Probe::connectionArguments() const
+{
+    if (m_spec.kind == store::ConnectionSpec::Kind::Sqlite)
+        return {QStringLiteral("sqlite"), m_spec.directory};
+    return {QStringLiteral("postgres"), m_spec.host,         QString::number(m_spec.port),
+            m_spec.databaseName,        m_spec.user,         m_spec.password,
+            m_spec.schema};
+}
+
+bool Probe::hold(const QString &table, const QString &keyField, const QString &keyValue)
+{
+    m_process.start(QStringLiteral(STOREPROBE_PATH),
+                    connectionArguments()
+                        + QStringList{QStringLiteral("hold"), table, keyField, keyValue});
+    if (!m_process.waitForStarted(10000))
+        return false;
+    while (m_process.state() == QProcess::Running && !m_process.canReadLine())
+        m_process.waitForReadyRead(10000);
+    const QByteArray line = m_process.readLine().trimmed();
+    if (line != "editing")
+        qWarning() << "probe:" << line << m_process.readAllStandardError();
+    return line == "editing";
+}
+
+void Probe::release()
+{
+    m_process.closeWriteChannel();
+    m_process.waitForFinished(10000);
+}
+
+void Probe::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished(10000);
+}
+
+int Probe::count(const QString &table)
+{
+    QProcess process;
+    process.start(QStringLiteral(STOREPROBE_PATH),
+                  connectionArguments() + QStringList{QStringLiteral("count"), table});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        qWarning() << "probe:" << process.readAll() << process.readAllStandardError();
+        return -1;
+    }
+    bool ok = false;
+    const int n = process.readAllStandardOutput().trimmed().toInt(&ok);
+    return ok ? n : -1;
+}
+
+} // namespace testing

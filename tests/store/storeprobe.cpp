@@ -1,0 +1,63 @@
+// A second workstation for store tests: opens the alias as the test describes it and
+//   hold <table> <key field> <key value>  edits that row and keeps it until stdin closes;
+//   count <table>                         prints the number of rows.
+#include "store/table.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QTextStream out(stdout);
+    if (args.size() < 4) {
+        out << "usage: storeprobe sqlite <dir> | postgres <host> <port> <db> <user> <password> "
+               "<schema>, then hold|count ...\n";
+        return 2;
+    }
+    store::ConnectionSpec spec;
+    int at = 1;
+    if (args[at] == QLatin1String("sqlite")) {
+        spec.kind = store::ConnectionSpec::Kind::Sqlite;
+        spec.directory = args[at + 1];
+        at += 2;
+    } else {
+        spec.kind = store::ConnectionSpec::Kind::Postgres;
+        spec.host = args[at + 1];
+        spec.port = args[at + 2].toInt();
+        spec.databaseName = args[at + 3];
+        spec.user = args[at + 4];
+        spec.password = args[at + 5];
+        spec.schema = args[at + 6];
+        at += 7;
+    }
+    store::Databases::setAliasSpec(spec);
+    const QString command = args.value(at);
+    store::Table table(QStringLiteral("NORVAK"), args.value(at + 1));
+    if (const store::Result r = table.open(); !r) {
+        out << "error " << r.message() << Qt::endl;
+        return 1;
+    }
+    if (command == QLatin1String("count")) {
+        out << table.recordCount() << Qt::endl;
+        return 0;
+    }
+    if (!table.locate(args.value(at + 2), args.value(at + 3))) {
+        out << "missing" << Qt::endl;
+        return 1;
+    }
+    if (const store::Result r = table.edit(); !r) {
+        out << "refused " << r.message() << Qt::endl;
+        return 1;
+    }
+    out << "editing" << Qt::endl;
+    // Hold the row until the test closes our input or kills us.
+    char buffer[64];
+    while (std::fgets(buffer, sizeof buffer, stdin)) {
+    }
+    table.cancel();
+    return 0;
+}

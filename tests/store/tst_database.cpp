@@ -1,0 +1,184 @@
+#include "common/testdatabase.h"
+#include "store/catalog.h"
+#include "store/query.h"
+#include "store/table.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace store;
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void aliasInAnyCase_data() { testing::addBackendRows(); }
+    void aliasInAnyCase();
+    void openingCreatesMissingTablesOnly_data() { testing::addBackendRows(); }
+    void openingCreatesMissingTablesOnly();
+    void tablesAtRunTime_data() { testing::addBackendRows(); }
+    void tablesAtRunTime();
+    void storageFormat_data() { testing::addBackendRows(); }
+    void storageFormat();
+    void configurationFile();
+    void unusableDirectory();
+};
+
+void TestDatabase::aliasInAnyCase()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    for (const QString &name : {"NORVAK", "Norvak", "norvak", " norvak "}) {
+        Database *db = nullptr;
+        QVERIFY(Databases::open(name, &db));
+        QCOMPARE(db, tdb.database());
+    }
+    Table a(QStringLiteral("Norvak"), QStringLiteral("Clifor.DB"));
+    Table b(QStringLiteral("norvak"), QStringLiteral("CLIFOR.DB"));
+    QVERIFY(a.open());
+    QVERIFY(b.open());
+    QCOMPARE(a.definition().name, QStringLiteral("clifor"));
+    QCOMPARE(a.fieldDefs().size(), b.fieldDefs().size());
+}
+
+void TestDatabase::openingCreatesMissingTablesOnly()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    Database *db = tdb.database();
+    for (const TableDef &def : dataTables())
+        QVERIFY2(db->tableExists(def.name), qPrintable(def.name));
+    QVERIFY(!db->tableExists(QStringLiteral("empresa.DB")));
+
+    // An existing table of another shape, with a row, survives a new opening untouched.
+    QVERIFY(db->dropTable(QStringLiteral("EXMARCA.db")));
+    QVERIFY(db->execute(QStringLiteral("CREATE TABLE exmarca (Cod_Marca VARCHAR(5), Extra "
+                                       "VARCHAR(10))"),
+                        {}));
+    QVERIFY(db->execute(QStringLiteral("INSERT INTO exmarca (Cod_Marca, Extra) VALUES ('K', 'x')"),
+                        {}));
+    QVERIFY(db->dropTable(QStringLiteral("ExDivers.db")));
+    const ConnectionSpec spec = tdb.spec();
+    Databases::closeAll();
+    Databases::setAliasSpec(spec);
+    QVERIFY(Databases::open(QStringLiteral("NORVAK"), &db));
+    QVERIFY(db->tableExists(QStringLiteral("ExDivers.db"))); // a newer version's table
+    Table marcas(QStringLiteral("NORVAK"), QStringLiteral("EXMARCA.db"));
+    QVERIFY(marcas.open());
+    QCOMPARE(marcas.fieldCount(), 2);
+    QCOMPARE(marcas.field(QStringLiteral("Extra")).asString(), QStringLiteral("x"));
+
+    // Saving a row keeps the fields this program does not know.
+    QVERIFY(marcas.edit());
+    QVERIFY(marcas.field(QStringLiteral("Cod_Marca")).setAsString(QStringLiteral("KK")));
+    QVERIFY(marcas.post());
+    Query check;
+    check.setSql(QStringLiteral("SELECT Cod_Marca, Extra FROM EXMARCA"));
+    QVERIFY(check.open());
+    QCOMPARE(check.field(QStringLiteral("Extra")).asString(), QStringLiteral("x"));
+    QCOMPARE(check.field(QStringLiteral("Cod_Marca")).asString(), QStringLiteral("KK"));
+}
+
+void TestDatabase::tablesAtRunTime()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    Table log(QStringLiteral("NORVAK"), QStringLiteral("LogSys_12_2026.db"));
+    QVERIFY(!log.exists());
+    QVERIFY(log.createTable(TableBuilder(QStringLiteral("LogSys_12_2026.db"))
+                                .autoInc(QStringLiteral("Seq"))
+                                .dateTime(QStringLiteral("DataHora"))
+                                .text(QStringLiteral("Texto"), 10)
+                                .primaryKey(QStringLiteral("Seq"))));
+    QVERIFY(log.exists());
+    QVERIFY(log.open());
+    for (const char *text : {"um", "dois"}) {
+        QVERIFY(log.append());
+        QVERIFY(log.field(QStringLiteral("Texto")).setAsString(QString::fromLatin1(text)));
+        QVERIFY(log.field(QStringLiteral("DataHora"))
+                    .setAsDateTime(QDateTime(QDate(2026, 12, 12), QTime(13, 14, 15, 16))));
+        QVERIFY2(log.post(), qPrintable(log.lastError()));
+    }
+    QCOMPARE(log.field(QStringLiteral("Seq")).asInteger(), 2); // numbered by the store
+    QCOMPARE(log.field(QStringLiteral("DataHora")).asDateTime(),
+             QDateTime(QDate(2026, 12, 12), QTime(13, 14, 15, 16)));
+    QVERIFY(log.deleteTable());
+    QVERIFY(!log.exists());
+}
+
+void TestDatabase::storageFormat()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    Database *db = tdb.database();
+    QVERIFY(db->createTable(TableBuilder(QStringLiteral("Formato.DB"))
+                                .integer(QStringLiteral("Id"))
+                                .text(QStringLiteral("Curto"), 3)
+                                .date(QStringLiteral("Dia"))
+                                .time(QStringLiteral("Hora"))
+                                .boolean(QStringLiteral("Sim"))
+                                .blob(QStringLiteral("Logo"))
+                                .primaryKey(QStringLiteral("Id"))));
+    Table table(QStringLiteral("NORVAK"), QStringLiteral("Formato.DB"));
+    QVERIFY(table.open());
+    QVERIFY(table.append());
+    QVERIFY(table.field(QStringLiteral("Id")).setAsInteger(1));
+    QVERIFY(table.field(QStringLiteral("Curto")).setAsString(QStringLiteral("abcdef")));
+    QVERIFY(table.field(QStringLiteral("Dia")).setAsDate(QDate(2024, 2, 29)));
+    QVERIFY(table.field(QStringLiteral("Hora")).setAsString(QStringLiteral("07:08:09")));
+    QVERIFY(table.field(QStringLiteral("Sim")).setAsBoolean(true));
+    const QByteArray logo("\x89PNG\0\x01\x02", 7);
+    QVERIFY(table.field(QStringLiteral("Logo")).setValue(logo));
+    QVERIFY(table.post());
+    QCOMPARE(table.field(QStringLiteral("Logo")).value().toByteArray(), logo);
+    QCOMPARE(table.field(QStringLiteral("Hora")).asString(), QStringLiteral("07:08:09"));
+    // Other tools read the columns: ISO dates, times as text, text cut to its width.
+    RowSet rows;
+    QVERIFY(db->selectNative(QStringLiteral("SELECT CAST(dia AS TEXT), CAST(hora AS TEXT), curto "
+                                            "FROM formato"),
+                             {}, {}, rows));
+    RowReader reader(rows.rows.at(0));
+    QCOMPARE(reader.next().text(), QStringLiteral("2024-02-29"));
+    QCOMPARE(reader.next().text(), QStringLiteral("07:08:09"));
+    QCOMPARE(reader.next().text(), QStringLiteral("abc"));
+}
+
+void TestDatabase::configurationFile()
+{
+    QTemporaryDir maker;
+    QDir(maker.path()).mkdir(QStringLiteral("dados-teste"));
+    Databases::closeAll();
+    Databases::setMakerFolder(maker.path());
+    {
+        QSettings ini(Databases::configFilePath(), QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("NORVAK"));
+        ini.setValue(QStringLiteral("Driver"), QStringLiteral("sqlite"));
+        ini.setValue(QStringLiteral("Directory"), maker.filePath(QStringLiteral("dados-teste")));
+    }
+    Databases::clearAliasSpec();
+    const ConnectionSpec spec = Databases::aliasSpec();
+    QCOMPARE(spec.kind, ConnectionSpec::Kind::Sqlite);
+    QCOMPARE(spec.directory, maker.filePath(QStringLiteral("dados-teste")));
+    Database *db = nullptr;
+    QVERIFY(Databases::open(QStringLiteral("NORVAK"), &db));
+    QVERIFY(QFile::exists(maker.filePath(QStringLiteral("dados-teste/norvak.sqlite3"))));
+    Databases::closeAll();
+}
+
+void TestDatabase::unusableDirectory()
+{
+    Databases::closeAll();
+    const QString missing = QStringLiteral("/nao/existe/dados");
+    Database *db = nullptr;
+    const Result r = Databases::open(missing, &db);
+    QVERIFY(!r);
+    QVERIFY2(r.message().contains(missing), qPrintable(r.message()));
+    Table table(missing, QStringLiteral("Filial.DB"));
+    QVERIFY(!table.open());
+    QVERIFY(table.lastError().contains(missing));
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"

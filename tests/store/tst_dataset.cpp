@@ -1,0 +1,489 @@
+#include "common/sampletables.h"
+#include "common/testdatabase.h"
+#include "store/query.h"
+#include "store/table.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace store;
+using testing::TestDatabase;
+
+namespace {
+
+QStringList column(Dataset &ds, const QString &field)
+{
+    QStringList values;
+    for (ds.first(); !ds.eof(); ds.next())
+        values.append(ds.field(field).asString());
+    return values;
+}
+
+#define SAMPLE_TABLE(table, backend)                                                       \
+    TEST_DATABASE(tdb, backend);                                                           \
+    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));          \
+    Table table(QStringLiteral("norvak"), QStringLiteral("ITENS.db"));                     \
+    QVERIFY2(table.open().ok(), qPrintable(table.lastError()));
+
+} // namespace
+
+class TestDataset : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void navigation_data() { testing::addBackendRows(); }
+    void navigation();
+    void fieldReads_data() { testing::addBackendRows(); }
+    void fieldReads();
+    void fieldWrites_data();
+    void fieldWrites();
+    void locate_data();
+    void locate();
+    void keysAndIndexes_data() { testing::addBackendRows(); }
+    void keysAndIndexes();
+    void bookmarksAndRefresh_data() { testing::addBackendRows(); }
+    void bookmarksAndRefresh();
+    void masterDetail_data() { testing::addBackendRows(); }
+    void masterDetail();
+    void filters_data();
+    void filters();
+    void editing_data() { testing::addBackendRows(); }
+    void editing();
+    void postFailuresKeepTheRow_data() { testing::addBackendRows(); }
+    void postFailuresKeepTheRow();
+    void badInput_data() { testing::addBackendRows(); }
+    void badInput();
+    void memTable();
+};
+
+void TestDataset::navigation()
+{
+    QFETCH(QString, backend);
+    SAMPLE_TABLE(table, backend);
+    QSignalSpy opened(&table, &Dataset::afterOpen);
+    QVERIFY(table.open()); // opening an open table changes nothing
+    QCOMPARE(opened.count(), 0);
+    QCOMPARE(table.recordCount(), 5);
+    QCOMPARE(column(table, QStringLiteral("Codigo")),
+             QStringList({"1", "2", "3", "4", "5"}));
+    QVERIFY(table.eof());
+    QCOMPARE(table.field(QStringLiteral("codigo")).asInteger(), 5);
+    table.last();
+    QVERIFY(table.eof());
+    table.prior();
+    QCOMPARE(table.field(QStringLiteral("CODIGO")).asInteger(), 4);
+    table.first();
+    QVERIFY(table.bof());
+    table.prior();
+    QVERIFY(table.bof());
+    QCOMPARE(table.field(QStringLiteral("Codigo")).asInteger(), 1);
+    table.close();
+    table.close();
+    QVERIFY(!table.isOpen());
+    QCOMPARE(table.recordCount(), 0);
+    QVERIFY(table.field(QStringLiteral("Codigo")).isNull());
+}
+
+void TestDataset::fieldReads()
+{
+    QFETCH(QString, backend);
+    SAMPLE_TABLE(table, backend);
+    QVERIFY(table.locate(QStringLiteral("Codigo"), 3));
+    // Display formats give the users' text form; nulls read as "", 0 and false.
+    QCOMPARE(table.field(QStringLiteral("Valor")).asString(), QStringLiteral("1.234.567,89"));
+    QCOMPARE(table.field(QStringLiteral("Nome")).asString(), QStringLiteral("extintor água"));
+    QVERIFY(table.field(QStringLiteral("Data")).isNull());
+    QCOMPARE(table.field(QStringLiteral("Data")).asString(), QString());
+    QCOMPARE(table.field(QStringLiteral("Grupo")).asString(), QString());
+    QCOMPARE(table.field(QStringLiteral("Grupo")).asInteger(), 0);
+    QVERIFY(table.field(QStringLiteral("Ativo")).asBoolean());
+    QVERIFY(table.locate(QStringLiteral("Codigo"), 2));
+    QCOMPARE(table.field(QStringLiteral("Data")).asDate(), QDate(2023, 6, 1));
+    QCOMPARE(table.field(QStringLiteral("Data")).asString(), QStringLiteral("01/06/2023"));
+    QCOMPARE(table.field(QStringLiteral("Data")).asDateTime(), QDateTime(QDate(2023, 6, 1), QTime(0, 0)));
+    QVERIFY(!table.field(QStringLiteral("Ativo")).asBoolean());
+    QCOMPARE(table.field(QStringLiteral("Ativo")).asString(), QStringLiteral("False"));
+    QCOMPARE(table.field(QStringLiteral("Valor")).asFloat(), 3.0);
+    QCOMPARE(table.textAt(0, table.fieldIndex(QStringLiteral("Valor"))), QStringLiteral("120,50"));
+    table.setDisplayFormat(QStringLiteral("Valor"), QStringLiteral("000"));
+    QCOMPARE(table.field(QStringLiteral("Valor")).asString(), QStringLiteral("003"));
+}
+
+void TestDataset::fieldWrites_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("readBack");
+    struct Case
+    {
+        const char *name, *field, *typed;
+        bool accepted;
+        const char *readBack;
+    };
+    const Case cases[] = {
+        {"text cut to width", "Nome", "Um nome bem maior que vinte letras", true,
+         "Um nome bem maior qu"},
+        {"blank text is null", "Grupo", "   ", true, ""},
+        {"integer", "Codigo", "42", true, "42"},
+        {"integer rejects letters", "Codigo", "4x2", false, "1"},
+        {"float with comma", "Valor", "1.234,5", true, "1.234,50"},
+        {"float rejects text", "Valor", "abc", false, "120,50"},
+        {"date", "Data", "15/03/2024", true, "15/03/2024"},
+        {"impossible date", "Data", "31/02/2024", false, "01/01/2024"},
+        {"boolean", "Ativo", "False", true, "False"},
+    };
+    for (const QString &backend : testing::testBackends()) {
+        for (const Case &c : cases)
+            QTest::newRow(qPrintable(backend + QLatin1Char(':') + QLatin1String(c.name)))
+                << backend << c.field << c.typed << c.accepted << c.readBack;
+    }
+}
+
+void TestDataset::fieldWrites()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(QString, readBack);
+    SAMPLE_TABLE(table, backend);
+    table.first();
+    QVERIFY(!table.field(field).setAsString(typed)); // not editing: refused
+    QVERIFY(table.edit());
+    QCOMPARE(table.field(field).setAsString(typed).ok(), accepted);
+    QVERIFY2(table.post(), qPrintable(table.lastError()));
+    QVERIFY(table.refresh());
+    QVERIFY(table.locate(QStringLiteral("Nome"), table.field(QStringLiteral("Nome")).value()));
+    QCOMPARE(table.field(field).asString(), readBack);
+    if (typed.trimmed().isEmpty()) {
+        // A blank is stored as NULL: the backend finds it with IS NULL.
+        Query query;
+        query.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM ITENS WHERE %1 IS NULL").arg(field));
+        QVERIFY2(query.open(), qPrintable(query.lastError()));
+        QCOMPARE(query.field(QStringLiteral("N")).asInteger(), 2);
+    }
+}
+
+void TestDataset::locate_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<bool>("caseInsensitive");
+    QTest::addColumn<bool>("partial");
+    QTest::addColumn<int>("found"); // Codigo of the row found, 0 when not found
+    struct Case
+    {
+        const char *name, *fields;
+        QVariantList values;
+        bool caseInsensitive, partial;
+        int found;
+    };
+    const QList<Case> cases = {
+        {"exact", "Nome", {"Mangueira"}, false, false, 4},
+        {"exact is case-sensitive", "Nome", {"mangueira"}, false, false, 0},
+        {"case-insensitive", "Nome", {"mangueira"}, true, false, 4},
+        {"prefix", "Nome", {"Extintor C"}, false, true, 5},
+        {"prefix needs the option", "Nome", {"Extintor C"}, false, false, 0},
+        {"prefix case-insensitive finds first in order", "Nome", {"EXTINTOR"}, true, true, 1},
+        {"accented, case-insensitive", "Nome", {"ÁGATA"}, true, false, 2},
+        {"two fields", "Grupo;Nome", {"B", "Extintor CO2"}, false, false, 5},
+        {"two fields, prefix on the last", "Grupo;Nome", {"A", "Man"}, false, true, 4},
+        {"number", "Codigo", {3}, false, false, 3},
+        {"number as text", "Codigo", {"3"}, false, false, 3},
+        {"blank matches null", "Grupo", {""}, false, false, 3},
+        {"date", "Data", {QDate(2025, 12, 1)}, false, false, 4},
+        {"not found", "Nome", {"Hidrante"}, false, false, 0},
+    };
+    for (const QString &backend : testing::testBackends()) {
+        for (const Case &c : cases)
+            QTest::newRow(qPrintable(backend + QLatin1Char(':') + QLatin1String(c.name)))
+                << backend << QString::fromLatin1(c.fields) << c.values << c.caseInsensitive
+                << c.partial << c.found;
+    }
+}
+
+void TestDataset::locate()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, fields);
+    QFETCH(QVariantList, values);
+    QFETCH(bool, caseInsensitive);
+    QFETCH(bool, partial);
+    QFETCH(int, found);
+    SAMPLE_TABLE(table, backend);
+    table.last();
+    const bool ok = table.locate(fields, values, {caseInsensitive, partial});
+    QCOMPARE(ok, found != 0);
+    // A failed search leaves the current row where it was.
+    QCOMPARE(table.field(QStringLiteral("Codigo")).asInteger(), found ? found : 5);
+}
+
+void TestDataset::keysAndIndexes()
+{
+    QFETCH(QString, backend);
+    SAMPLE_TABLE(table, backend);
+    QVERIFY(table.findKey({4}));
+    QCOMPARE(table.field(QStringLiteral("Nome")).asString(), QStringLiteral("Mangueira"));
+    QVERIFY(!table.findKey({9}));
+    QVERIFY(table.setKey());
+    QVERIFY(table.field(QStringLiteral("Codigo")).setAsInteger(2));
+    QVERIFY(table.gotoKey());
+    QCOMPARE(table.field(QStringLiteral("Nome")).asString(), QStringLiteral("Ágata"));
+    QCOMPARE(table.state(), DatasetState::Browse);
+
+    // A secondary index re-orders the rows by bytes, blanks first, on every backend.
+    QVERIFY(table.setIndexName(QStringLiteral("IxNome")));
+    QCOMPARE(column(table, QStringLiteral("Nome")),
+             QStringList({"Extintor CO2", "Extintor PQS", "Mangueira", "extintor água",
+                          "Ágata"}));
+    table.close();
+    QVERIFY(table.open()); // the same order when read from the backend
+    QCOMPARE(column(table, QStringLiteral("Nome")),
+             QStringList({"Extintor CO2", "Extintor PQS", "Mangueira", "extintor água",
+                          "Ágata"}));
+    QVERIFY(table.setKey());
+    QVERIFY(table.field(QStringLiteral("Nome")).setAsString(QStringLiteral("F")));
+    table.gotoNearest();
+    QCOMPARE(table.field(QStringLiteral("Nome")).asString(), QStringLiteral("Mangueira"));
+    table.findNearest({QStringLiteral("zzz")});
+    QCOMPARE(table.field(QStringLiteral("Nome")).asString(), QStringLiteral("Ágata"));
+
+    QVERIFY(table.setIndexFieldNames(QStringLiteral("Grupo;Nome")));
+    QCOMPARE(column(table, QStringLiteral("Codigo")), QStringList({"3", "4", "2", "5", "1"}));
+    QVERIFY(table.findKey({QStringLiteral("B")})); // a partial key: the first B
+    QCOMPARE(table.field(QStringLiteral("Codigo")).asInteger(), 5);
+    QVERIFY(!table.setIndexName(QStringLiteral("IxNaoExiste")));
+    QVERIFY(table.lastError().contains(QStringLiteral("IxNaoExiste")));
+}
+
+void TestDataset::bookmarksAndRefresh()
+{
+    QFETCH(QString, backend);
+    SAMPLE_TABLE(table, backend);
+    QVERIFY(table.locate(QStringLiteral("Codigo"), 4));
+    const Bookmark mark = table.bookmark();
+    table.first();
+    QVERIFY(table.gotoBookmark(mark));
+    QCOMPARE(table.field(QStringLiteral("Codigo")).asInteger(), 4);
+
+    // Another workstation's change shows after a refresh; the current row stays.
+    Table other(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));
+    QVERIFY(other.open());
+    QVERIFY(other.findKey({1}));
+    QVERIFY(other.deleteRecord());
+    QVERIFY(other.append());
+    QVERIFY(other.field(QStringLiteral("Codigo")).setAsInteger(0));
+    QVERIFY(other.field(QStringLiteral("Nome")).setAsString(QStringLiteral("Novo")));
+    QVERIFY(other.post());
+    QCOMPARE(table.recordCount(), 5);
+    QVERIFY(table.refresh());
+    QCOMPARE(table.recordCount(), 5);
+    QCOMPARE(column(table, QStringLiteral("Codigo")), QStringList({"0", "2", "3", "4", "5"}));
+    QVERIFY(table.gotoBookmark(mark)); // the bookmark follows the key, not the position
+    QCOMPARE(table.field(QStringLiteral("Codigo")).asInteger(), 4);
+}
+
+void TestDataset::masterDetail()
+{
+    QFETCH(QString, backend);
+    SAMPLE_TABLE(master, backend);
+    Table detail(QStringLiteral("NORVAK"), QStringLiteral("SubItens.DB"));
+    detail.setMasterSource(&master, QStringLiteral("Codigo"));
+    QVERIFY(detail.open());
+    QCOMPARE(column(detail, QStringLiteral("Texto")), QStringList({"1.1", "1.2"}));
+    master.next();
+    QCOMPARE(column(detail, QStringLiteral("Texto")), QStringList({"2.1"}));
+    QVERIFY(master.locate(QStringLiteral("Codigo"), 4));
+    QCOMPARE(column(detail, QStringLiteral("Texto")), QStringList({"4.1", "4.2", "4.3"}));
+    QVERIFY(master.locate(QStringLiteral("Codigo"), 3));
+    QVERIFY(detail.isEmpty()); // a master without details shows an empty detail
+
+    // A new detail row takes the link fields from the master.
+    QVERIFY(detail.append());
+    QVERIFY(detail.field(QStringLiteral("Seq")).setAsInteger(7));
+    QVERIFY(detail.post());
+    QCOMPARE(detail.field(QStringLiteral("Codigo")).asInteger(), 3);
+    master.first();
+    master.next();
+    master.next();
+    QCOMPARE(column(detail, QStringLiteral("Seq")), QStringList({"7"}));
+    master.close();
+    QVERIFY(detail.isEmpty());
+}
+
+void TestDataset::filters_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("codes");
+    const QList<std::tuple<const char *, const char *, QStringList>> cases = {
+        {"prefix with star", "Nome = 'Extintor*'", {"1", "5"}},
+        {"comparison", "Valor < 100", {"2", "4", "5"}},
+        {"and", "Ativo = TRUE AND Grupo = 'A'", {"4"}},
+        {"double quotes", "Grupo = \"B\"", {"1", "5"}},
+    };
+    for (const QString &backend : testing::testBackends()) {
+        for (const auto &[name, filter, codes] : cases)
+            QTest::newRow(qPrintable(backend + QLatin1Char(':') + QLatin1String(name)))
+                << backend << QString::fromUtf8(filter) << codes;
+    }
+}
+
+void TestDataset::filters()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, filter);
+    QFETCH(QStringList, codes);
+    SAMPLE_TABLE(table, backend);
+    table.setFilter(filter);
+    table.setFiltered(true);
+    QVERIFY2(table.applyFilter(), qPrintable(table.lastError()));
+    QCOMPARE(column(table, QStringLiteral("Codigo")), codes);
+    table.setFiltered(false);
+    QVERIFY(table.applyFilter());
+    QCOMPARE(table.recordCount(), 5);
+}
+
+void TestDataset::editing()
+{
+    QFETCH(QString, backend);
+    SAMPLE_TABLE(table, backend);
+    QSignalSpy posted(&table, &Dataset::afterPost);
+    // A changed key moves the row to its place in the index.
+    QVERIFY(table.findKey({2}));
+    QVERIFY(table.edit());
+    QCOMPARE(table.state(), DatasetState::Edit);
+    QVERIFY(table.field(QStringLiteral("Codigo")).setAsInteger(9));
+    QVERIFY(table.field(QStringLiteral("Nome")).setAsString(QStringLiteral("Balde")));
+    QVERIFY(table.post());
+    QCOMPARE(posted.count(), 1);
+    QCOMPARE(table.state(), DatasetState::Browse);
+    QCOMPARE(table.field(QStringLiteral("Nome")).asString(), QStringLiteral("Balde"));
+    QCOMPARE(column(table, QStringLiteral("Codigo")), QStringList({"1", "3", "4", "5", "9"}));
+
+    // Cancel drops the change.
+    QVERIFY(table.findKey({4}));
+    QVERIFY(table.edit());
+    QVERIFY(table.field(QStringLiteral("Nome")).setAsString(QStringLiteral("Outro")));
+    table.cancel();
+    QCOMPARE(table.field(QStringLiteral("Nome")).asString(), QStringLiteral("Mangueira"));
+
+    // Insert lands in key order; delete removes; another reader sees both at once.
+    QVERIFY(table.insert());
+    QVERIFY(table.field(QStringLiteral("Codigo")).setAsInteger(2));
+    QVERIFY(table.field(QStringLiteral("Nome")).setAsString(QStringLiteral("Sinalização")));
+    QVERIFY(table.post());
+    QCOMPARE(table.currentRow(), 1);
+    QVERIFY(table.findKey({5}));
+    QVERIFY(table.deleteRecord());
+    QCOMPARE(table.field(QStringLiteral("Codigo")).asInteger(), 9);
+    Query query;
+    query.setSql(QStringLiteral("SELECT Codigo, Nome FROM Itens ORDER BY Codigo"));
+    QVERIFY(query.open());
+    QCOMPARE(column(query, QStringLiteral("Nome")),
+             QStringList({"Extintor PQS", "Sinalização", "extintor água", "Mangueira", "Balde"}));
+    // Moving away from a changed row saves it, as the users expect.
+    QVERIFY(table.edit());
+    QVERIFY(table.field(QStringLiteral("Nome")).setAsString(QStringLiteral("Balde 2")));
+    table.first();
+    QCOMPARE(table.state(), DatasetState::Browse);
+    QVERIFY(query.refresh());
+    QVERIFY(query.locate(QStringLiteral("Nome"), QStringLiteral("Balde 2")));
+}
+
+void TestDataset::postFailuresKeepTheRow()
+{
+    QFETCH(QString, backend);
+    SAMPLE_TABLE(table, backend);
+    QVERIFY(table.append());
+    QVERIFY(table.field(QStringLiteral("Codigo")).setAsInteger(3));
+    QVERIFY(table.field(QStringLiteral("Nome")).setAsString(QStringLiteral("Duplicado")));
+    const Result duplicate = table.post();
+    QCOMPARE(duplicate.message(), QStringLiteral("Key violation."));
+    QCOMPARE(table.state(), DatasetState::Insert);
+    QCOMPARE(table.field(QStringLiteral("Nome")).asString(), QStringLiteral("Duplicado"));
+    QCOMPARE(table.recordCount(), 5);
+    QVERIFY(table.field(QStringLiteral("Codigo")).setAsInteger(6));
+    QVERIFY(table.field(QStringLiteral("Nome")).clear());
+    const Result missing = table.post();
+    QVERIFY(!missing);
+    QVERIFY2(missing.message().contains(QStringLiteral("Nome")), qPrintable(missing.message()));
+    QCOMPARE(table.state(), DatasetState::Insert);
+    QVERIFY(table.field(QStringLiteral("Nome")).setAsString(QStringLiteral("Agora vai")));
+    QVERIFY(table.post());
+    QCOMPARE(table.recordCount(), 6);
+
+    // An edit that collides with another key keeps the row in editing.
+    QVERIFY(table.findKey({6}));
+    QVERIFY(table.edit());
+    QVERIFY(table.field(QStringLiteral("Codigo")).setAsInteger(1));
+    QCOMPARE(table.post().message(), QStringLiteral("Key violation."));
+    QCOMPARE(table.state(), DatasetState::Edit);
+    table.cancel();
+    QCOMPARE(table.field(QStringLiteral("Codigo")).asInteger(), 6);
+}
+
+void TestDataset::badInput()
+{
+    QFETCH(QString, backend);
+    SAMPLE_TABLE(table, backend);
+    Table missing(QStringLiteral("NORVAK"), QStringLiteral("NaoExiste.DB"));
+    const Result opened = missing.open();
+    QVERIFY(!opened);
+    QVERIFY2(opened.message().contains(QStringLiteral("NaoExiste.DB")), qPrintable(opened.message()));
+    QVERIFY(!missing.isOpen());
+
+    Field bogus = table.field(QStringLiteral("Bogus"));
+    QVERIFY(!bogus.isValid());
+    QVERIFY(table.lastError().contains(QStringLiteral("Bogus")));
+    QVERIFY(bogus.asString().isEmpty());
+    QVERIFY(!table.locate(QStringLiteral("Bogus"), 1));
+    QVERIFY(table.edit());
+    QVERIFY(!bogus.setAsString(QStringLiteral("x")));
+    QVERIFY(!table.field(QStringLiteral("Codigo")).setValue(QStringLiteral("abc")));
+    QVERIFY(!table.field(QStringLiteral("Data")).setValue(3.5));
+    QCOMPARE(table.field(QStringLiteral("Codigo")).asInteger(), 1);
+    table.cancel();
+
+    Query query;
+    query.setSql(QStringLiteral("SELECT Nome FROM Itens WHERE (Codigo = 1"));
+    QVERIFY(!query.open());
+    QVERIFY(!query.isOpen());
+    query.setSql(QStringLiteral("SELECT Nome FROM Tabela_Inexistente"));
+    QVERIFY(!query.open());
+    QVERIFY(!query.lastError().isEmpty());
+}
+
+void TestDataset::memTable()
+{
+    MemTable cache;
+    cache.setFieldDefs({{QStringLiteral("Parametro"), FieldType::Text, 30, false, {}},
+                        {QStringLiteral("Valor"), FieldType::Integer, 0, false, {}}});
+    QVERIFY(cache.open());
+    const QList<QPair<QString, int>> rows = {{"beta", 2}, {"alfa", 1}, {"gama", 3}};
+    for (const auto &[name, value] : rows) {
+        QVERIFY(cache.append());
+        QVERIFY(cache.field(QStringLiteral("PARAMETRO")).setAsString(name));
+        QVERIFY(cache.field(QStringLiteral("valor")).setAsInteger(value));
+        QVERIFY(cache.post());
+    }
+    QCOMPARE(column(cache, QStringLiteral("Parametro")), QStringList({"beta", "alfa", "gama"}));
+    QVERIFY(cache.locate(QStringLiteral("Parametro"), QStringLiteral("GAMA"), {true, false}));
+    QCOMPARE(cache.field(QStringLiteral("Valor")).asInteger(), 3);
+    cache.setIndexFieldNames(QStringLiteral("Parametro"));
+    QCOMPARE(column(cache, QStringLiteral("Parametro")), QStringList({"alfa", "beta", "gama"}));
+    QVERIFY(cache.findKey({QStringLiteral("beta")}));
+    QVERIFY(cache.refresh());
+    QCOMPARE(cache.recordCount(), 3);
+    MemTable copy;
+    copy.copyFieldDefs(cache);
+    QVERIFY(copy.open());
+    QCOMPARE(copy.fieldCount(), 2);
+    QVERIFY(copy.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDataset)
+#include "tst_dataset.moc"

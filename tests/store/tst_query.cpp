@@ -1,0 +1,249 @@
+#include "common/sampletables.h"
+#include "common/testdatabase.h"
+#include "store/query.h"
+#include "store/table.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace store;
+
+namespace {
+
+// Every row as its fields' text forms joined by '|'.
+QStringList rowsOf(Query &query)
+{
+    QStringList rows;
+    for (query.first(); !query.eof(); query.next()) {
+        QStringList cells;
+        for (int i = 0; i < query.fieldCount(); ++i)
+            cells.append(query.field(i).asString());
+        rows.append(cells.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+struct SqlCase
+{
+    const char *name;
+    QString sql;
+    QVariantMap params;
+    QStringList rows;
+};
+
+} // namespace
+
+class TestQuery : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void localSql_data();
+    void localSql();
+    void statements_data() { testing::addBackendRows(); }
+    void statements();
+    void parametersFromMaster_data() { testing::addBackendRows(); }
+    void parametersFromMaster();
+    void errorsLeaveTheQueryAsItWas_data();
+    void errorsLeaveTheQueryAsItWas();
+    void directoryDatabase_data() { testing::addBackendRows(); }
+    void directoryDatabase();
+};
+
+void TestQuery::localSql_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantMap>("params");
+    QTest::addColumn<QStringList>("rows");
+    const QList<SqlCase> cases = {
+        {"select star without blank", "Select *from Itens where Codigo = 4", {},
+         {"4|Mangueira|0,00|01/12/2025|True|A"}},
+        {"quoted file name and correlation", "SELECT I.Nome FROM \"Itens.DB\" I WHERE I.Codigo = 2",
+         {}, {"Ágata"}},
+        {"full path as table",
+         "SELECT Nome FROM \"C:\\arquivos de programas\\norvak\\ITENS.DB\" WHERE Codigo = 1", {},
+         {"Extintor PQS"}},
+        {"double-quoted literal", "SELECT Codigo FROM Itens WHERE Grupo = \"A\" ORDER BY Codigo",
+         {}, {"2", "4"}},
+        {"like with double quotes is case-sensitive",
+         "SELECT Codigo FROM Itens WHERE Nome LIKE \"Extintor%\" ORDER BY Codigo", {},
+         {"1", "5"}},
+        {"upper folds accents", "SELECT Codigo FROM Itens WHERE UPPER(Nome) = 'EXTINTOR ÁGUA'", {},
+         {"3"}},
+        {"substring from for",
+         "SELECT SUBSTRING(Nome FROM 1 FOR 3) AS Ini FROM Itens WHERE Codigo = 1", {}, {"Ext"}},
+        {"cast to char and concatenation",
+         "SELECT Cast(Codigo as Char(10)) || '-' || Grupo AS Chave FROM Itens WHERE Codigo = 5",
+         {}, {"5-B"}},
+        {"boolean literal", "SELECT Codigo FROM Itens WHERE Ativo = FALSE ORDER BY Codigo", {},
+         {"2", "5"}},
+        {"between and is null",
+         "SELECT Codigo FROM Itens WHERE Valor BETWEEN 1 AND 200 OR Data IS NULL ORDER BY Codigo",
+         {}, {"1", "2", "3", "5"}},
+        {"count and max with alias",
+         "SELECT COUNT(*) AS Qtd, MAX(Codigo) ULTIMO FROM Itens", {}, {"5|5"}},
+        {"group by", "SELECT Grupo, COUNT(*) AS Qtd FROM Itens GROUP BY Grupo ORDER BY Grupo", {},
+         {"|1", "A|2", "B|2"}},
+        {"blank sorts first, several columns",
+         "SELECT Grupo, Codigo FROM Itens ORDER BY Grupo DESC, Codigo", {},
+         {"B|1", "B|5", "A|2", "A|4", "|3"}},
+        {"union", "SELECT Codigo FROM Itens WHERE Codigo = 1 UNION SELECT Seq FROM SubItens "
+                  "WHERE Codigo = 4 ORDER BY 1",
+         {}, {"1", "2", "3"}},
+        {"inner join",
+         "SELECT A.Nome, B.Texto FROM Itens A INNER JOIN SubItens B ON A.Codigo = B.Codigo "
+         "WHERE A.Codigo = 1 ORDER BY B.Seq",
+         {}, {"Extintor PQS|1.1", "Extintor PQS|1.2"}},
+        {"join with commas", "SELECT A.Codigo, B.Seq FROM Itens A, SubItens B WHERE A.Codigo = "
+                             "B.Codigo AND B.Seq = 3",
+         {}, {"4|3"}},
+        {"constant columns", "SELECT 0 AS COD_CLIFOR, '   ' AS CLIENTE FROM Itens WHERE Codigo = 1",
+         {}, {"0|   "}},
+        {"hyphenated parameters",
+         "SELECT Codigo FROM Itens WHERE Codigo >= :P-COD1 AND Grupo = :p-gru ORDER BY Codigo",
+         {{"P-COD1", 3}, {"P-GRU", "B"}}, {"5"}},
+        {"date parameter", "SELECT Codigo FROM Itens WHERE Data < :Data ORDER BY Codigo",
+         {{"DATA", QDate(2024, 1, 2)}}, {"1", "2"}},
+        {"date-time parameter on a date",
+         "SELECT Codigo FROM Itens WHERE Data = :P-DAT1",
+         {{"P-DAT1", QDateTime(QDate(2024, 3, 1), QTime(0, 0))}}, {"5"}},
+        {"text in quotes is not a parameter",
+         "SELECT Codigo FROM Itens WHERE Nome = 'x:P-FIL' OR Codigo = :P-FIL", {{"P-FIL", 2}},
+         {"2"}},
+    };
+    for (const QString &backend : testing::testBackends()) {
+        for (const SqlCase &c : cases)
+            QTest::newRow(qPrintable(backend + QLatin1Char(':') + QLatin1String(c.name)))
+                << backend << c.sql << c.params << c.rows;
+    }
+}
+
+void TestQuery::localSql()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, sql);
+    QFETCH(QVariantMap, params);
+    QFETCH(QStringList, rows);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));
+    Query query(QStringLiteral("Norvak"));
+    // The text is set line by line, as screens build it.
+    static const QRegularExpression clause(QStringLiteral(" (?=FROM|WHERE|ORDER|GROUP|UNION)"));
+    for (const QString &line : sql.split(clause))
+        query.addSql(line);
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        query.setParam(it.key(), it.value());
+    QVERIFY2(query.open(), qPrintable(query.lastError()));
+    QCOMPARE(rowsOf(query), rows);
+    QCOMPARE(query.recordCount(), rows.size());
+}
+
+void TestQuery::statements()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));
+    Query update;
+    update.setSql(QStringLiteral("UPDATE ITENS SET ATIVO = TRUE WHERE ATIVO = FALSE"));
+    int affected = 0;
+    QVERIFY2(update.execSql(&affected), qPrintable(update.lastError()));
+    QCOMPARE(affected, 2);
+    Query insert;
+    insert.addSql(QStringLiteral("INSERT INTO \"Itens.DB\" (Codigo, Nome, Grupo)"));
+    insert.addSql(QStringLiteral("VALUES (:Cod, :Nome, :Grupo)"));
+    insert.setParam(QStringLiteral("Cod"), 10);
+    insert.setParam(QStringLiteral("Nome"), QStringLiteral("Placa"));
+    insert.setParam(QStringLiteral("Grupo"), QString()); // blank text goes in as NULL
+    QVERIFY2(insert.execSql(), qPrintable(insert.lastError()));
+    QVERIFY(!insert.execSql()); // the same key again
+    QCOMPARE(insert.lastError(), QStringLiteral("Key violation."));
+    Query remove;
+    remove.setSql(QStringLiteral("DELETE FROM Itens WHERE Codigo < 3"));
+    QVERIFY(remove.execSql(&affected));
+    QCOMPARE(affected, 2);
+    Query check;
+    check.setSql(QStringLiteral("SELECT Codigo, Ativo FROM Itens WHERE Grupo IS NULL ORDER BY 1"));
+    QVERIFY(check.open());
+    QCOMPARE(rowsOf(check), QStringList({"3|True", "10|"}));
+}
+
+void TestQuery::parametersFromMaster()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));
+    Table master(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));
+    QVERIFY(master.open());
+    Query detail;
+    detail.setSql(QStringLiteral("SELECT Texto FROM SubItens WHERE Codigo = :Codigo ORDER BY Seq"));
+    detail.setDataSource(&master);
+    QVERIFY2(detail.open(), qPrintable(detail.lastError()));
+    QCOMPARE(rowsOf(detail), QStringList({"1.1", "1.2"}));
+    QVERIFY(master.locate(QStringLiteral("Codigo"), 4));
+    QCOMPARE(rowsOf(detail), QStringList({"4.1", "4.2", "4.3"}));
+    QVERIFY(master.locate(QStringLiteral("Codigo"), 3));
+    QVERIFY(detail.isEmpty());
+}
+
+void TestQuery::errorsLeaveTheQueryAsItWas_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("sql");
+    const QList<QPair<const char *, const char *>> cases = {
+        {"unclosed quote", "SELECT Codigo FROM Itens WHERE Nome = 'abc"},
+        {"unbalanced parenthesis", "SELECT Codigo FROM Itens WHERE (Codigo = 1"},
+        {"missing table", "SELECT * FROM Inexistente"},
+        {"wrong column", "SELECT Inexistente FROM Itens"},
+        {"parameter without value", "SELECT Codigo FROM Itens WHERE Codigo = :Falta"},
+        {"empty text", "  "},
+    };
+    for (const QString &backend : testing::testBackends()) {
+        for (const auto &[name, sql] : cases)
+            QTest::newRow(qPrintable(backend + QLatin1Char(':') + QLatin1String(name)))
+                << backend << QString::fromUtf8(sql);
+    }
+}
+
+void TestQuery::errorsLeaveTheQueryAsItWas()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, sql);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));
+    Query query;
+    query.setSql(sql);
+    const Result opened = query.open();
+    QVERIFY(!opened);
+    QVERIFY(!opened.message().isEmpty());
+    QVERIFY(!query.isOpen());
+    QVERIFY(!query.execSql());
+    // The connection is still usable after the failure.
+    query.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM Itens"));
+    QVERIFY2(query.open(), qPrintable(query.lastError()));
+    QCOMPARE(query.field(QStringLiteral("N")).asInteger(), 5);
+}
+
+void TestQuery::directoryDatabase()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    // A directory path is a database of its own: the maker folder's company list.
+    const QString folder = tdb.makerFolder();
+    Table empresas(folder, QStringLiteral("empresa.DB"));
+    QVERIFY2(empresas.open(), qPrintable(empresas.lastError()));
+    QVERIFY(empresas.append());
+    QVERIFY(empresas.field(QStringLiteral("Codigo")).setAsInteger(3));
+    QVERIFY(empresas.field(QStringLiteral("Nome")).setAsString(QStringLiteral("X")));
+    QVERIFY(empresas.post());
+    Query list(folder);
+    list.addSql(QStringLiteral("SELECT Codigo, Nome"));
+    list.addSql(QStringLiteral("FROM \"%1/empresa.DB\" Empresa").arg(folder));
+    list.addSql(QStringLiteral("ORDER BY Nome"));
+    QVERIFY2(list.open(), qPrintable(list.lastError()));
+    QCOMPARE(rowsOf(list), QStringList({"003|X"})); // the code's declared display format
+    Table onAlias(QStringLiteral("NORVAK"), QStringLiteral("empresa.DB"));
+    QVERIFY(!onAlias.open()); // the company list lives only in the maker folder
+}
+
+QTEST_GUILESS_MAIN(TestQuery)
+#include "tst_query.moc"
