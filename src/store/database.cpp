@@ -78,10 +78,46 @@ void Database::applyDeclarations(ColumnList &columns, const QStringList &tables)
     }
 }
 
+namespace {
+
+QString cleanDirectory(const QString &path)
+{
+    // Windows separators name the same folders on every platform.
+    return QDir::cleanPath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).toLower();
+}
+
+} // namespace
+
+Result Database::checkTablePaths(const QStringList &paths) const
+{
+    // A statement naming a table by full path must mean this database: running it here on
+    // another company's table name would touch this company's rows.
+    const QString own = m_spec.kind == ConnectionSpec::Kind::Sqlite
+                            ? cleanDirectory(QDir(m_spec.directory).absolutePath())
+                            : QString();
+    const bool isMakerFolder = !own.isEmpty()
+                               && own == cleanDirectory(QDir(Databases::makerFolder())
+                                                            .absolutePath());
+    for (const QString &path : paths) {
+        const QString normalized = cleanDirectory(path);
+        const QString directory = normalized.left(normalized.lastIndexOf(QLatin1Char('/')));
+        if (!own.isEmpty() && directory == own)
+            continue;
+        // The maker folder keeps its Windows name in the statements that name it.
+        if (isMakerFolder && directory == QLatin1String("c:/arquivos de programas/norvak"))
+            continue;
+        return Result::failure(QStringLiteral("A tabela %1 pertence a outro banco de dados.")
+                                   .arg(path));
+    }
+    return {};
+}
+
 Result Database::select(const QString &localSql, const QVariantMap &params, RowSet &out)
 {
     TranslatedSql translated;
     if (const Result r = translateLocalSql(localSql, dialect(), translated); !r)
+        return r;
+    if (const Result r = checkTablePaths(translated.tablePaths); !r)
         return r;
     QVariantList values;
     for (const QString &name : translated.parameters) {
@@ -97,6 +133,8 @@ Result Database::execute(const QString &localSql, const QVariantMap &params, int
 {
     TranslatedSql translated;
     if (const Result r = translateLocalSql(localSql, dialect(), translated); !r)
+        return r;
+    if (const Result r = checkTablePaths(translated.tablePaths); !r)
         return r;
     QVariantList values;
     for (const QString &name : translated.parameters) {

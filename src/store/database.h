@@ -85,6 +85,7 @@ private:
     Database(const QString &name, const ConnectionSpec &spec, std::unique_ptr<Backend> backend);
     Result createMissingTables(const QList<TableDef> &tables);
     const TableDef *declaration(const QString &sqlName) const;
+    Result checkTablePaths(const QStringList &paths) const;
     void applyDeclarations(ColumnList &columns, const QStringList &tables) const;
 
     QString m_name;

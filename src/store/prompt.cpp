@@ -57,6 +57,24 @@ bool okCancel(const QString &text, const QString &title)
     return ask({Kind::Confirmation, title, text, Ok | Cancel}) == Ok;
 }
 
+QString openFileName(const QString &title, const QString &directory, const QString &filter)
+{
+    Service *s = installed();
+    return s ? s->openFileName(title, directory, filter) : QString();
+}
+
+QString saveFileName(const QString &title, const QString &path, const QString &filter)
+{
+    Service *s = installed();
+    return s ? s->saveFileName(title, path, filter) : QString();
+}
+
+int showModal(QObject *dialog)
+{
+    Service *s = installed();
+    return s ? s->showModal(dialog) : 0;
+}
+
 ScriptedService::ScriptedService() : m_previous(service())
 {
     setService(this);
@@ -81,6 +99,28 @@ Button ScriptedService::ask(const Message &message)
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     return m_default == NoButton ? firstButton(message.buttons) : m_default;
+}
+
+} // namespace prompt
+
+namespace prompt {
+
+QString ScriptedService::openFileName(const QString &title, const QString &, const QString &)
+{
+    m_messages.append({Kind::Information, title, QStringLiteral("<open file>"), Ok});
+    return m_files.isEmpty() ? QString() : m_files.takeFirst();
+}
+
+QString ScriptedService::saveFileName(const QString &title, const QString &, const QString &)
+{
+    m_messages.append({Kind::Information, title, QStringLiteral("<save file>"), Ok});
+    return m_files.isEmpty() ? QString() : m_files.takeFirst();
+}
+
+int ScriptedService::showModal(QObject *dialog)
+{
+    m_dialogsShown.append(dialog);
+    return m_dialogs ? m_dialogs(dialog) : 0;
 }
 
 } // namespace prompt

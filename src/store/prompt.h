@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
+
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +30,13 @@ class Service
 public:
     virtual ~Service() = default;
     virtual Button ask(const Message &message) = 0;
+    // File choices: an empty text when the user cancels.
+    virtual QString openFileName(const QString &title, const QString &directory,
+                                 const QString &filter) = 0;
+    virtual QString saveFileName(const QString &title, const QString &path,
+                                 const QString &filter) = 0;
+    // Shows a dialog (a QDialog) modally and returns its result code.
+    virtual int showModal(QObject *dialog) = 0;
 };
 
 // The installed service; without one, messages go to the debug log and answer the first
@@ -40,6 +50,10 @@ void warning(const QString &text, const QString &title = {});
 void error(const QString &text, const QString &title = {});
 bool yesNo(const QString &text, const QString &title = {});       // Yes -> true
 bool okCancel(const QString &text, const QString &title = {});    // Ok -> true
+QString openFileName(const QString &title, const QString &directory = {},
+                     const QString &filter = {});
+QString saveFileName(const QString &title, const QString &path = {}, const QString &filter = {});
+int showModal(QObject *dialog); // 0 (rejected) without a service
 
 // A service for tests: answers from a queue (then a default) and records every message.
 class ScriptedService final : public Service
@@ -49,14 +63,26 @@ public:
     ~ScriptedService() override; // restores the previous service
 
     void answer(Button button) { m_answers.append(button); }
+    void answerFile(const QString &path) { m_files.append(path); }
+    // Decides what a modal dialog does; by default it is rejected at once.
+    void onDialog(std::function<int(QObject *dialog)> handler) { m_dialogs = std::move(handler); }
+    const QList<QObject *> &dialogsShown() const { return m_dialogsShown; }
     void setDefaultAnswer(Button button) { m_default = button; }
     const QList<Message> &messages() const { return m_messages; }
     QStringList texts() const;
     void clear() { m_messages.clear(); m_answers.clear(); }
 
     Button ask(const Message &message) override;
+    QString openFileName(const QString &title, const QString &directory,
+                         const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &path,
+                         const QString &filter) override;
+    int showModal(QObject *dialog) override;
 
 private:
+    QStringList m_files;
+    std::function<int(QObject *)> m_dialogs;
+    QList<QObject *> m_dialogsShown;
     QList<Button> m_answers;
     QList<Message> m_messages;
     Button m_default = NoButton; // NoButton: the first button of the message

@@ -60,9 +60,6 @@ void TestQuery::localSql_data()
          {"4|Mangueira|0,00|01/12/2025|True|A"}},
         {"quoted file name and correlation", "SELECT I.Nome FROM \"Itens.DB\" I WHERE I.Codigo = 2",
          {}, {"Ágata"}},
-        {"full path as table",
-         "SELECT Nome FROM \"C:\\arquivos de programas\\norvak\\ITENS.DB\" WHERE Codigo = 1", {},
-         {"Extintor PQS"}},
         {"double-quoted literal", "SELECT Codigo FROM Itens WHERE Grupo = \"A\" ORDER BY Codigo",
          {}, {"2", "4"}},
         {"like with double quotes is case-sensitive",
@@ -241,8 +238,18 @@ void TestQuery::directoryDatabase()
     list.addSql(QStringLiteral("ORDER BY Nome"));
     QVERIFY2(list.open(), qPrintable(list.lastError()));
     QCOMPARE(rowsOf(list), QStringList({"003|X"})); // the code's declared display format
+    // The statements name the maker folder by its Windows path.
+    list.clearSql();
+    list.addSql(QStringLiteral("SELECT Nome FROM \"C:\\Arquivos de programas\\NORVAK\\empresa.DB\""));
+    QVERIFY2(list.open(), qPrintable(list.lastError()));
+    QCOMPARE(rowsOf(list), QStringList({"X"}));
     Table onAlias(QStringLiteral("NORVAK"), QStringLiteral("empresa.DB"));
     QVERIFY(!onAlias.open()); // the company list lives only in the maker folder
+    // A path to another directory never runs on this one: it would touch this company's rows.
+    Query other;
+    other.setSql(QStringLiteral("DELETE FROM \"C:\\Norvak\\Trelim\\Clifor.db\" WHERE Filial = 1"));
+    QVERIFY(!other.execSql());
+    QVERIFY(other.lastError().contains(QStringLiteral("Trelim")));
 }
 
 QTEST_GUILESS_MAIN(TestQuery)
