@@ -24,7 +24,7 @@ say() { echo "pg-test-server: $*" >&2; }
 die() { say "$*"; exit 1; }
 
 pg_bin=
-for dir in $(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V); do
+for dir in $(printf '%s\n' /usr/lib/postgresql/*/bin | sort -V); do
     [ -x "$dir/initdb" ] && [ -x "$dir/pg_ctl" ] && pg_bin=$dir
 done
 [ -n "$pg_bin" ] || die "no PostgreSQL server found in /usr/lib/postgresql;" \

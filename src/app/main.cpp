@@ -1,18 +1,32 @@
+#include "app/startup.h"
+#include "shell/menufilial.h"
+#include "store/database.h"
+#include "store/prompt.h"
 #include "ui/messageboxprompts.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sistema de Controle de Extintores"));
+    // The company window ends the run itself, after its question.
+    QApplication::setQuitOnLastWindowClosed(false);
     ui::MessageBoxPrompts prompts;
     prompt::setService(&prompts);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Menu Empresa"));
-    window.show();
-    const int status = QApplication::exec();
+
+    int status = 1;
+    if (const store::Result first = app::prepareFirstRun(); !first) {
+        prompt::error(first.message());
+    } else if (const store::Result opened = app::StartUp::openData(); !opened) {
+        prompt::error(opened.message());
+    } else {
+        app::registerScreens();
+        app::StartUp startUp;
+        shell::MenuFilial->show();
+        status = QApplication::exec();
+    }
+    store::Databases::closeAll();
     prompt::setService(nullptr);
     return status;
 }

@@ -505,7 +505,7 @@ private:
         if (m_pendingRows == m_batchRows && m_fullBatch.isEmpty())
             m_fullBatch = statement(m_batchRows);
         const QString sql = m_pendingRows == m_batchRows ? m_fullBatch : statement(m_pendingRows);
-        const Result r = qEnvironmentVariableIsSet("DEMO_DRY") ? Result() : m_db.executeNative(sql, m_pending);
+        const Result r = m_db.executeNative(sql, m_pending);
         m_pending.clear();
         m_pendingRows = 0;
         if (!r)

@@ -177,6 +177,18 @@ QList<TableDef> companyTables()
         moduleConfigTable(QStringLiteral("FATURCFG.DB")),
         moduleConfigTable(QStringLiteral("PEDIDCFG.DB")),
         moduleConfigTable(QStringLiteral("CONTCFG.DB")),
+        // Operation passwords by access code, and the users who identify themselves.
+        TableBuilder(QStringLiteral("Acesso.db"))
+            .integer(QStringLiteral("Codigo"))
+            .text(QStringLiteral("Conteudo"), 20)
+            .text(QStringLiteral("Descricao"), 30)
+            .text(QStringLiteral("Inf_Usuario"), 1)
+            .primaryKey(QStringLiteral("Codigo")),
+        TableBuilder(QStringLiteral("Usuarios.db"))
+            .text(QStringLiteral("Codigo"), 6)
+            .text(QStringLiteral("Senha"), 8)
+            .text(QStringLiteral("Nivel"), 10)
+            .primaryKey(QStringLiteral("Codigo")),
     };
 }
 

@@ -354,60 +354,20 @@ QByteArray Dataset::rowIdentity(int row) const
 
 // ----- search -----
 
-bool Dataset::matches(int row, const QList<int> &columns, const QVariantList &values,
-                      LocateOptions options) const
+namespace {
+
+// One searched value, prepared once for a scan over many rows.
+struct Needle
 {
-    const QByteArray &bytes = m_rows[size_t(row)];
-    for (int i = 0; i < columns.size(); ++i) {
-        const int column = columns[i];
-        const bool last = i == columns.size() - 1;
-        const FieldDef &def = m_fields[column];
-        const QVariant &wanted = values[i];
-        if (column >= m_storedCount) {
-            const QVariant v = valueAt(row, column);
-            if (v.toString() != wanted.toString())
-                return false;
-            continue;
-        }
-        const Cell cell = RowReader::cell(bytes, column);
-        if (wanted.isNull() || (isTextType(def.type) && wanted.toString().isEmpty())) {
-            if (cell.kind != Cell::Null)
-                return false;
-            continue;
-        }
-        if (cell.kind == Cell::Null)
-            return false;
-        if (isTextType(def.type)) {
-            const QByteArray needle = wanted.toString().toUtf8();
-            const bool prefix = options.partialKey && last;
-            if (!options.caseInsensitive) {
-                if (cell.size < needle.size() || (!prefix && cell.size != needle.size()))
-                    return false;
-                if (std::memcmp(cell.data, needle.constData(), size_t(needle.size())) != 0)
-                    return false;
-            } else if (isAscii(needle)) {
-                if (!asciiPrefixInsensitive(cell.data, cell.size, needle, !prefix))
-                    return false;
-            } else {
-                const QString text = cell.text();
-                const QString want = wanted.toString();
-                if (prefix ? !text.startsWith(want, Qt::CaseInsensitive)
-                           : text.compare(want, Qt::CaseInsensitive) != 0)
-                    return false;
-            }
-            continue;
-        }
-        QVariant canonical;
-        if (!toCanonical(wanted, def.type, canonical))
-            return false;
-        RowWriter writer;
-        writeValue(writer, canonical, def.type);
-        const QByteArray packed = writer.take();
-        if (compareCells(cell, RowReader(packed).next()) != 0)
-            return false;
-    }
-    return true;
-}
+    enum Kind { Null, Bytes, AsciiFolded, UnicodeFolded, Packed, Calculated, Impossible };
+    int column = 0;
+    Kind kind = Bytes;
+    bool prefix = false;
+    QByteArray bytes;  // UTF-8 text, or a packed cell
+    QString text;      // for folding outside ASCII and for calculated fields
+};
+
+} // namespace
 
 bool Dataset::locate(const QString &fieldList, const QVariantList &values, LocateOptions options)
 {
@@ -429,8 +389,81 @@ bool Dataset::locate(const QString &fieldList, const QVariantList &values, Locat
         }
         columns.append(column);
     }
+    QList<Needle> needles;
+    for (int i = 0; i < columns.size(); ++i) {
+        Needle n;
+        n.column = columns[i];
+        const FieldDef &def = m_fields[n.column];
+        const QVariant &wanted = values[i];
+        n.prefix = options.partialKey && i == columns.size() - 1;
+        if (n.column >= m_storedCount) {
+            n.kind = Needle::Calculated;
+            n.text = wanted.toString();
+        } else if (wanted.isNull() || (isTextType(def.type) && wanted.toString().isEmpty())) {
+            n.kind = Needle::Null;
+        } else if (isTextType(def.type)) {
+            n.text = wanted.toString();
+            n.bytes = n.text.toUtf8();
+            n.kind = !options.caseInsensitive ? Needle::Bytes
+                     : isAscii(n.bytes)       ? Needle::AsciiFolded
+                                              : Needle::UnicodeFolded;
+        } else {
+            QVariant canonical;
+            if (!toCanonical(wanted, def.type, canonical)) {
+                n.kind = Needle::Impossible;
+            } else {
+                RowWriter writer;
+                writeValue(writer, canonical, def.type);
+                n.bytes = writer.take();
+                n.kind = Needle::Packed;
+            }
+        }
+        needles.append(n);
+    }
+    // Cells are read in column order in one pass over each row.
+    std::sort(needles.begin(), needles.end(),
+              [](const Needle &a, const Needle &b) { return a.column < b.column; });
+    auto cellMatches = [](const Needle &n, const Cell &cell) {
+        switch (n.kind) {
+        case Needle::Null: return cell.kind == Cell::Null;
+        case Needle::Impossible: return false;
+        case Needle::Packed: return compareCells(cell, RowReader(n.bytes).next()) == 0;
+        case Needle::Bytes:
+            if (cell.kind != Cell::Text || cell.size < n.bytes.size()
+                || (!n.prefix && cell.size != n.bytes.size()))
+                return false;
+            return std::memcmp(cell.data, n.bytes.constData(), size_t(n.bytes.size())) == 0;
+        case Needle::AsciiFolded:
+            return cell.kind == Cell::Text
+                   && asciiPrefixInsensitive(cell.data, cell.size, n.bytes, !n.prefix);
+        case Needle::UnicodeFolded: {
+            if (cell.kind != Cell::Text)
+                return false;
+            const QString text = cell.text();
+            return n.prefix ? text.startsWith(n.text, Qt::CaseInsensitive)
+                            : text.compare(n.text, Qt::CaseInsensitive) == 0;
+        }
+        case Needle::Calculated: return false;
+        }
+        return false;
+    };
     for (int row = 0; row < recordCount(); ++row) {
-        if (matches(row, columns, values, options)) {
+        RowReader reader(m_rows[size_t(row)]);
+        int at = 0;
+        bool ok = true;
+        for (const Needle &n : std::as_const(needles)) {
+            if (n.kind == Needle::Calculated) {
+                ok = valueAt(row, n.column).toString() == n.text;
+            } else {
+                for (; at < n.column; ++at)
+                    reader.skip();
+                ok = cellMatches(n, reader.next());
+                ++at;
+            }
+            if (!ok)
+                break;
+        }
+        if (ok) {
             if (!checkBrowseMode())
                 return false;
             setCurrent(row);

@@ -210,8 +210,6 @@ private:
     void setCurrent(int row);
     void onMasterScrolled();
     int compareWithKey(const QByteArray &row, const QVariantList &key) const;
-    bool matches(int row, const QList<int> &columns, const QVariantList &values,
-                 LocateOptions options) const;
     void fillLinkFields();
     bool checkBrowseMode();
     Result startRow(int insertAt);

@@ -1,0 +1,186 @@
+#include "app/startup.h"
+
+#include "extinguisher/extinguisherscreens.h"
+#include "partners/dmclifor.h"
+#include "partners/partnerscreens.h"
+#include "printing/printingscreens.h"
+#include "sales/dmmovped.h"
+#include "shell/demodata.h"
+#include "shell/dmfilial.h"
+#include "shell/menuextintor.h"
+#include "shell/menufilial.h"
+#include "shell/shellscreens.h"
+#include "store/database.h"
+#include "store/table.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QSettings>
+
+namespace app {
+
+namespace {
+
+// The demo company's logo, drawn rather than shipped as a file.
+QByteArray demoLogo()
+{
+    QImage image(240, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(200, 30, 30));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRect(20, 25, 40, 80), 10, 10);
+    painter.drawRect(QRect(32, 10, 16, 18));
+    painter.setPen(QColor(40, 40, 40));
+    QFont font(QStringLiteral("Liberation Sans"), 22, QFont::Bold);
+    painter.setFont(font);
+    painter.drawText(QRect(75, 20, 160, 80), Qt::AlignVCenter | Qt::AlignLeft,
+                     QStringLiteral("Fogo\nSeguro"));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+store::Result setCompanyLogo(const QByteArray &logo)
+{
+    store::Table filial(QStringLiteral("NORVAK"), QStringLiteral("Filial.DB"));
+    if (const store::Result r = filial.open(); !r)
+        return r;
+    if (filial.isEmpty())
+        return {};
+    if (const store::Result r = filial.edit(); !r)
+        return r;
+    if (const store::Result r = filial.field(QStringLiteral("Logomarca")).setValue(logo); !r)
+        return r;
+    return filial.post();
+}
+
+store::Result registerCompany(const QString &dataDirectory)
+{
+    store::Table filial(QStringLiteral("NORVAK"), QStringLiteral("Filial.DB"));
+    if (const store::Result r = filial.open(); !r)
+        return r;
+    store::Table empresas(store::Databases::makerFolder(), QStringLiteral("empresa.DB"));
+    if (const store::Result r = empresas.open(); !r)
+        return r;
+    if (const store::Result r = empresas.append(); !r)
+        return r;
+    empresas.field(QStringLiteral("Codigo")).setAsInteger(1).ok();
+    empresas.field(QStringLiteral("Nome")).setAsString(filial.field(QStringLiteral("Nome")).asString()).ok();
+    // The register names data directories by their folder under the maker folder.
+    empresas.field(QStringLiteral("Diretorio")).setAsString(QDir(dataDirectory).dirName()).ok();
+    return empresas.post();
+}
+
+} // namespace
+
+store::Result prepareFirstRun()
+{
+    const QString ini = store::Databases::configFilePath();
+    if (QFile::exists(ini))
+        return {};
+    const QDir maker(store::Databases::makerFolder());
+    const QString data = maker.filePath(QStringLiteral("dados"));
+    if (!QDir().mkpath(data))
+        return store::Result::failure(
+            QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(data)));
+    store::Database *db = nullptr;
+    store::ConnectionSpec spec;
+    spec.directory = data;
+    store::Databases::setAliasSpec(spec);
+    store::Result r = store::Databases::open(QStringLiteral("NORVAK"), &db);
+    if (r)
+        r = shell::generateDemoData(*db, shell::DemoSizes{});
+    if (r)
+        r = setCompanyLogo(demoLogo());
+    if (r)
+        r = registerCompany(data);
+    store::Databases::closeAll();
+    store::Databases::clearAliasSpec();
+    if (!r)
+        return r;
+    // Written last: a run that failed half-way starts over next time.
+    QSettings settings(ini, QSettings::IniFormat);
+    settings.beginGroup(store::Databases::aliasName());
+    settings.setValue(QStringLiteral("Driver"), QStringLiteral("sqlite"));
+    settings.setValue(QStringLiteral("Directory"), data);
+    settings.endGroup();
+    settings.sync();
+    return settings.status() == QSettings::NoError
+               ? store::Result()
+               : store::Result::failure(QStringLiteral("Não foi possível gravar %1.").arg(ini));
+}
+
+void registerScreens()
+{
+    shell::registerShellScreens();
+    printing::registerPrintingScreens();
+    extinguisher::registerExtinguisherScreens();
+    partners::registerPartnerScreens();
+}
+
+store::Result StartUp::openData()
+{
+    store::Database *db = nullptr;
+    return store::Databases::open(QStringLiteral("NORVAK"), &db);
+}
+
+struct StartUp::Objects
+{
+    std::unique_ptr<shell::TMenuFilial> menuFilial;
+    std::unique_ptr<shell::TfoMenuExtintor> menuExtintor;
+    std::unique_ptr<partners::TDMClifor> dmClifor;
+    std::unique_ptr<shell::TDMFilial> dmFilial;
+    std::unique_ptr<sales::TDMMovPed> dmMovPed;
+};
+
+StartUp::StartUp() : m_objects(std::make_unique<Objects>())
+{
+    Objects &o = *m_objects;
+    o.menuFilial = std::make_unique<shell::TMenuFilial>();
+    shell::MenuFilial = o.menuFilial.get();
+    o.menuExtintor = std::make_unique<shell::TfoMenuExtintor>();
+    shell::foMenuExtintor = o.menuExtintor.get();
+    o.dmClifor = std::make_unique<partners::TDMClifor>();
+    partners::DMClifor = o.dmClifor.get();
+    o.dmFilial = std::make_unique<shell::TDMFilial>();
+    shell::DMFilial = o.dmFilial.get();
+    // Windows made in advance; they stay hidden until used and are released when closed.
+    printing::foTipoImpr = new printing::TfoTipoImpr;
+    partners::LimiteCodigo = new partners::TLimiteCodigo;
+    shell::FormSenha = new shell::TFormSenha;
+    extinguisher::FoCadTipo = new extinguisher::TFoCadTipo;
+    extinguisher::foAlteraNumOrdem = new extinguisher::TfoAlteraNumOrdem;
+    partners::foPesquisaCliFor = new partners::TfoPesquisaCliFor;
+    o.dmMovPed = std::make_unique<sales::TDMMovPed>();
+    sales::DMMovPed = o.dmMovPed.get();
+    partners::foConfirmaCaptcha = new partners::TfoConfirmaCaptcha;
+    partners::foAtualizaCodMunicipio = new partners::TfoAtualizaCodMunicipio;
+}
+
+StartUp::~StartUp()
+{
+    // Screens still alive (hidden or open) go first, then the menu, the modules and the
+    // main window.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != m_objects->menuFilial.get() && window != m_objects->menuExtintor.get()
+            && window->testAttribute(Qt::WA_DeleteOnClose))
+            delete window;
+    }
+    m_objects->dmMovPed.reset();
+    m_objects->dmFilial.reset();
+    m_objects->dmClifor.reset();
+    m_objects->menuExtintor.reset();
+    m_objects->menuFilial.reset();
+}
+
+} // namespace app

@@ -1,0 +1,77 @@
+#include "extinguisher/extinguisherscreens.h"
+
+#include "ui/screenregistry.h"
+
+namespace extinguisher {
+
+TfoCadEquipamentos::TfoCadEquipamentos(QWidget *parent)
+    : ui::Screen(QStringLiteral("foCadEquipamentos"), QStringLiteral("Cadastro de Equipamentos"), parent)
+{}
+
+TfoCadEquipDiversos::TfoCadEquipDiversos(QWidget *parent)
+    : ui::Screen(QStringLiteral("foCadEquipDiversos"), QStringLiteral("Cadastro de Materiais"), parent)
+{}
+
+TFoCadPredio::TFoCadPredio(QWidget *parent)
+    : ui::Screen(QStringLiteral("FoCadPredio"), QStringLiteral("Cadastro de Predios"), parent)
+{}
+
+TFoCadMarca::TFoCadMarca(QWidget *parent)
+    : ui::Screen(QStringLiteral("FoCadMarca"), QStringLiteral("Cadastro de Marcas"), parent)
+{}
+
+TFoCadModelo::TFoCadModelo(QWidget *parent)
+    : ui::Screen(QStringLiteral("FoCadModelo"), QStringLiteral("Cadastro de Modelos"), parent)
+{}
+
+TFoCadTipo::TFoCadTipo(QWidget *parent)
+    : ui::Screen(QStringLiteral("FoCadTipo"), QStringLiteral("Cadastro de Tipos"), parent)
+{}
+
+TfoRelRevisaoIndivExt::TfoRelRevisaoIndivExt(QWidget *parent)
+    : ui::Screen(QStringLiteral("foRelRevisaoIndivExt"), QStringLiteral("Relatório de Revisão Individual de Extintores"), parent)
+{}
+
+TfoRelCargasVencidas::TfoRelCargasVencidas(QWidget *parent)
+    : ui::Screen(QStringLiteral("foRelCargasVencidas"), QStringLiteral("Relatório de Vencimentos"), parent)
+{}
+
+TfoRelMemorial::TfoRelMemorial(QWidget *parent)
+    : ui::Screen(QStringLiteral("foRelMemorial"), QStringLiteral("Relatório Memorial Descritivo dos Extintores de Incêndio"), parent)
+{}
+
+TfoRelConsumoPo::TfoRelConsumoPo(QWidget *parent)
+    : ui::Screen(QStringLiteral("foRelConsumoPo"), QStringLiteral("Relatório de Consumo de PQ"), parent)
+{}
+
+TfoRelControleselosinmetro::TfoRelControleselosinmetro(QWidget *parent)
+    : ui::Screen(QStringLiteral("foRelControleselosinmetro"), QStringLiteral("Relatório de Controle de Selos da Inmetro"), parent)
+{}
+
+TfoConsultaExtintores::TfoConsultaExtintores(QWidget *parent)
+    : ui::Screen(QStringLiteral("foConsultaExtintores"), QStringLiteral("Consulta Selos de Extintores"), parent)
+{}
+
+TfoAlteraNumOrdem::TfoAlteraNumOrdem(QWidget *parent)
+    : ui::Screen(QStringLiteral("foAlteraNumOrdem"), QStringLiteral("Altera Número de Ordem dos Equipamentos"), parent)
+{}
+
+void registerExtinguisherScreens()
+{
+    ui::ScreenRegistry &registry = ui::ScreenRegistry::instance();
+    registry.add(QStringLiteral("TfoCadEquipamentos"), foCadEquipamentos);
+    registry.add(QStringLiteral("TfoCadEquipDiversos"), foCadEquipDiversos);
+    registry.add(QStringLiteral("TFoCadPredio"), FoCadPredio);
+    registry.add(QStringLiteral("TFoCadMarca"), FoCadMarca);
+    registry.add(QStringLiteral("TFoCadModelo"), FoCadModelo);
+    registry.add(QStringLiteral("TFoCadTipo"), FoCadTipo);
+    registry.add(QStringLiteral("TfoRelRevisaoIndivExt"), foRelRevisaoIndivExt);
+    registry.add(QStringLiteral("TfoRelCargasVencidas"), foRelCargasVencidas);
+    registry.add(QStringLiteral("TfoRelMemorial"), foRelMemorial);
+    registry.add(QStringLiteral("TfoRelConsumoPo"), foRelConsumoPo);
+    registry.add(QStringLiteral("TfoRelControleselosinmetro"), foRelControleselosinmetro);
+    registry.add(QStringLiteral("TfoConsultaExtintores"), foConsultaExtintores);
+    registry.add(QStringLiteral("TfoAlteraNumOrdem"), foAlteraNumOrdem);
+}
+
+} // namespace extinguisher

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "ui/screen.h"
+
+#include <QPointer>
+
+namespace extinguisher {
+
+// Screens of the extinguisher registry and reports; each grows into its own file as it is built.
+
+class TfoCadEquipamentos final : public ui::Screen
+{
+    Q_OBJECT
+public:
+    explicit TfoCadEquipamentos(QWidget *parent = nullptr);
+};
+inline QPointer<TfoCadEquipamentos> foCadEquipamentos;
+
+class TfoCadEquipDiversos final : public ui::Screen
+{
+    Q_OBJECT
+public:
+    explicit TfoCadEquipDiversos(QWidget *parent = nullptr);
+};
+inline QPointer<TfoCadEquipDiversos> foCadEquipDiversos;
+
+class TFoCadPredio final : public ui::Screen
+{
+    Q_OBJECT
+public:
+    explicit TFoCadPredio(QWidget *parent = nullptr);
+};
+inline QPointer<TFoCadPredio> FoCadPredio;
+
+class TFoCadMarca final : public ui::Screen
+{
+    Q_OBJECT
+public:
+    explicit TFoCadMarca(QWidget *parent = nullptr);
+};
+inline QPointer<TFoCadMarca> FoCadMarca;
+
+class TFoCadModelo final : public ui::Screen
+{
+    Q_OBJECT
+public:
+    explicit TFoCadModelo(QWidget *parent = nullptr);
+};
+inline QPointer<TFoCadModelo> FoCadModelo;
+
+class TFoCadTipo final : public ui::Screen
+{
+    Q_OBJECT
+public:
+    explicit TFoCadTipo(QWidget *parent = nullptr);
+};
+inline QPointer<TFoCadTipo> FoCadTipo;
+
+class TfoRelRevisaoIndivExt final : public ui::Screen
+{
+    Q_OBJECT
+public:
+    explicit TfoRelRevisaoIndivExt(QWidget *parent = nullptr);
+};
+inline QPointer<TfoRelRevisaoIndivExt> foRelRevisaoIndivExt;
+
+class TfoRelCargasVencidas final : public ui::Screen
+{
+    Q_OBJECT
+public:
+    explicit TfoRelCargasVencidas(QWidget *parent = nullptr);
+};
+inline QPointer<TfoRelCargasVencidas> foRelCargasVencidas;
+
+class TfoRelMemorial final : public ui::Screen
+{
+    Q_OBJECT
+public:
+    explicit TfoRelMemorial(QWidget *parent = nullptr);
+};
+inline QPointer<TfoRelMemorial> foRelMemorial;
+
+class TfoRelConsumoPo final : public ui::Screen
+{
+    Q_OBJECT
+public:
+    explicit TfoRelConsumoPo(QWidget *parent = nullptr);
+};
+inline QPointer<TfoRelConsumoPo> foRelConsumoPo;
+
+class TfoRelControleselosinmetro final : public ui::Screen
+{
+    Q_OBJECT
+public:
+    explicit TfoRelControleselosinmetro(QWidget *parent = nullptr);
+};
+inline QPointer<TfoRelControleselosinmetro> foRelControleselosinmetro;
+
+class TfoConsultaExtintores final : public ui::Screen
+{
+    Q_OBJECT
+public:
+    explicit TfoConsultaExtintores(QWidget *parent = nullptr);
+};
+inline QPointer<TfoConsultaExtintores> foConsultaExtintores;
+
+class TfoAlteraNumOrdem final : public ui::Screen
+{
+    Q_OBJECT
+public:
+    explicit TfoAlteraNumOrdem(QWidget *parent = nullptr);
+};
+inline QPointer<TfoAlteraNumOrdem> foAlteraNumOrdem;
+
+
+// Makes the screens above known to the menu.
+void registerExtinguisherScreens();
+
+} // namespace extinguisher

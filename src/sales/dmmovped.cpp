@@ -1,0 +1,1 @@
+#include "sales/dmmovped.h"

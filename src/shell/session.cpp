@@ -1,0 +1,11 @@
+#include "shell/session.h"
+
+namespace shell {
+
+Session &session()
+{
+    static Session state;
+    return state;
+}
+
+} // namespace shell

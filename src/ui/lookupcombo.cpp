@@ -1,0 +1,131 @@
+#include "ui/lookupcombo.h"
+
+#include "store/dataset.h"
+#include "ui/datasetcolumns.h"
+
+#include <QKeyEvent>
+
+namespace ui {
+
+namespace {
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool sameKey(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull() || !a.isValid() || !b.isValid())
+        return false;
+    if (isNumber(a) && isNumber(b))
+        return a.toDouble() == b.toDouble();
+    return a.toString() == b.toString();
+}
+
+LookupCombo::LookupCombo(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(false);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(8);
+    connect(this, &QComboBox::activated, this, [this](int row) {
+        m_key = keyAt(row);
+        Q_EMIT keyChosen(m_key);
+    });
+}
+
+void LookupCombo::setLookup(store::Dataset *list, const QString &keyField,
+                            const QString &listField)
+{
+    DatasetColumns *old = m_listColumn;
+    m_list = list;
+    m_keyField = keyField;
+    m_listColumn = list ? new DatasetColumns(list, this) : nullptr;
+    if (m_listColumn) {
+        m_listColumn->setColumns({{listField, {}, 0}});
+        setModel(m_listColumn);
+        setModelColumn(0);
+        // The combo picks an entry of its own when rows come and go; put the key back, after
+        // the combo's own handling of the change.
+        connect(m_listColumn, &QAbstractItemModel::modelReset, this, &LookupCombo::showKey);
+        connect(m_listColumn, &QAbstractItemModel::layoutChanged, this, &LookupCombo::showKey);
+        connect(m_listColumn, &QAbstractItemModel::rowsInserted, this, &LookupCombo::showKey);
+        connect(m_listColumn, &QAbstractItemModel::rowsRemoved, this, &LookupCombo::showKey);
+        connect(m_listColumn, &QAbstractItemModel::dataChanged, this, &LookupCombo::showKey);
+    }
+    delete old;
+    showKey();
+}
+
+QVariant LookupCombo::keyAt(int row) const
+{
+    if (!m_list || row < 0)
+        return {};
+    return m_list->valueAt(row, m_list->fieldIndex(m_keyField));
+}
+
+void LookupCombo::setKeyValue(const QVariant &key)
+{
+    m_key = key;
+    showKey();
+}
+
+void LookupCombo::showKey()
+{
+    int found = -1;
+    if (m_list && !m_key.isNull()) {
+        for (int row = 0; row < m_list->recordCount() && found < 0; ++row) {
+            if (sameKey(keyAt(row), m_key))
+                found = row;
+        }
+    }
+    if (currentIndex() != found)
+        setCurrentIndex(found);
+}
+
+void LookupCombo::showPopup()
+{
+    if (!m_readOnly)
+        QComboBox::showPopup();
+}
+
+void LookupCombo::keyPressEvent(QKeyEvent *event)
+{
+    if (m_readOnly) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void LookupCombo::mousePressEvent(QMouseEvent *event)
+{
+    if (m_readOnly) {
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
+    QComboBox::mousePressEvent(event);
+}
+
+void LookupCombo::wheelEvent(QWheelEvent *event)
+{
+    if (m_readOnly)
+        return;
+    QComboBox::wheelEvent(event);
+}
+
+} // namespace ui

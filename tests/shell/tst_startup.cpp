@@ -1,0 +1,351 @@
+#include "app/startup.h"
+#include "common/testdatabase.h"
+#include "extinguisher/extinguisherscreens.h"
+#include "shell/dmfilial.h"
+#include "shell/menuextintor.h"
+#include "shell/menufilial.h"
+#include "shell/session.h"
+#include "store/prompt.h"
+#include "store/query.h"
+#include "store/table.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QPushButton>
+#include <QTest>
+
+using namespace shell;
+
+namespace {
+
+struct Company
+{
+    int filial;
+    QString nome;
+    int fatModNf;
+    QDate dataProces;
+};
+
+bool addCompany(const Company &c)
+{
+    store::Table filial(QStringLiteral("NORVAK"), QStringLiteral("Filial.DB"));
+    return filial.open() && filial.append() && filial.field(QStringLiteral("Filial")).setAsInteger(c.filial)
+           && filial.field(QStringLiteral("NOME")).setAsString(c.nome)
+           && filial.field(QStringLiteral("FATMODNF")).setAsInteger(c.fatModNf)
+           && filial.field(QStringLiteral("DATAPROCES")).setAsDate(c.dataProces) && filial.post();
+}
+
+bool addDetail(const QString &table, int filial, const QString &field, const QString &value)
+{
+    store::Table t(QStringLiteral("NORVAK"), table);
+    return t.open() && t.append() && t.field(QStringLiteral("Filial")).setAsInteger(filial)
+           && t.field(field).setAsString(value) && t.post();
+}
+
+// The application as it starts: windows and modules in their order, prompts scripted.
+struct Running
+{
+    Running()
+    {
+        app::registerScreens();
+        startUp = std::make_unique<app::StartUp>();
+        MenuFilial->show();
+    }
+    ~Running()
+    {
+        startUp.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void chooseCompany(int index)
+    {
+        MenuFilial->ComboBox1->setCurrentIndex(index);
+        QTest::mouseClick(MenuFilial->BotaoOK, Qt::LeftButton);
+    }
+    std::unique_ptr<app::StartUp> startUp;
+};
+
+} // namespace
+
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void companyEntries_data();
+    void companyEntries();
+    void choosingFillsTheSession_data() { testing::addBackendRows(); }
+    void choosingFillsTheSession();
+    void emptyCompanyTable_data() { testing::addBackendRows(); }
+    void emptyCompanyTable();
+    void menuOpensEveryScreen_data() { testing::addBackendRows(); }
+    void menuOpensEveryScreen();
+    void leavingTheProgram_data() { testing::addBackendRows(); }
+    void leavingTheProgram();
+    void detailsFollowTheCompany_data() { testing::addBackendRows(); }
+    void detailsFollowTheCompany();
+    void unusableDataDirectory();
+    void firstRunMakesTheDemo();
+};
+
+void TestStartUp::companyEntries_data()
+{
+    QTest::addColumn<int>("filial");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("one digit") << 7 << "0007 - Nome";
+    QTest::newRow("two digits") << 42 << "0042 - Nome";
+    QTest::newRow("four digits") << 1234 << "1234 - Nome";
+}
+
+void TestStartUp::companyEntries()
+{
+    QFETCH(int, filial);
+    QFETCH(QString, entry);
+    QCOMPARE(TMenuFilial::companyEntry(filial, QStringLiteral("Nome")), entry);
+    QCOMPARE(TDMFilial::calcCodNome(3, QStringLiteral("X")), QStringLiteral("003 - X"));
+}
+
+void TestStartUp::choosingFillsTheSession()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(addCompany({42, QStringLiteral("Extintores Alfa"), 15, QDate(2026, 12, 1)}));
+    QVERIFY(addCompany({7, QStringLiteral("Beta Incêndio"), 0, QDate(2026, 11, 30)}));
+    prompt::ScriptedService prompts;
+    Running app;
+    QCOMPARE(MenuFilial->windowTitle(), QStringLiteral("Menu Empresa"));
+    QCOMPARE(MenuFilial->ComboBox1->count(), 2);
+    QCOMPARE(MenuFilial->ComboBox1->itemText(0), QStringLiteral("0007 - Beta Incêndio"));
+    QCOMPARE(MenuFilial->ComboBox1->itemText(1), QStringLiteral("0042 - Extintores Alfa"));
+    QCOMPARE(MenuFilial->ComboBox1->currentIndex(), 0);
+
+    app.chooseCompany(1);
+    const Session &s = session();
+    QCOMPARE(s.FilialAtual, 42);
+    QCOMPARE(s.FilialAtualTexto, QStringLiteral("42"));
+    QCOMPARE(s.SistemaAtual, QStringLiteral("EXTINTOR"));
+    QCOMPARE(s.NomeEmpresa, QStringLiteral("Extintores Alfa"));
+    QCOMPARE(s.FatModNf, 15);
+    QCOMPARE(s.DataProces, QDate(2026, 12, 1));
+    QVERIFY(!MenuFilial->isVisible());
+    QVERIFY(foMenuExtintor->isVisible());
+    QCOMPARE(foMenuExtintor->windowTitle(), QStringLiteral("Sistema de Controle de Extintores"));
+    QCOMPARE(foMenuExtintor->pos(), QPoint(0, 0));
+    QCOMPARE(foMenuExtintor->size(), QSize(800, 55));
+
+    // Leaving the menu returns to the company window with the list disabled for the run.
+    foMenuExtintor->resize(300, 300);
+    foMenuExtintor->move(100, 100);
+    foMenuExtintor->item(QStringLiteral("Sair"))->trigger();
+    QVERIFY(!foMenuExtintor->isVisible());
+    QVERIFY(MenuFilial->isVisible());
+    QVERIFY(!MenuFilial->ComboBox1->isEnabled());
+    QCOMPARE(MenuFilial->ComboBox1->count(), 2); // not filled again
+
+    // OK reopens the menu for the same company, refreshing the session from its row.
+    store::Table &filial = DMFilial->TFilial;
+    QVERIFY(filial.edit());
+    QVERIFY(filial.field(QStringLiteral("NOME")).setAsString(QStringLiteral("Alfa Renomeada")));
+    QVERIFY(filial.post());
+    QTest::mouseClick(MenuFilial->BotaoOK, Qt::LeftButton);
+    QCOMPARE(session().NomeEmpresa, QStringLiteral("Alfa Renomeada"));
+    QCOMPARE(foMenuExtintor->pos(), QPoint(0, 0)); // back in its strip
+    QCOMPARE(foMenuExtintor->size(), QSize(800, 55));
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestStartUp::emptyCompanyTable()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    prompt::ScriptedService prompts;
+    session() = Session();
+    Running app;
+    QCOMPARE(MenuFilial->ComboBox1->count(), 0);
+    QTest::mouseClick(MenuFilial->BotaoOK, Qt::LeftButton);
+    QCOMPARE(prompts.texts(), QStringList({"Não há empresa cadastrada para escolher."}));
+    QVERIFY(MenuFilial->isVisible());
+    QVERIFY(!foMenuExtintor->isVisible());
+    QCOMPARE(session().FilialAtual, 0);
+}
+
+void TestStartUp::menuOpensEveryScreen()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(addCompany({1, QStringLiteral("Empresa"), 0, QDate(2026, 1, 1)}));
+    prompt::ScriptedService prompts;
+    Running app;
+    app.chooseCompany(0);
+    const QList<QPair<QString, QString>> items = {
+        {"Clientes1", "Cadastro de Clientes / Fornecedores"},
+        {"Empresa1", "Cadastro de Filiais"},
+        {"Equipamentos1", "Cadastro de Equipamentos"},
+        {"EquipDiversos1", "Cadastro de Materiais"},
+        {"Predios1", "Cadastro de Predios"},
+        {"Marca1", "Cadastro de Marcas"},
+        {"Modelos1", "Cadastro de Modelos"},
+        {"Tipos1", "Cadastro de Tipos"},
+        {"RevisoIndividualExtintores1", "Relatório de Revisão Individual de Extintores"},
+        {"CargasVencidas1", "Relatório de Vencimentos"},
+        {"MemorialdeExtintores1", "Relatório Memorial Descritivo dos Extintores de Incêndio"},
+        {"ConsumodePQ1", "Relatório de Consumo de PQ"},
+        {"ControledeselosdaInmetro1", "Relatório de Controle de Selos da Inmetro"},
+        {"Extintores1", "Consulta Selos de Extintores"},
+        {"AlteraNOrdemEquip1", "Altera Número de Ordem dos Equipamentos"},
+    };
+    for (const auto &[component, caption] : items) {
+        QAction *action = foMenuExtintor->item(component);
+        QVERIFY2(action, qPrintable(component));
+        action->trigger();
+        QWidget *screen = QApplication::activeWindow();
+        const auto windows = QApplication::topLevelWidgets();
+        const auto shown = std::find_if(windows.begin(), windows.end(), [&](QWidget *w) {
+            return w->isVisible() && w->windowTitle() == caption;
+        });
+        QVERIFY2(shown != windows.end(), qPrintable(caption));
+        // A second choice brings the same window forward.
+        action->trigger();
+        const int copies = int(std::count_if(windows.begin(), windows.end(), [&](QWidget *w) {
+            return w->windowTitle() == caption;
+        }));
+        QCOMPARE(copies, 1);
+        Q_UNUSED(screen);
+    }
+    QVERIFY(prompts.messages().isEmpty());
+
+    // Closing releases a screen and clears its reference; the next choice makes it anew.
+    QVERIFY(extinguisher::foCadEquipamentos);
+    extinguisher::foCadEquipamentos->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!extinguisher::foCadEquipamentos);
+    foMenuExtintor->item(QStringLiteral("Equipamentos1"))->trigger();
+    QVERIFY(extinguisher::foCadEquipamentos);
+    QVERIFY(extinguisher::foCadEquipamentos->isVisible());
+    // Screens stay open when the menu closes.
+    foMenuExtintor->close();
+    QVERIFY(extinguisher::foCadEquipamentos->isVisible());
+}
+
+void TestStartUp::leavingTheProgram()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(addCompany({1, QStringLiteral("Empresa"), 0, QDate(2026, 1, 1)}));
+    prompt::ScriptedService prompts;
+    Running app;
+    app.chooseCompany(0);
+    foMenuExtintor->item(QStringLiteral("Marca1"))->trigger();
+    foMenuExtintor->item(QStringLiteral("Equipamentos1"))->trigger();
+    foMenuExtintor->close();
+
+    // No keeps everything as it was.
+    prompts.answer(prompt::No);
+    QTest::mouseClick(MenuFilial->BotaoSair, Qt::LeftButton);
+    QCOMPARE(prompts.texts(), QStringList({"Deseja encerrar do programa?"}));
+    QCOMPARE(prompts.messages().first().buttons, int(prompt::Yes | prompt::No));
+    QVERIFY(MenuFilial->isVisible());
+    QVERIFY(extinguisher::FoCadMarca && extinguisher::FoCadMarca->isVisible());
+    QVERIFY(DMFilial->TFilial.isOpen());
+
+    // Yes closes the other windows first, then the three tables.
+    prompts.answer(prompt::Yes);
+    QVERIFY(MenuFilial->close());
+    QVERIFY(!MenuFilial->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!extinguisher::FoCadMarca);
+    QVERIFY(!extinguisher::foCadEquipamentos);
+    QVERIFY(!DMFilial->TFilial.isOpen());
+    QVERIFY(!DMFilial->TAcesso.isOpen());
+    QVERIFY(!DMFilial->TEstoqCfg.isOpen());
+}
+
+void TestStartUp::detailsFollowTheCompany()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(addCompany({1, QStringLiteral("Um"), 0, QDate(2026, 1, 1)}));
+    QVERIFY(addCompany({2, QStringLiteral("Dois"), 0, QDate(2026, 1, 1)}));
+    QVERIFY(addDetail(QStringLiteral("Filial2.DB"), 1, QStringLiteral("Nire"), QStringLiteral("N1")));
+    QVERIFY(addDetail(QStringLiteral("Filial2.DB"), 2, QStringLiteral("Nire"), QStringLiteral("N2")));
+    QVERIFY(addDetail(QStringLiteral("Estoqcfg.DB"), 2, QStringLiteral("CRECOB"), QStringLiteral("S")));
+    prompt::ScriptedService prompts;
+    Running app;
+    app.chooseCompany(0);
+    QCOMPARE(DMFilial->TDadosFilialCompl.field(QStringLiteral("Nire")).asString(), QStringLiteral("N1"));
+    QVERIFY(DMFilial->TEstoqCfg.isEmpty()); // company 1 has no stock configuration
+    QVERIFY(DMFilial->TFil.open());
+    QCOMPARE(DMFilial->TFil.field(QStringLiteral("Nome")).asString(), QStringLiteral("Um"));
+    QVERIFY(DMFilial->TFilial.locate(QStringLiteral("Filial"), 2));
+    QCOMPARE(DMFilial->TDadosFilialCompl.field(QStringLiteral("Nire")).asString(), QStringLiteral("N2"));
+    QCOMPARE(DMFilial->TEstoqCfg.field(QStringLiteral("CRECOB")).asString(), QStringLiteral("S"));
+    QCOMPARE(DMFilial->TFil.field(QStringLiteral("Nome")).asString(), QStringLiteral("Dois"));
+
+    // Saving the company row keeps the fields this program neither shows nor changes.
+    store::Query setOther;
+    setOther.setSql(QStringLiteral("UPDATE Filial SET MCRE = 'x1', PERC_IRRF = 1.5 WHERE Filial = 2"));
+    QVERIFY(setOther.execSql());
+    QVERIFY(DMFilial->TFilial.refresh());
+    QVERIFY(DMFilial->TFilial.edit());
+    QVERIFY(DMFilial->TFilial.field(QStringLiteral("NOME")).setAsString(QStringLiteral("Dois B")));
+    QVERIFY(DMFilial->TFilial.post());
+    store::Query check;
+    check.setSql(QStringLiteral("SELECT MCRE, PERC_IRRF, NOME FROM Filial WHERE Filial = 2"));
+    QVERIFY(check.open());
+    QCOMPARE(check.field(QStringLiteral("MCRE")).asString(), QStringLiteral("x1"));
+    QCOMPARE(check.field(QStringLiteral("PERC_IRRF")).asFloat(), 1.5);
+    QCOMPARE(check.field(QStringLiteral("NOME")).asString(), QStringLiteral("Dois B"));
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestStartUp::unusableDataDirectory()
+{
+    QTemporaryDir maker;
+    store::Databases::closeAll();
+    store::Databases::setMakerFolder(maker.path());
+    store::ConnectionSpec spec;
+    spec.directory = maker.filePath(QStringLiteral("sumiu"));
+    store::Databases::setAliasSpec(spec);
+    const store::Result r = app::StartUp::openData();
+    QVERIFY(!r);
+    QVERIFY2(r.message().contains(spec.directory), qPrintable(r.message()));
+}
+
+void TestStartUp::firstRunMakesTheDemo()
+{
+    QTemporaryDir maker;
+    store::Databases::closeAll();
+    store::Databases::setMakerFolder(maker.path());
+    store::Databases::clearAliasSpec();
+    QVERIFY2(app::prepareFirstRun(), "first run");
+    QVERIFY(QFile::exists(store::Databases::configFilePath()));
+    QVERIFY(QFile::exists(maker.filePath(QStringLiteral("dados/norvak.sqlite3"))));
+    QCOMPARE(store::Databases::aliasSpec().directory, maker.filePath(QStringLiteral("dados")));
+    QVERIFY(app::StartUp::openData());
+    store::Table filial(QStringLiteral("NORVAK"), QStringLiteral("Filial.DB"));
+    QVERIFY(filial.open());
+    QCOMPARE(filial.recordCount(), 1);
+    QVERIFY(!filial.field(QStringLiteral("NOME")).asString().isEmpty());
+    QVERIFY(!filial.field(QStringLiteral("FIL_ENDERE")).asString().isEmpty());
+    QVERIFY(QImage::fromData(filial.field(QStringLiteral("Logomarca")).value().toByteArray())
+                .width() > 0);
+    store::Table empresas(maker.path(), QStringLiteral("empresa.DB"));
+    QVERIFY(empresas.open());
+    QCOMPARE(empresas.recordCount(), 1);
+    // A second run leaves the installation as it is.
+    QVERIFY(filial.edit());
+    QVERIFY(filial.field(QStringLiteral("NOME")).setAsString(QStringLiteral("Minha")));
+    QVERIFY(filial.post());
+    filial.close();
+    store::Databases::closeAll();
+    QVERIFY(app::prepareFirstRun());
+    QVERIFY(filial.open());
+    QCOMPARE(filial.field(QStringLiteral("NOME")).asString(), QStringLiteral("Minha"));
+    filial.close();
+    store::Databases::closeAll();
+}
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"
