@@ -183,6 +183,7 @@ Result Dataset::finishLoad(QList<FieldDef> fields, std::vector<QByteArray> rows,
     for (int i = 0; i < m_fields.size(); ++i)
         m_fieldIndex.insert(m_fields[i].name.toLower(), i);
     m_rows = std::move(rows);
+    ++m_rowsVersion;
     m_indexColumns.clear();
     for (const QString &name : std::as_const(m_indexFields)) {
         const int column = fieldIndex(name);
@@ -223,6 +224,7 @@ void Dataset::close()
         cancel();
     beginResetModel();
     m_rows.clear();
+    ++m_rowsVersion;
     m_current = -1;
     endResetModel();
     m_bof = m_eof = true;
@@ -447,6 +449,30 @@ bool Dataset::locate(const QString &fieldList, const QVariantList &values, Locat
         }
         return false;
     };
+    if (needles.size() == 1
+        && (needles[0].kind == Needle::Bytes || needles[0].kind == Needle::AsciiFolded)) {
+        // One text field, as the search fields do on every keystroke: scan a compact copy of
+        // the column instead of every row.
+        const Needle &n = needles[0];
+        const ColumnText &text = columnText(n.column);
+        for (int row = 0; row < recordCount(); ++row) {
+            if (!text.isText[size_t(row)])
+                continue;
+            const quint32 from = text.offsets[size_t(row)];
+            Cell cell;
+            cell.kind = Cell::Text;
+            cell.data = text.bytes.constData() + from;
+            cell.size = int(text.offsets[size_t(row) + 1] - from);
+            if (cellMatches(n, cell)) {
+                if (!checkBrowseMode())
+                    return false;
+                setCurrent(row);
+                m_bof = m_eof = false;
+                return true;
+            }
+        }
+        return false;
+    }
     for (int row = 0; row < recordCount(); ++row) {
         RowReader reader(m_rows[size_t(row)]);
         int at = 0;
@@ -474,6 +500,28 @@ bool Dataset::locate(const QString &fieldList, const QVariantList &values, Locat
     return false;
 }
 
+const Dataset::ColumnText &Dataset::columnText(int column) const
+{
+    if (m_columnText.column == column && m_columnText.version == m_rowsVersion)
+        return m_columnText;
+    ColumnText text;
+    text.column = column;
+    text.version = m_rowsVersion;
+    text.offsets.reserve(m_rows.size() + 1);
+    text.isText.reserve(m_rows.size());
+    text.offsets.push_back(0);
+    for (const QByteArray &row : m_rows) {
+        const Cell cell = RowReader::cell(row, column);
+        const bool isText = cell.kind == Cell::Text;
+        if (isText)
+            text.bytes.append(cell.data, cell.size);
+        text.isText.push_back(isText);
+        text.offsets.push_back(quint32(text.bytes.size()));
+    }
+    m_columnText = std::move(text);
+    return m_columnText;
+}
+
 // ----- keys -----
 
 void Dataset::setIndexFields(const QStringList &fields)
@@ -491,6 +539,7 @@ void Dataset::setIndexFields(const QStringList &fields)
     beginResetModel();
     std::stable_sort(m_rows.begin(), m_rows.end(),
                      [this](const QByteArray &a, const QByteArray &b) { return lessByIndex(a, b); });
+    ++m_rowsVersion;
     endResetModel();
     for (int i = 0; i < recordCount(); ++i) {
         if (rowIdentity(i) == identity) {
@@ -741,6 +790,7 @@ Result Dataset::edit()
     }
     if (fresh != m_rows[size_t(m_current)]) {
         m_rows[size_t(m_current)] = fresh;
+        ++m_rowsVersion;
         Q_EMIT dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
     }
     m_buffer.clear();
@@ -774,11 +824,13 @@ Result Dataset::post()
                                                 : insertPosition(stored);
         beginInsertRows({}, at, at);
         m_rows.insert(m_rows.begin() + at, stored);
+        ++m_rowsVersion;
         endInsertRows();
         m_current = at;
     } else {
         const int from = m_current;
         m_rows[size_t(from)] = stored;
+        ++m_rowsVersion;
         Q_EMIT dataChanged(index(from, 0), index(from, columnCount() - 1));
         if (!m_indexColumns.isEmpty()) {
             // Keep the index order when a key field changed.
@@ -789,6 +841,7 @@ Result Dataset::post()
             const int at = insertPosition(row);
             beginInsertRows({}, at, at);
             m_rows.insert(m_rows.begin() + at, row);
+            ++m_rowsVersion;
             endInsertRows();
             m_current = at;
         }
@@ -849,6 +902,7 @@ Result Dataset::deleteRecord()
     const int row = m_current;
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
+    ++m_rowsVersion;
     endRemoveRows();
     m_buffer.clear();
     m_modified = false;

@@ -222,7 +222,19 @@ private:
     QHash<QString, int> m_fieldIndex; // lower-case name -> column
         QHash<QString, QString> m_formats; // lower-case name -> display format set by the screen
     QHash<QString, QString> m_labels;
+    // Every change of m_rows increments m_rowsVersion, which invalidates m_columnText.
     std::vector<QByteArray> m_rows;
+    quint64 m_rowsVersion = 0;
+    struct ColumnText
+    {
+        int column = -1;
+        quint64 version = 0;
+        QByteArray bytes;              // the column's texts one after another
+        std::vector<quint32> offsets;  // row i is bytes[offsets[i], offsets[i + 1])
+        std::vector<bool> isText;      // false for null cells
+    };
+    mutable ColumnText m_columnText;
+    const ColumnText &columnText(int column) const;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

@@ -68,48 +68,6 @@ QByteArray RowWriter::take()
     return result;
 }
 
-Cell RowReader::next()
-{
-    Cell cell;
-    if (m_pos >= m_end)
-        return cell;
-    cell.kind = Cell::Kind(quint8(*m_pos++));
-    switch (cell.kind) {
-    case Cell::Null:
-        break;
-    case Cell::Integer:
-        std::memcpy(&cell.integer, m_pos, sizeof cell.integer);
-        m_pos += sizeof cell.integer;
-        break;
-    case Cell::Real:
-        std::memcpy(&cell.real, m_pos, sizeof cell.real);
-        m_pos += sizeof cell.real;
-        break;
-    case Cell::Text:
-    case Cell::Blob: {
-        quint32 size = 0;
-        int shift = 0;
-        while (true) {
-            const quint8 byte = quint8(*m_pos++);
-            size |= quint32(byte & 0x7f) << shift;
-            if (!(byte & 0x80))
-                break;
-            shift += 7;
-        }
-        cell.data = m_pos;
-        cell.size = int(size);
-        m_pos += size;
-        break;
-    }
-    }
-    return cell;
-}
-
-void RowReader::skip()
-{
-    next();
-}
-
 Cell RowReader::cell(const QByteArray &row, int column)
 {
     RowReader reader(row);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstring>
+
 #include "store/tabledef.h"
 
 namespace store {
@@ -47,15 +49,74 @@ class RowReader
 public:
     explicit RowReader(const QByteArray &row) : m_pos(row.constData()), m_end(m_pos + row.size()) {}
     bool atEnd() const { return m_pos >= m_end; }
-    Cell next();
-    void skip();
+    inline Cell next();
+    inline void skip();
 
     static Cell cell(const QByteArray &row, int column);
 
 private:
+    quint32 length()
+    {
+        quint32 size = 0;
+        int shift = 0;
+        while (true) {
+            const quint8 byte = quint8(*m_pos++);
+            size |= quint32(byte & 0x7f) << shift;
+            if (!(byte & 0x80))
+                return size;
+            shift += 7;
+        }
+    }
+
     const char *m_pos;
     const char *m_end;
 };
+
+// Inline: a scan over many rows reads cells in a tight loop.
+Cell RowReader::next()
+{
+    Cell cell;
+    if (m_pos >= m_end)
+        return cell;
+    cell.kind = Cell::Kind(quint8(*m_pos++));
+    switch (cell.kind) {
+    case Cell::Null:
+        break;
+    case Cell::Integer:
+        std::memcpy(&cell.integer, m_pos, sizeof cell.integer);
+        m_pos += sizeof cell.integer;
+        break;
+    case Cell::Real:
+        std::memcpy(&cell.real, m_pos, sizeof cell.real);
+        m_pos += sizeof cell.real;
+        break;
+    case Cell::Text:
+    case Cell::Blob:
+        cell.size = int(length());
+        cell.data = m_pos;
+        m_pos += cell.size;
+        break;
+    }
+    return cell;
+}
+
+void RowReader::skip()
+{
+    if (m_pos >= m_end)
+        return;
+    switch (Cell::Kind(quint8(*m_pos++))) {
+    case Cell::Null:
+        break;
+    case Cell::Integer:
+    case Cell::Real:
+        m_pos += 8;
+        break;
+    case Cell::Text:
+    case Cell::Blob:
+        m_pos += length();
+        break;
+    }
+}
 
 // Ordering of cells as the backends order them: null first, numbers by value, text by bytes.
 int compareCells(const Cell &a, const Cell &b);

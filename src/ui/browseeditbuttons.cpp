@@ -31,7 +31,7 @@ BrowseEditButtons::BrowseEditButtons(store::Dataset *dataset, const Buttons &but
         connect(dataset, &Dataset::afterScroll, this, &BrowseEditButtons::apply);
         connect(dataset, &Dataset::afterDelete, this, &BrowseEditButtons::apply);
         connect(dataset, &Dataset::afterPost, this, &BrowseEditButtons::apply);
-        connect(dataset, &Dataset::modelReset, this, &BrowseEditButtons::apply);
+        connect(dataset, &Dataset::afterOpen, this, &BrowseEditButtons::apply);
         connect(dataset, &Dataset::afterClose, this, &BrowseEditButtons::apply);
     }
     apply();

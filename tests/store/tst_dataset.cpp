@@ -364,6 +364,18 @@ void TestDataset::editing()
     QCOMPARE(table.field(QStringLiteral("Nome")).asString(), QStringLiteral("Balde"));
     QCOMPARE(column(table, QStringLiteral("Codigo")), QStringList({"1", "3", "4", "5", "9"}));
 
+    // A search sees every change at once (the search keeps a copy of the column).
+    QVERIFY(table.locate(QStringLiteral("Nome"), QStringLiteral("Balde")));
+    QVERIFY(table.edit());
+    QVERIFY(table.field(QStringLiteral("Nome")).setAsString(QStringLiteral("Caixa")));
+    QVERIFY(table.post());
+    QVERIFY(!table.locate(QStringLiteral("Nome"), QStringLiteral("Balde")));
+    QVERIFY(table.locate(QStringLiteral("Nome"), QStringLiteral("CAI"), {true, true}));
+    QCOMPARE(table.field(QStringLiteral("Codigo")).asInteger(), 9);
+    QVERIFY(table.edit());
+    QVERIFY(table.field(QStringLiteral("Nome")).setAsString(QStringLiteral("Balde")));
+    QVERIFY(table.post());
+
     // Cancel drops the change.
     QVERIFY(table.findKey({4}));
     QVERIFY(table.edit());

@@ -117,6 +117,13 @@ void typeInto(QWidget *editor, const QString &keys)
     }
 }
 
+// A click on the box or circle: a check box or radio button stretched by its layout takes no
+// click beyond its caption.
+void clickButton(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
 QVariant stored(store::Dataset &data, const QString &field)
 {
     return data.field(field).value();
@@ -196,9 +203,9 @@ void TestFieldBinder::browsingRefusesInput()
     typeInto(form.descricao, "Outra");
     typeInto(form.carga, "01012020");
     typeInto(form.observacao, "outra");
-    QTest::mouseClick(form.ativo, Qt::LeftButton);
+    clickButton(form.ativo);
     QTest::keyClick(form.ativo, Qt::Key_Space);
-    QTest::mouseClick(form.situacao->findChildren<QRadioButton *>().at(1), Qt::LeftButton);
+    clickButton(form.situacao->findChildren<QRadioButton *>().at(1));
     form.marca->setFocus();
     QTest::keyClick(form.marca, Qt::Key_Down);
 
@@ -338,6 +345,7 @@ void TestFieldBinder::leavingAnEditorWritesIt()
 
     QVERIFY(form.data->edit());
     typeInto(form.carga, "30112027");
+    left.clear();
     QTest::keyClick(form.carga, Qt::Key_Tab);
     QCOMPARE(stored(*form.data, "Dt_Carga").toDate(), QDate(2027, 11, 30));
     QCOMPARE(left.count(), 1);
@@ -356,8 +364,9 @@ void TestFieldBinder::leavingAnEditorWritesIt()
 
     // A refused text: reported once the focus has moved, and the focus comes back.
     typeInto(form.carga, "12>>2024");
+    left.clear();
     QTest::keyClick(form.carga, Qt::Key_Tab);
-    QCOMPARE(left.count(), 2);
+    QCOMPARE(left.count(), 0);
     QTRY_COMPARE(prompts.texts(), QStringList{"'12/__/2024' não é uma data válida"});
     QTRY_COMPARE(QApplication::focusWidget(), form.carga);
     QCOMPARE(form.carga->displayText(), QStringLiteral("12/__/2024"));
@@ -424,18 +433,18 @@ void TestFieldBinder::checkBoxValues()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(data->moveTo(row));
     QCOMPARE(box->isChecked(), checked);
-    const QVariant before = stored(*data, field);
     QVERIFY(data->edit());
-    QTest::mouseClick(box, Qt::LeftButton);
+    clickButton(box);
     QCOMPARE(box->isChecked(), !checked);
     QCOMPARE(stored(*data, field), afterClick);
     QVERIFY(data->post());
     QCOMPARE(stored(*data, field), afterClick);
     // And back: the other stored value.
     QVERIFY(data->edit());
-    QTest::mouseClick(box, Qt::LeftButton);
+    clickButton(box);
     QCOMPARE(box->isChecked(), checked);
-    QCOMPARE(stored(*data, field), before.isNull() ? uncheckedValue : before);
+    QCOMPARE(stored(*data, field).toString(),
+             (checked ? checkedValue : uncheckedValue).toString());
 }
 
 void TestFieldBinder::radioGroupValues()
@@ -448,10 +457,9 @@ void TestFieldBinder::radioGroupValues()
     QCOMPARE(form.situacao->itemIndex(), -1);
     QVERIFY(!buttons[0]->isChecked() && !buttons[1]->isChecked());
     QVERIFY(form.data->edit());
-    QTest::mouseClick(buttons[1], Qt::LeftButton);
-    qDebug() << buttons[1]->geometry() << buttons[1]->isVisible() << buttons[1]->isChecked() << form.situacao->isReadOnly() << form.situacao->geometry();
+    clickButton(buttons[1]);
     QCOMPARE(stored(*form.data, "Situacao").toString(), QStringLiteral("3"));
-    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    clickButton(buttons[0]);
     QCOMPARE(stored(*form.data, "Situacao").toString(), QStringLiteral("2"));
     form.data->cancel();
     QCOMPARE(form.situacao->itemIndex(), -1);
