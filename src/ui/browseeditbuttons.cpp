@@ -16,8 +16,8 @@ BrowseEditButtons::BrowseEditButtons(store::Dataset *dataset, const Buttons &but
     : QObject(parent), m_dataset(dataset)
 {
     const Rule rules[] = {
-        {buttons.incluir, table.incluir}, {buttons.alterar, table.alterar},
-        {buttons.excluir, table.excluir}, {buttons.gravar, table.gravar},
+        {buttons.incluir, table.incluir},   {buttons.alterar, table.alterar},
+        {buttons.excluir, table.excluir},   {buttons.gravar, table.gravar},
         {buttons.cancelar, table.cancelar}, {buttons.fechar, table.fechar},
     };
     for (const Rule &rule : rules) {

@@ -84,8 +84,8 @@ void DatasetGrid::showCurrentRow()
     } else {
         const int column = currentIndex().isValid() ? currentIndex().column() : 0;
         const QModelIndex index = m_columns->index(row, column);
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
-                                                     | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
         scrollTo(index);
     }
     m_following = false;
@@ -108,8 +108,8 @@ void DatasetGrid::currentChanged(const QModelIndex &current, const QModelIndex &
 
 void DatasetGrid::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (currentIndex().isValid())
             Q_EMIT rowActivated();
         event->accept();

@@ -49,8 +49,9 @@ store::Result DateEdit::check() const
 void DateEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (event->reason() == Qt::MouseFocusReason || event->reason() == Qt::ActiveWindowFocusReason
-        || event->reason() == Qt::PopupFocusReason)
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason ||
+        reason == Qt::PopupFocusReason)
         return;
     // Entering the field, typing starts a new date at the day: a masked line edit would
     // otherwise leave the cursor after the last digit of a date, where nothing can be typed.

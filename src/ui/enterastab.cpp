@@ -18,12 +18,12 @@ const char kInstalledProperty[] = "ui_enterAsTab";
 
 bool usesEnterItself(const QWidget *control)
 {
-    return qobject_cast<const QPlainTextEdit *>(control)
-           || qobject_cast<const QTextEdit *>(control)
-           || qobject_cast<const QPushButton *>(control)
-           || qobject_cast<const QToolButton *>(control)
-           || qobject_cast<const QAbstractItemView *>(control)
-           || control->property(kKeepEnterProperty).toBool();
+    const bool multiLine =
+        qobject_cast<const QPlainTextEdit *>(control) || qobject_cast<const QTextEdit *>(control);
+    const bool button =
+        qobject_cast<const QPushButton *>(control) || qobject_cast<const QToolButton *>(control);
+    return multiLine || button || qobject_cast<const QAbstractItemView *>(control) ||
+           control->property(kKeepEnterProperty).toBool();
 }
 
 // Watches the key presses of the whole application, because a key goes to the focused control

@@ -103,8 +103,8 @@ void FieldBinder::unbind(QObject *editor)
 
 void FieldBinder::bind(QLineEdit *editor, const QString &field)
 {
-    Binding *binding = add(qobject_cast<DateEdit *>(editor) ? Kind::Date : Kind::Line, editor,
-                           field);
+    Binding *binding =
+        add(qobject_cast<DateEdit *>(editor) ? Kind::Date : Kind::Line, editor, field);
     connect(editor, &QLineEdit::textChanged, this, [this, binding] {
         if (!m_showing)
             binding->changed = true;
@@ -258,10 +258,11 @@ void FieldBinder::show(Binding &binding)
     case Kind::Lookup:
         static_cast<LookupCombo *>(binding.editor.data())->setKeyValue(field.value());
         break;
-    case Kind::Image:
-        static_cast<ImageField *>(binding.editor.data())
-            ->setImageData(field.value().toByteArray());
+    case Kind::Image: {
+        const QByteArray data = field.value().toByteArray();
+        static_cast<ImageField *>(binding.editor.data())->setImageData(data);
         break;
+    }
     }
     binding.changed = false;
 }
@@ -287,8 +288,8 @@ void FieldBinder::applyReadOnly()
         case Kind::Lookup:
             static_cast<LookupCombo *>(editor)->setReadOnly(readOnly);
             break;
-        case Kind::Check:  // its event filter reads the state
-        case Kind::Image:  // changed only by the screen, and refused by the field
+        case Kind::Check: // its event filter reads the state
+        case Kind::Image: // changed only by the screen, and refused by the field
             break;
         }
     }
@@ -318,8 +319,8 @@ store::Result FieldBinder::write(Binding &binding)
     case Kind::Memo:
         return field.setAsString(static_cast<QPlainTextEdit *>(editor)->toPlainText());
     case Kind::Check:
-        return field.setValue(binding.values.value(
-            static_cast<QCheckBox *>(editor)->isChecked() ? 0 : 1));
+        return field.setValue(
+            binding.values.value(static_cast<QCheckBox *>(editor)->isChecked() ? 0 : 1));
     case Kind::Radio:
         return field.setValue(
             radioValues(binding).value(static_cast<RadioGroup *>(editor)->itemIndex()));
@@ -369,8 +370,8 @@ bool FieldBinder::hasPendingText() const
 void FieldBinder::leave(Binding &binding, Qt::FocusReason reason)
 {
     // Another window or a menu took the focus for a moment; the user has not left the field.
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
-        || reason == Qt::MenuBarFocusReason)
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason)
         return;
     if (!isEditing())
         return;

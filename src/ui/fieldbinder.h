@@ -76,7 +76,7 @@ private:
         Kind kind;
         QPointer<QObject> editor;
         QString field;
-        QVariantList values; // check box: checked, unchecked; radio group: per item
+        QVariantList values;  // check box: checked, unchecked; radio group: per item
         bool changed = false; // typed text not yet written
     };
 

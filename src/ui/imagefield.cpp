@@ -63,8 +63,8 @@ void ImageField::showScaled()
     const QSize room = contentsRect().size();
     if (room.isEmpty())
         return;
-    setPixmap(QPixmap::fromImage(
-        m_image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    setPixmap(
+        QPixmap::fromImage(m_image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 } // namespace ui

@@ -48,15 +48,14 @@ LookupCombo::LookupCombo(QWidget *parent) : QComboBox(parent)
     });
 }
 
-void LookupCombo::setLookup(store::Dataset *list, const QString &keyField,
-                            const QString &listField)
+void LookupCombo::setLookup(store::Dataset *list, const QString &keyField, const QString &shown)
 {
     DatasetColumns *old = m_listColumn;
     m_list = list;
     m_keyField = keyField;
     m_listColumn = list ? new DatasetColumns(list, this) : nullptr;
     if (m_listColumn) {
-        m_listColumn->setColumns({{listField, {}, 0}});
+        m_listColumn->setColumns({{shown, {}, 0}});
         setModel(m_listColumn);
         setModelColumn(0);
         // The combo picks an entry of its own when rows come and go; put the key back, after

@@ -18,7 +18,7 @@ class LookupCombo : public QComboBox
 public:
     explicit LookupCombo(QWidget *parent = nullptr);
 
-    void setLookup(store::Dataset *list, const QString &keyField, const QString &listField);
+    void setLookup(store::Dataset *list, const QString &keyField, const QString &shownField);
     store::Dataset *list() const { return m_list; }
 
     // The key of the chosen row; null when none.

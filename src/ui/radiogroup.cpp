@@ -90,8 +90,8 @@ bool RadioGroup::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease: {
         // Moving on stays possible; arrows and space would change the choice.
         const int key = static_cast<QKeyEvent *>(event)->key();
-        return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return
-               && key != Qt::Key_Enter && key != Qt::Key_Escape;
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Return &&
+               key != Qt::Key_Enter && key != Qt::Key_Escape;
     }
     default:
         return QGroupBox::eventFilter(watched, event);

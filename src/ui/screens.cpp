@@ -10,8 +10,8 @@ bool isClosing(const QWidget *screen)
 {
     // Closing a window that deletes itself on close turns the attribute off and schedules the
     // deletion; a screen this function has shown always had it on.
-    return screen->property(kShownProperty).toBool()
-           && !screen->testAttribute(Qt::WA_DeleteOnClose);
+    return screen->property(kShownProperty).toBool() &&
+           !screen->testAttribute(Qt::WA_DeleteOnClose);
 }
 
 void bringForward(QWidget *screen)

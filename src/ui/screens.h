@@ -19,8 +19,7 @@ void bringForward(QWidget *screen);
 // deletes it, which clears the reference, so the next choice creates it anew. A screen
 // created beforehand (at start-up) is shown as it is. Constructor arguments, if any, follow
 // the reference.
-template <class T, class... Args>
-T *showScreen(QPointer<T> &reference, Args &&...args)
+template <class T, class... Args> T *showScreen(QPointer<T> &reference, Args &&...args)
 {
     // Closed in this same turn of the event loop: the old window is on its way out.
     if (reference && detail::isClosing(reference))

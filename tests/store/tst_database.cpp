@@ -30,9 +30,9 @@ void TestDatabase::aliasInAnyCase()
 {
     QFETCH(QString, backend);
     TEST_DATABASE(tdb, backend);
-    for (const QString &name : {"NORVAK", "Norvak", "norvak", " norvak "}) {
+    for (const char *name : {"NORVAK", "Norvak", "norvak", " norvak "}) {
         Database *db = nullptr;
-        QVERIFY(Databases::open(name, &db));
+        QVERIFY(Databases::open(QString::fromLatin1(name), &db));
         QCOMPARE(db, tdb.database());
     }
     Table a(QStringLiteral("Norvak"), QStringLiteral("Clifor.DB"));

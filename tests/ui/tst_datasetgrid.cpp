@@ -41,7 +41,8 @@ void TestDatasetGrid::columns()
     QVERIFY(list);
     ui::DatasetGrid grid(list.get());
     QCOMPARE(grid.model()->columnCount(), 2); // every field until the screen chooses
-    grid.setColumns({{"Descricao", "Descrição", 300}, {"Cod_Marca", "", 60}, {"Sem_Campo", "X"}});
+    grid.setColumns(
+        {{"Descricao", "Descrição", 300}, {"Cod_Marca", "", 60}, {"Sem_Campo", "X"}});
     const QAbstractItemModel *model = grid.model();
     QCOMPARE(model->columnCount(), 3);
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Descrição"));

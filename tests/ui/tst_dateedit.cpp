@@ -18,27 +18,19 @@ void TestDateEdit::typing_data()
     QTest::addColumn<QDate>("initial");
     QTest::addColumn<QString>("keys"); // '>' skips a position, as the arrow key does
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<bool>("blank");
-    QTest::addColumn<QDate>("date");
-    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::addColumn<QDate>("date"); // invalid: refused unless blank
 
-    QTest::newRow("whole date") << QDate() << "17052024" << "17/05/2024" << false << QDate(2024, 5, 17)
-                                << "";
-    QTest::newRow("leap day") << QDate() << "29022024" << "29/02/2024" << false << QDate(2024, 2, 29) << "";
-    QTest::newRow("nothing typed") << QDate() << "" << "__/__/____" << true << QDate() << "";
-    QTest::newRow("month missing")
-        << QDate() << "12>>2024" << "12/__/2024" << false << QDate()
-        << "'12/__/2024' não é uma data válida";
-    QTest::newRow("year cut short")
-        << QDate() << "120520" << "12/05/20__" << false << QDate() << "'12/05/20__' não é uma data válida";
-    QTest::newRow("no such day")
-        << QDate() << "31022023" << "31/02/2023" << false << QDate() << "'31/02/2023' não é uma data válida";
-    QTest::newRow("month 13")
-        << QDate() << "01132024" << "01/13/2024" << false << QDate() << "'01/13/2024' não é uma data válida";
-    QTest::newRow("letters refused") << QDate() << "ab17052024" << "17/05/2024" << false
-                                     << QDate(2024, 5, 17) << "";
-    QTest::newRow("typed over a date") << QDate(2020, 1, 1) << "17052024" << "17/05/2024"
-                                       << false << QDate(2024, 5, 17) << "";
+    const QDate none;
+    QTest::newRow("whole date") << none << "17052024" << "17/05/2024" << QDate(2024, 5, 17);
+    QTest::newRow("leap day") << none << "29022024" << "29/02/2024" << QDate(2024, 2, 29);
+    QTest::newRow("nothing typed") << none << "" << "__/__/____" << none;
+    QTest::newRow("month missing") << none << "12>>2024" << "12/__/2024" << none;
+    QTest::newRow("year cut short") << none << "120520" << "12/05/20__" << none;
+    QTest::newRow("no such day") << none << "31022023" << "31/02/2023" << none;
+    QTest::newRow("month 13") << none << "01132024" << "01/13/2024" << none;
+    QTest::newRow("letters refused") << none << "ab17052024" << "17/05/2024" << QDate(2024, 5, 17);
+    QTest::newRow("typed over a date")
+        << QDate(2020, 1, 1) << "17052024" << "17/05/2024" << QDate(2024, 5, 17);
 }
 
 void TestDateEdit::typing()
@@ -46,9 +38,7 @@ void TestDateEdit::typing()
     QFETCH(QDate, initial);
     QFETCH(QString, keys);
     QFETCH(QString, shown);
-    QFETCH(bool, blank);
     QFETCH(QDate, date);
-    QFETCH(QString, message);
 
     QWidget form;
     auto *layout = new QVBoxLayout(&form);
@@ -69,11 +59,13 @@ void TestDateEdit::typing()
             QTest::keyClick(edit, key.toLatin1());
     }
     QCOMPARE(edit->displayText(), shown);
+    const bool blank = shown == QStringLiteral("__/__/____");
     QCOMPARE(edit->isBlank(), blank);
     QCOMPARE(edit->date(), date);
     const store::Result checked = edit->check();
-    QCOMPARE(checked.ok(), message.isEmpty());
-    QCOMPARE(checked.message(), message);
+    QCOMPARE(checked.ok(), blank || date.isValid());
+    if (!checked)
+        QCOMPARE(checked.message(), QStringLiteral("'%1' não é uma data válida").arg(shown));
 }
 
 void TestDateEdit::setDate_data()
