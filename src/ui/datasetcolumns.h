@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/dataset.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QPointer>

@@ -218,8 +218,9 @@ void FieldBinder::show(Binding &binding)
     switch (binding.kind) {
     case Kind::Line: {
         auto *editor = static_cast<QLineEdit *>(binding.editor.data());
-        // The user cannot type more than the field keeps.
-        if (field.isValid() && field.type() == store::FieldType::Text && field.width() > 0)
+        // The user cannot type more than the field keeps (a mask sets its own length).
+        if (field.isValid() && field.type() == store::FieldType::Text && field.width() > 0 &&
+            editor->inputMask().isEmpty())
             editor->setMaxLength(field.width());
         editor->setText(field.asString());
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/dataset.h"
+
 #include <QComboBox>
 #include <QPointer>
 #include <QVariant>
