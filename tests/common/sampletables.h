@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/testdatabase.h"
 #include "store/database.h"
 #include "store/table.h"
 
@@ -26,3 +27,14 @@ bool createSampleTables(store::Database *db, const QList<Item> &items);
 QList<Item> sampleItems();
 
 } // namespace testing
+
+// A fresh test database holding the sample tables.
+#define SAMPLE_DATABASE(name, backend)                                                     \
+    TEST_DATABASE(name, backend);                                                          \
+    QVERIFY(testing::createSampleTables(name.database(), testing::sampleItems()));
+
+// The same, with the items table open as a Table named `table`.
+#define SAMPLE_TABLE(table, backend)                                                       \
+    SAMPLE_DATABASE(tdb, backend);                                                         \
+    store::Table table(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));              \
+    QVERIFY2(table.open().ok(), qPrintable(table.lastError()));

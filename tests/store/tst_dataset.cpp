@@ -19,12 +19,6 @@ QStringList column(Dataset &ds, const QString &field)
     return values;
 }
 
-#define SAMPLE_TABLE(table, backend)                                                       \
-    TEST_DATABASE(tdb, backend);                                                           \
-    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));          \
-    Table table(QStringLiteral("norvak"), QStringLiteral("ITENS.db"));                     \
-    QVERIFY2(table.open().ok(), qPrintable(table.lastError()));
-
 } // namespace
 
 class TestDataset : public QObject

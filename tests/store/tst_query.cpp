@@ -121,8 +121,7 @@ void TestQuery::localSql()
     QFETCH(QString, sql);
     QFETCH(QVariantMap, params);
     QFETCH(QStringList, rows);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));
+    SAMPLE_DATABASE(tdb, backend);
     Query query(QStringLiteral("Norvak"));
     // The text is set line by line, as screens build it.
     static const QRegularExpression clause(QStringLiteral(" (?=FROM|WHERE|ORDER|GROUP|UNION)"));
@@ -138,8 +137,7 @@ void TestQuery::localSql()
 void TestQuery::statements()
 {
     QFETCH(QString, backend);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));
+    SAMPLE_DATABASE(tdb, backend);
     Query update;
     update.setSql(QStringLiteral("UPDATE ITENS SET ATIVO = TRUE WHERE ATIVO = FALSE"));
     int affected = 0;
@@ -167,8 +165,7 @@ void TestQuery::statements()
 void TestQuery::parametersFromMaster()
 {
     QFETCH(QString, backend);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));
+    SAMPLE_DATABASE(tdb, backend);
     Table master(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));
     QVERIFY(master.open());
     Query detail;
@@ -205,8 +202,7 @@ void TestQuery::errorsLeaveTheQueryAsItWas()
 {
     QFETCH(QString, backend);
     QFETCH(QString, sql);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));
+    SAMPLE_DATABASE(tdb, backend);
     Query query;
     query.setSql(sql);
     const Result opened = query.open();

@@ -33,11 +33,8 @@ private Q_SLOTS:
 void TestSaveRoutines::gravaRegistroSaves()
 {
     QFETCH(QString, backend);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));
+    SAMPLE_TABLE(table, backend);
     prompt::ScriptedService prompts;
-    Table table(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));
-    QVERIFY(table.open());
     QVERIFY(table.append());
     QVERIFY(table.field(QStringLiteral("Codigo")).setAsInteger(8));
     QVERIFY(table.field(QStringLiteral("Nome")).setAsString(QStringLiteral("Novo")));
@@ -51,11 +48,8 @@ void TestSaveRoutines::gravaRegistroSaves()
 void TestSaveRoutines::gravaRegistroKeyViolation()
 {
     QFETCH(QString, backend);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));
+    SAMPLE_TABLE(table, backend);
     prompt::ScriptedService prompts;
-    Table table(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));
-    QVERIFY(table.open());
     QVERIFY(table.append());
     QVERIFY(table.field(QStringLiteral("Codigo")).setAsInteger(1));
     QVERIFY(table.field(QStringLiteral("Nome")).setAsString(QStringLiteral("Repetido")));
@@ -73,11 +67,8 @@ void TestSaveRoutines::gravaRegistroKeyViolation()
 void TestSaveRoutines::gravaRegistroRequiredField()
 {
     QFETCH(QString, backend);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));
+    SAMPLE_TABLE(table, backend);
     prompt::ScriptedService prompts;
-    Table table(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));
-    QVERIFY(table.open());
     QVERIFY(table.append());
     QVERIFY(table.field(QStringLiteral("Codigo")).setAsInteger(12));
     QVERIFY(!GravaRegistro(table));
@@ -90,8 +81,7 @@ void TestSaveRoutines::gravaRegistroRequiredField()
 void TestSaveRoutines::editaRegistroWaitsForTheOtherUser()
 {
     QFETCH(QString, backend);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));
+    SAMPLE_DATABASE(tdb, backend);
     testing::Probe other(tdb.spec());
     QVERIFY(other.hold(QStringLiteral("Itens.DB"), QStringLiteral("Codigo"), QStringLiteral("2")));
 
@@ -129,8 +119,7 @@ void TestSaveRoutines::editaRegistroWaitsForTheOtherUser()
 void TestSaveRoutines::lockVanishesWithAKilledHolder()
 {
     QFETCH(QString, backend);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));
+    SAMPLE_DATABASE(tdb, backend);
     testing::Probe crashing(tdb.spec());
     QVERIFY(crashing.hold(QStringLiteral("Itens.DB"), QStringLiteral("Codigo"), QStringLiteral("4")));
     Table table(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));
@@ -153,11 +142,8 @@ void TestSaveRoutines::lockVanishesWithAKilledHolder()
 void TestSaveRoutines::mudaIndiceAlreadyInUse()
 {
     QFETCH(QString, backend);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));
+    SAMPLE_TABLE(table, backend);
     prompt::ScriptedService prompts;
-    Table table(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));
-    QVERIFY(table.open());
     QVERIFY(MudaIndice(table, QStringLiteral("IxNome")));
     QCOMPARE(table.field(QStringLiteral("Nome")).asString(), QStringLiteral("Extintor CO2"));
     QSignalSpy closed(&table, &Dataset::afterClose);
@@ -180,8 +166,7 @@ void TestSaveRoutines::mudaIndiceAsksEveryThirdFailure()
 {
     QFETCH(QString, backend);
     QFETCH(int, yesAnswers);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(testing::createSampleTables(tdb.database(), testing::sampleItems()));
+    SAMPLE_DATABASE(tdb, backend);
     prompt::ScriptedService prompts;
     for (int i = 0; i < yesAnswers; ++i)
         prompts.answer(prompt::Yes);
