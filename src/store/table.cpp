@@ -23,11 +23,17 @@ Table::~Table()
     m_lock.reset();
 }
 
+Result Table::connectDatabase()
+{
+    // Looked up for every operation: the registry may have been closed and reopened since.
+    return Databases::open(m_databaseName, &m_database);
+}
+
 Result Table::resolve()
 {
     if (m_tableName.trimmed().isEmpty())
         return Result::failure(QStringLiteral("Nome da tabela não informado."));
-    if (const Result r = Databases::open(m_databaseName, &m_database); !r)
+    if (const Result r = connectDatabase(); !r)
         return r;
     if (const Result r = m_database->tableDefinition(m_tableName, m_def); !r)
         return r;
@@ -97,7 +103,7 @@ Result Table::flush()
 
 bool Table::exists()
 {
-    if (const Result r = Databases::open(m_databaseName, &m_database); !r) {
+    if (const Result r = connectDatabase(); !r) {
         failed(r.message());
         return false;
     }
@@ -106,7 +112,7 @@ bool Table::exists()
 
 Result Table::createTable(const TableDef &def)
 {
-    if (const Result r = Databases::open(m_databaseName, &m_database); !r)
+    if (const Result r = connectDatabase(); !r)
         return fail(r.message());
     TableDef named = def;
     if (named.name.isEmpty())
@@ -117,7 +123,7 @@ Result Table::createTable(const TableDef &def)
 Result Table::deleteTable()
 {
     close();
-    if (const Result r = Databases::open(m_databaseName, &m_database); !r)
+    if (const Result r = connectDatabase(); !r)
         return fail(r.message());
     return m_database->dropTable(m_tableName);
 }
@@ -256,6 +262,8 @@ Result Table::readRowByKey(const QVariantList &keyValues, QByteArray &out)
 
 Result Table::write(bool inserting, const QVariantList &values, int row, QByteArray &stored)
 {
+    if (const Result r = connectDatabase(); !r)
+        return r;
     const Dialect dialect = m_database->dialect();
     const QString table = sqlIdentifier(m_def.name, dialect);
     QVariantList keyValues;
@@ -337,6 +345,8 @@ Result Table::write(bool inserting, const QVariantList &values, int row, QByteAr
 
 Result Table::remove(int row)
 {
+    if (const Result r = connectDatabase(); !r)
+        return r;
     QString where;
     QVariantList params;
     if (const Result r = keyCondition(row, where, params); !r)
@@ -349,6 +359,8 @@ Result Table::remove(int row)
 
 Result Table::lockRow(int row)
 {
+    if (const Result r = connectDatabase(); !r)
+        return r;
     if (m_keyColumns.isEmpty())
         return Result::failure(QStringLiteral("A tabela %1 não tem chave primária: o registro não "
                                               "pode ser alterado.")
@@ -367,6 +379,8 @@ void Table::unlockRow()
 
 Result Table::reloadRow(int row, QByteArray &fresh)
 {
+    if (const Result r = connectDatabase(); !r)
+        return r;
     QVariantList keyValues;
     for (int column : m_keyColumns)
         keyValues.append(valueAt(row, column));

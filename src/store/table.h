@@ -41,7 +41,6 @@ public:
     Result createTable(const TableDef &def);
     Result deleteTable();
 
-    Database *database() const { return m_database; }
     const TableDef &definition() const { return m_def; }
 
 protected:
@@ -55,6 +54,7 @@ protected:
     QString displayName() const override { return m_tableName; }
 
 private:
+    Result connectDatabase();
     Result resolve();
     QString keyText(int row) const;
     Result keyCondition(int row, QString &where, QVariantList &params) const;

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void tablesAtRunTime();
     void storageFormat_data() { testing::addBackendRows(); }
     void storageFormat();
+    void tablesOutliveAClosedRegistry_data() { testing::addBackendRows(); }
+    void tablesOutliveAClosedRegistry();
     void configurationFile();
     void unusableDirectory();
 };
@@ -143,6 +145,26 @@ void TestDatabase::storageFormat()
     QCOMPARE(reader.next().text(), QStringLiteral("2024-02-29"));
     QCOMPARE(reader.next().text(), QStringLiteral("07:08:09"));
     QCOMPARE(reader.next().text(), QStringLiteral("abc"));
+}
+
+void TestDatabase::tablesOutliveAClosedRegistry()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    Table marcas(QStringLiteral("NORVAK"), QStringLiteral("EXMARCA.db"));
+    QVERIFY(marcas.open());
+    QVERIFY(marcas.append());
+    QVERIFY(marcas.field(QStringLiteral("Cod_Marca")).setAsString(QStringLiteral("A")));
+    QVERIFY(marcas.post());
+    // The connections are closed under an open table: its next write opens them again.
+    const ConnectionSpec spec = tdb.spec();
+    Databases::closeAll();
+    Databases::setAliasSpec(spec);
+    QVERIFY(marcas.edit());
+    QVERIFY(marcas.field(QStringLiteral("Cod_Marca")).setAsString(QStringLiteral("B")));
+    QVERIFY2(marcas.post(), qPrintable(marcas.lastError()));
+    QVERIFY(marcas.refresh());
+    QCOMPARE(marcas.field(QStringLiteral("Cod_Marca")).asString(), QStringLiteral("B"));
 }
 
 void TestDatabase::configurationFile()
