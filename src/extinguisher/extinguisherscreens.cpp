@@ -4,28 +4,8 @@
 
 namespace extinguisher {
 
-TfoCadEquipamentos::TfoCadEquipamentos(QWidget *parent)
-    : ui::Screen(QStringLiteral("foCadEquipamentos"), QStringLiteral("Cadastro de Equipamentos"), parent)
-{}
-
 TfoCadEquipDiversos::TfoCadEquipDiversos(QWidget *parent)
     : ui::Screen(QStringLiteral("foCadEquipDiversos"), QStringLiteral("Cadastro de Materiais"), parent)
-{}
-
-TFoCadPredio::TFoCadPredio(QWidget *parent)
-    : ui::Screen(QStringLiteral("FoCadPredio"), QStringLiteral("Cadastro de Predios"), parent)
-{}
-
-TFoCadMarca::TFoCadMarca(QWidget *parent)
-    : ui::Screen(QStringLiteral("FoCadMarca"), QStringLiteral("Cadastro de Marcas"), parent)
-{}
-
-TFoCadModelo::TFoCadModelo(QWidget *parent)
-    : ui::Screen(QStringLiteral("FoCadModelo"), QStringLiteral("Cadastro de Modelos"), parent)
-{}
-
-TFoCadTipo::TFoCadTipo(QWidget *parent)
-    : ui::Screen(QStringLiteral("FoCadTipo"), QStringLiteral("Cadastro de Tipos"), parent)
 {}
 
 TfoRelRevisaoIndivExt::TfoRelRevisaoIndivExt(QWidget *parent)

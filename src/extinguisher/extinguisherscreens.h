@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extinguisher/cadequipamentos.h"
+#include "extinguisher/lookupscreens.h"
 #include "ui/screen.h"
 
 #include <QPointer>
@@ -8,13 +10,6 @@ namespace extinguisher {
 
 // Screens of the extinguisher registry and reports; each grows into its own file as it is built.
 
-class TfoCadEquipamentos final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoCadEquipamentos(QWidget *parent = nullptr);
-};
-inline QPointer<TfoCadEquipamentos> foCadEquipamentos;
 
 class TfoCadEquipDiversos final : public ui::Screen
 {
@@ -24,37 +19,9 @@ public:
 };
 inline QPointer<TfoCadEquipDiversos> foCadEquipDiversos;
 
-class TFoCadPredio final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TFoCadPredio(QWidget *parent = nullptr);
-};
-inline QPointer<TFoCadPredio> FoCadPredio;
 
-class TFoCadMarca final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TFoCadMarca(QWidget *parent = nullptr);
-};
-inline QPointer<TFoCadMarca> FoCadMarca;
 
-class TFoCadModelo final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TFoCadModelo(QWidget *parent = nullptr);
-};
-inline QPointer<TFoCadModelo> FoCadModelo;
 
-class TFoCadTipo final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TFoCadTipo(QWidget *parent = nullptr);
-};
-inline QPointer<TFoCadTipo> FoCadTipo;
 
 class TfoRelRevisaoIndivExt final : public ui::Screen
 {
