@@ -75,7 +75,9 @@ store::Result registerCompany(const QString &dataDirectory)
     if (const store::Result r = empresas.append(); !r)
         return r;
     empresas.field(QStringLiteral("Codigo")).setAsInteger(1).ok();
-    empresas.field(QStringLiteral("Nome")).setAsString(filial.field(QStringLiteral("Nome")).asString()).ok();
+    empresas.field(QStringLiteral("Nome"))
+        .setAsString(filial.field(QStringLiteral("Nome")).asString())
+        .ok();
     // The register names data directories by their folder under the maker folder.
     empresas.field(QStringLiteral("Diretorio")).setAsString(QDir(dataDirectory).dirName()).ok();
     return empresas.post();
@@ -91,8 +93,8 @@ store::Result prepareFirstRun()
     const QDir maker(store::Databases::makerFolder());
     const QString data = maker.filePath(QStringLiteral("dados"));
     if (!QDir().mkpath(data))
-        return store::Result::failure(
-            QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(data)));
+        return store::Result::failure(QStringLiteral("Não foi possível criar a pasta %1.")
+                                          .arg(QDir::toNativeSeparators(data)));
     store::Database *db = nullptr;
     store::ConnectionSpec spec;
     spec.directory = data;
@@ -172,8 +174,8 @@ StartUp::~StartUp()
     // Screens still alive (hidden or open) go first, then the menu, the modules and the
     // main window.
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window != m_objects->menuFilial.get() && window != m_objects->menuExtintor.get()
-            && window->testAttribute(Qt::WA_DeleteOnClose))
+        if (window != m_objects->menuFilial.get() && window != m_objects->menuExtintor.get() &&
+            window->testAttribute(Qt::WA_DeleteOnClose))
             delete window;
     }
     m_objects->dmMovPed.reset();

@@ -5,35 +5,43 @@
 namespace extinguisher {
 
 TfoCadEquipDiversos::TfoCadEquipDiversos(QWidget *parent)
-    : ui::Screen(QStringLiteral("foCadEquipDiversos"), QStringLiteral("Cadastro de Materiais"), parent)
+    : ui::Screen(QStringLiteral("foCadEquipDiversos"), QStringLiteral("Cadastro de Materiais"),
+                 parent)
 {}
 
 TfoRelRevisaoIndivExt::TfoRelRevisaoIndivExt(QWidget *parent)
-    : ui::Screen(QStringLiteral("foRelRevisaoIndivExt"), QStringLiteral("Relatório de Revisão Individual de Extintores"), parent)
+    : ui::Screen(QStringLiteral("foRelRevisaoIndivExt"),
+                 QStringLiteral("Relatório de Revisão Individual de Extintores"), parent)
 {}
 
 TfoRelCargasVencidas::TfoRelCargasVencidas(QWidget *parent)
-    : ui::Screen(QStringLiteral("foRelCargasVencidas"), QStringLiteral("Relatório de Vencimentos"), parent)
+    : ui::Screen(QStringLiteral("foRelCargasVencidas"), QStringLiteral("Relatório de Vencimentos"),
+                 parent)
 {}
 
 TfoRelMemorial::TfoRelMemorial(QWidget *parent)
-    : ui::Screen(QStringLiteral("foRelMemorial"), QStringLiteral("Relatório Memorial Descritivo dos Extintores de Incêndio"), parent)
+    : ui::Screen(QStringLiteral("foRelMemorial"),
+                 QStringLiteral("Relatório Memorial Descritivo dos Extintores de Incêndio"), parent)
 {}
 
 TfoRelConsumoPo::TfoRelConsumoPo(QWidget *parent)
-    : ui::Screen(QStringLiteral("foRelConsumoPo"), QStringLiteral("Relatório de Consumo de PQ"), parent)
+    : ui::Screen(QStringLiteral("foRelConsumoPo"), QStringLiteral("Relatório de Consumo de PQ"),
+                 parent)
 {}
 
 TfoRelControleselosinmetro::TfoRelControleselosinmetro(QWidget *parent)
-    : ui::Screen(QStringLiteral("foRelControleselosinmetro"), QStringLiteral("Relatório de Controle de Selos da Inmetro"), parent)
+    : ui::Screen(QStringLiteral("foRelControleselosinmetro"),
+                 QStringLiteral("Relatório de Controle de Selos da Inmetro"), parent)
 {}
 
 TfoConsultaExtintores::TfoConsultaExtintores(QWidget *parent)
-    : ui::Screen(QStringLiteral("foConsultaExtintores"), QStringLiteral("Consulta Selos de Extintores"), parent)
+    : ui::Screen(QStringLiteral("foConsultaExtintores"),
+                 QStringLiteral("Consulta Selos de Extintores"), parent)
 {}
 
 TfoAlteraNumOrdem::TfoAlteraNumOrdem(QWidget *parent)
-    : ui::Screen(QStringLiteral("foAlteraNumOrdem"), QStringLiteral("Altera Número de Ordem dos Equipamentos"), parent)
+    : ui::Screen(QStringLiteral("foAlteraNumOrdem"),
+                 QStringLiteral("Altera Número de Ordem dos Equipamentos"), parent)
 {}
 
 void registerExtinguisherScreens()

@@ -10,7 +10,6 @@ namespace extinguisher {
 
 // Screens of the extinguisher registry and reports; each grows into its own file as it is built.
 
-
 class TfoCadEquipDiversos final : public ui::Screen
 {
     Q_OBJECT
@@ -18,10 +17,6 @@ public:
     explicit TfoCadEquipDiversos(QWidget *parent = nullptr);
 };
 inline QPointer<TfoCadEquipDiversos> foCadEquipDiversos;
-
-
-
-
 
 class TfoRelRevisaoIndivExt final : public ui::Screen
 {
@@ -78,7 +73,6 @@ public:
     explicit TfoAlteraNumOrdem(QWidget *parent = nullptr);
 };
 inline QPointer<TfoAlteraNumOrdem> foAlteraNumOrdem;
-
 
 // Makes the screens above known to the menu.
 void registerExtinguisherScreens();

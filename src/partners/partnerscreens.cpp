@@ -5,7 +5,8 @@
 namespace partners {
 
 TFoCadastroCliFor::TFoCadastroCliFor(QWidget *parent)
-    : ui::Screen(QStringLiteral("FoCadastroCliFor"), QStringLiteral("Cadastro de Clientes / Fornecedores"), parent)
+    : ui::Screen(QStringLiteral("FoCadastroCliFor"),
+                 QStringLiteral("Cadastro de Clientes / Fornecedores"), parent)
 {}
 
 TLimiteCodigo::TLimiteCodigo(QWidget *parent)
@@ -13,15 +14,18 @@ TLimiteCodigo::TLimiteCodigo(QWidget *parent)
 {}
 
 TfoPesquisaCliFor::TfoPesquisaCliFor(QWidget *parent)
-    : ui::Screen(QStringLiteral("foPesquisaCliFor"), QStringLiteral("Pesquisa de Clientes / Fornecedores"), parent)
+    : ui::Screen(QStringLiteral("foPesquisaCliFor"),
+                 QStringLiteral("Pesquisa de Clientes / Fornecedores"), parent)
 {}
 
 TfoConfirmaCaptcha::TfoConfirmaCaptcha(QWidget *parent)
-    : ui::Screen(QStringLiteral("foConfirmaCaptcha"), QStringLiteral("Norvak - Confirmação:"), parent)
+    : ui::Screen(QStringLiteral("foConfirmaCaptcha"), QStringLiteral("Norvak - Confirmação:"),
+                 parent)
 {}
 
 TfoAtualizaCodMunicipio::TfoAtualizaCodMunicipio(QWidget *parent)
-    : ui::Screen(QStringLiteral("foAtualizaCodMunicipio"), QStringLiteral("Cadastrar Código do Município no Cliente"), parent)
+    : ui::Screen(QStringLiteral("foAtualizaCodMunicipio"),
+                 QStringLiteral("Cadastrar Código do Município no Cliente"), parent)
 {}
 
 void registerPartnerScreens()

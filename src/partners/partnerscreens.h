@@ -48,7 +48,6 @@ public:
 };
 inline QPointer<TfoAtualizaCodMunicipio> foAtualizaCodMunicipio;
 
-
 // Makes the screens above known to the menu.
 void registerPartnerScreens();
 

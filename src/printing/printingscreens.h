@@ -16,7 +16,6 @@ public:
 };
 inline QPointer<TfoTipoImpr> foTipoImpr;
 
-
 // Makes the screens above known to the menu.
 void registerPrintingScreens();
 

@@ -25,8 +25,7 @@ void writeThrough(store::Table &table)
 } // namespace
 
 TDMFilial::TDMFilial(QObject *parent)
-    : QObject(parent),
-      TFilial(QStringLiteral("NORVAK"), QStringLiteral("Filial.DB")),
+    : QObject(parent), TFilial(QStringLiteral("NORVAK"), QStringLiteral("Filial.DB")),
       TEscriCfg(QStringLiteral("NORVAK"), QStringLiteral("Escricfg.DB")),
       TEstoqCfg(QStringLiteral("NORVAK"), QStringLiteral("Estoqcfg.DB")),
       TCreCfg(QStringLiteral("NORVAK"), QStringLiteral("CRECFG.DB")),
@@ -40,8 +39,8 @@ TDMFilial::TDMFilial(QObject *parent)
       QListaEmpresasDb(store::Databases::makerFolder())
 {
     setObjectName(QStringLiteral("DMFilial"));
-    for (store::Table *detail : {&TEscriCfg, &TEstoqCfg, &TCreCfg, &TFaturCfg, &TPedidCfp, &TFil,
-                                 &TDadosFilialCompl})
+    for (store::Table *detail :
+         {&TEscriCfg, &TEstoqCfg, &TCreCfg, &TFaturCfg, &TPedidCfp, &TFil, &TDadosFilialCompl})
         linkToCompany(*detail, TFilial);
 
     QListaEmpresasDb.addSql(QStringLiteral(
@@ -53,9 +52,9 @@ TDMFilial::TDMFilial(QObject *parent)
     QListaEmpresasDb.addCalculatedField(
         {QStringLiteral("CalcCodNome"), store::FieldType::Text, 30, false, {}},
         [](const store::Dataset &ds, int row) -> QVariant {
-            return calcCodNome(int(ds.valueAt(row, ds.fieldIndex(QStringLiteral("Codigo")))
-                                       .toLongLong()),
-                               ds.valueAt(row, ds.fieldIndex(QStringLiteral("Nome"))).toString());
+            return calcCodNome(
+                int(ds.valueAt(row, ds.fieldIndex(QStringLiteral("Codigo"))).toLongLong()),
+                ds.valueAt(row, ds.fieldIndex(QStringLiteral("Nome"))).toString());
         });
 
     connect(&TFilial, &store::Dataset::afterPost, this, &TDMFilial::TFilialAfterPost);

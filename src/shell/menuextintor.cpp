@@ -44,8 +44,7 @@ const QList<TopMenu> &menus()
          "Relatórios",
          {{"RevisoIndividualExtintores1", "Revisão Individual Extintores",
            &M::RevisoIndividualExtintores1Click, "TfoRelRevisaoIndivExt"},
-          {"CargasVencidas1", "Cargas Vencidas", &M::CargasVencidas1Click,
-           "TfoRelCargasVencidas"},
+          {"CargasVencidas1", "Cargas Vencidas", &M::CargasVencidas1Click, "TfoRelCargasVencidas"},
           {"MemorialdeExtintores1", "Memorial de Extintores", &M::MemorialdeExtintores1Click,
            "TfoRelMemorial"},
           {"ConsumodePQ1", "Consumo de PQ", &M::ConsumodePQ1Click, "TfoRelConsumoPo"},
@@ -133,15 +132,42 @@ void TfoMenuExtintor::openScreen(const QString &className)
         prompt::error(QStringLiteral("Tela não disponível: %1").arg(className));
 }
 
-void TfoMenuExtintor::Clientes1Click() { openScreen(QStringLiteral("TFoCadastroCliFor")); }
-void TfoMenuExtintor::Empresa1Click() { openScreen(QStringLiteral("TFoCadFilial")); }
-void TfoMenuExtintor::Equipamentos1Click() { openScreen(QStringLiteral("TfoCadEquipamentos")); }
-void TfoMenuExtintor::EquipDiversos1Click() { openScreen(QStringLiteral("TfoCadEquipDiversos")); }
-void TfoMenuExtintor::Predios1Click() { openScreen(QStringLiteral("TFoCadPredio")); }
-void TfoMenuExtintor::Marca1Click() { openScreen(QStringLiteral("TFoCadMarca")); }
-void TfoMenuExtintor::Modelos1Click() { openScreen(QStringLiteral("TFoCadModelo")); }
-void TfoMenuExtintor::Tipos1Click() { openScreen(QStringLiteral("TFoCadTipo")); }
-void TfoMenuExtintor::SairClick() { close(); }
+void TfoMenuExtintor::Clientes1Click()
+{
+    openScreen(QStringLiteral("TFoCadastroCliFor"));
+}
+void TfoMenuExtintor::Empresa1Click()
+{
+    openScreen(QStringLiteral("TFoCadFilial"));
+}
+void TfoMenuExtintor::Equipamentos1Click()
+{
+    openScreen(QStringLiteral("TfoCadEquipamentos"));
+}
+void TfoMenuExtintor::EquipDiversos1Click()
+{
+    openScreen(QStringLiteral("TfoCadEquipDiversos"));
+}
+void TfoMenuExtintor::Predios1Click()
+{
+    openScreen(QStringLiteral("TFoCadPredio"));
+}
+void TfoMenuExtintor::Marca1Click()
+{
+    openScreen(QStringLiteral("TFoCadMarca"));
+}
+void TfoMenuExtintor::Modelos1Click()
+{
+    openScreen(QStringLiteral("TFoCadModelo"));
+}
+void TfoMenuExtintor::Tipos1Click()
+{
+    openScreen(QStringLiteral("TFoCadTipo"));
+}
+void TfoMenuExtintor::SairClick()
+{
+    close();
+}
 
 void TfoMenuExtintor::RevisoIndividualExtintores1Click()
 {
@@ -158,14 +184,23 @@ void TfoMenuExtintor::MemorialdeExtintores1Click()
     openScreen(QStringLiteral("TfoRelMemorial"));
 }
 
-void TfoMenuExtintor::ConsumodePQ1Click() { openScreen(QStringLiteral("TfoRelConsumoPo")); }
+void TfoMenuExtintor::ConsumodePQ1Click()
+{
+    openScreen(QStringLiteral("TfoRelConsumoPo"));
+}
 
 void TfoMenuExtintor::ControledeselosdaInmetro1Click()
 {
     openScreen(QStringLiteral("TfoRelControleselosinmetro"));
 }
 
-void TfoMenuExtintor::Extintores1Click() { openScreen(QStringLiteral("TfoConsultaExtintores")); }
-void TfoMenuExtintor::AlteraNOrdemEquip1Click() { openScreen(QStringLiteral("TfoAlteraNumOrdem")); }
+void TfoMenuExtintor::Extintores1Click()
+{
+    openScreen(QStringLiteral("TfoConsultaExtintores"));
+}
+void TfoMenuExtintor::AlteraNOrdemEquip1Click()
+{
+    openScreen(QStringLiteral("TfoAlteraNumOrdem"));
+}
 
 } // namespace shell

@@ -24,7 +24,6 @@ public:
 };
 inline QPointer<TFormSenha> FormSenha;
 
-
 // Makes the screens above known to the menu.
 void registerShellScreens();
 

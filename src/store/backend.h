@@ -37,8 +37,7 @@ public:
 };
 
 std::unique_ptr<Backend> makeSqliteBackend(const ConnectionSpec &spec, const QString &connection);
-std::unique_ptr<Backend> makePostgresBackend(const ConnectionSpec &spec,
-                                             const QString &connection);
+std::unique_ptr<Backend> makePostgresBackend(const ConnectionSpec &spec, const QString &connection);
 
 // The field type a stored column type name stands for ("VARCHAR(40)", "DATE", "INTEGER").
 FieldDef fieldFromColumnType(const QString &name, const QString &typeName);

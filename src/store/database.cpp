@@ -69,8 +69,7 @@ void Database::applyDeclarations(ColumnList &columns, const QStringList &tables)
                 const QString name = column.name;
                 column = *declared;
                 // Keep an alias' own spelling, otherwise the declared one.
-                if (name.compare(declared->name, Qt::CaseSensitive) != 0
-                    && name.toLower() != name)
+                if (name.compare(declared->name, Qt::CaseSensitive) != 0 && name.toLower() != name)
                     column.name = name;
                 break;
             }
@@ -95,9 +94,8 @@ Result Database::checkTablePaths(const QStringList &paths) const
     const QString own = m_spec.kind == ConnectionSpec::Kind::Sqlite
                             ? cleanDirectory(QDir(m_spec.directory).absolutePath())
                             : QString();
-    const bool isMakerFolder = !own.isEmpty()
-                               && own == cleanDirectory(QDir(Databases::makerFolder())
-                                                            .absolutePath());
+    const bool isMakerFolder =
+        !own.isEmpty() && own == cleanDirectory(QDir(Databases::makerFolder()).absolutePath());
     for (const QString &path : paths) {
         const QString normalized = cleanDirectory(path);
         const QString directory = normalized.left(normalized.lastIndexOf(QLatin1Char('/')));
@@ -106,8 +104,8 @@ Result Database::checkTablePaths(const QStringList &paths) const
         // The maker folder keeps its Windows name in the statements that name it.
         if (isMakerFolder && directory == QLatin1String("c:/arquivos de programas/norvak"))
             continue;
-        return Result::failure(QStringLiteral("A tabela %1 pertence a outro banco de dados.")
-                                   .arg(path));
+        return Result::failure(
+            QStringLiteral("A tabela %1 pertence a outro banco de dados.").arg(path));
     }
     return {};
 }
@@ -177,8 +175,8 @@ Result Database::createTable(const TableDef &def)
     const Dialect d = dialect();
     QStringList columns;
     for (const FieldDef &field : def.fields)
-        columns.append(sqlIdentifier(field.name, d) + QLatin1Char(' ')
-                       + m_backend->columnType(field));
+        columns.append(sqlIdentifier(field.name, d) + QLatin1Char(' ') +
+                       m_backend->columnType(field));
     auto identifiers = [d](const QStringList &fields) {
         QStringList out;
         for (const QString &f : fields)
@@ -328,9 +326,8 @@ ConnectionSpec Databases::aliasSpec()
     QSettings ini(configFilePath(), QSettings::IniFormat);
     ini.beginGroup(aliasName());
     ConnectionSpec spec;
-    const QString driver = ini.value(QStringLiteral("Driver"), QStringLiteral("sqlite"))
-                               .toString()
-                               .toLower();
+    const QString driver =
+        ini.value(QStringLiteral("Driver"), QStringLiteral("sqlite")).toString().toLower();
     spec.kind = driver.startsWith(QLatin1String("post")) || driver == QLatin1String("qpsql")
                     ? ConnectionSpec::Kind::Postgres
                     : ConnectionSpec::Kind::Sqlite;
@@ -385,11 +382,11 @@ Result Databases::open(const QString &nameOrPath, Database **out)
     if (const Result opened = backend->open(); !opened)
         return opened;
     std::unique_ptr<Database> db(new Database(key, spec, std::move(backend)));
-    const bool makerFolderDb = spec.kind == ConnectionSpec::Kind::Sqlite
-                               && QDir::cleanPath(QDir(spec.directory).absolutePath())
-                                      == QDir::cleanPath(QDir(makerFolder()).absolutePath());
-    if (const Result created = db->createMissingTables(makerFolderDb ? makerTables()
-                                                                     : dataTables());
+    const bool makerFolderDb = spec.kind == ConnectionSpec::Kind::Sqlite &&
+                               QDir::cleanPath(QDir(spec.directory).absolutePath()) ==
+                                   QDir::cleanPath(QDir(makerFolder()).absolutePath());
+    if (const Result created =
+            db->createMissingTables(makerFolderDb ? makerTables() : dataTables());
         !created)
         return created;
     *out = db.get();

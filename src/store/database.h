@@ -57,8 +57,8 @@ public:
     // Backend SQL, already translated, with positional parameters.
     Result selectNative(const QString &sql, const QVariantList &params, const QStringList &tables,
                         RowSet &out);
-    Result executeNative(const QString &sql, const QVariantList &params, int *rowsAffected = nullptr,
-                         QVariantList *returned = nullptr);
+    Result executeNative(const QString &sql, const QVariantList &params,
+                         int *rowsAffected = nullptr, QVariantList *returned = nullptr);
 
     // Schema at run time.
     bool tableExists(const QString &fileName);

@@ -168,11 +168,10 @@ Result Dataset::open()
     return finishLoad(std::move(fields), std::move(rows), false);
 }
 
-Result Dataset::finishLoad(QList<FieldDef> fields, std::vector<QByteArray> rows,
-                           bool keepPosition)
+Result Dataset::finishLoad(QList<FieldDef> fields, std::vector<QByteArray> rows, bool keepPosition)
 {
-    const QByteArray identity = keepPosition && m_current >= 0 ? rowIdentity(m_current)
-                                                               : QByteArray();
+    const QByteArray identity =
+        keepPosition && m_current >= 0 ? rowIdentity(m_current) : QByteArray();
     const int oldRow = m_current;
     beginResetModel();
     m_storedCount = int(fields.size());
@@ -365,8 +364,8 @@ struct Needle
     int column = 0;
     Kind kind = Bytes;
     bool prefix = false;
-    QByteArray bytes;  // UTF-8 text, or a packed cell
-    QString text;      // for folding outside ASCII and for calculated fields
+    QByteArray bytes; // UTF-8 text, or a packed cell
+    QString text;     // for folding outside ASCII and for calculated fields
 };
 
 } // namespace
@@ -427,17 +426,20 @@ bool Dataset::locate(const QString &fieldList, const QVariantList &values, Locat
               [](const Needle &a, const Needle &b) { return a.column < b.column; });
     auto cellMatches = [](const Needle &n, const Cell &cell) {
         switch (n.kind) {
-        case Needle::Null: return cell.kind == Cell::Null;
-        case Needle::Impossible: return false;
-        case Needle::Packed: return compareCells(cell, RowReader(n.bytes).next()) == 0;
+        case Needle::Null:
+            return cell.kind == Cell::Null;
+        case Needle::Impossible:
+            return false;
+        case Needle::Packed:
+            return compareCells(cell, RowReader(n.bytes).next()) == 0;
         case Needle::Bytes:
-            if (cell.kind != Cell::Text || cell.size < n.bytes.size()
-                || (!n.prefix && cell.size != n.bytes.size()))
+            if (cell.kind != Cell::Text || cell.size < n.bytes.size() ||
+                (!n.prefix && cell.size != n.bytes.size()))
                 return false;
             return std::memcmp(cell.data, n.bytes.constData(), size_t(n.bytes.size())) == 0;
         case Needle::AsciiFolded:
-            return cell.kind == Cell::Text
-                   && asciiPrefixInsensitive(cell.data, cell.size, n.bytes, !n.prefix);
+            return cell.kind == Cell::Text &&
+                   asciiPrefixInsensitive(cell.data, cell.size, n.bytes, !n.prefix);
         case Needle::UnicodeFolded: {
             if (cell.kind != Cell::Text)
                 return false;
@@ -445,12 +447,13 @@ bool Dataset::locate(const QString &fieldList, const QVariantList &values, Locat
             return n.prefix ? text.startsWith(n.text, Qt::CaseInsensitive)
                             : text.compare(n.text, Qt::CaseInsensitive) == 0;
         }
-        case Needle::Calculated: return false;
+        case Needle::Calculated:
+            return false;
         }
         return false;
     };
-    if (needles.size() == 1
-        && (needles[0].kind == Needle::Bytes || needles[0].kind == Needle::AsciiFolded)) {
+    if (needles.size() == 1 &&
+        (needles[0].kind == Needle::Bytes || needles[0].kind == Needle::AsciiFolded)) {
         // One text field, as the search fields do on every keystroke: scan a compact copy of
         // the column instead of every row.
         const Needle &n = needles[0];
@@ -537,8 +540,9 @@ void Dataset::setIndexFields(const QStringList &fields)
         return;
     const QByteArray identity = m_current >= 0 ? rowIdentity(m_current) : QByteArray();
     beginResetModel();
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [this](const QByteArray &a, const QByteArray &b) { return lessByIndex(a, b); });
+    std::stable_sort(
+        m_rows.begin(), m_rows.end(),
+        [this](const QByteArray &a, const QByteArray &b) { return lessByIndex(a, b); });
     ++m_rowsVersion;
     endResetModel();
     for (int i = 0; i < recordCount(); ++i) {
@@ -564,10 +568,9 @@ int Dataset::insertPosition(const QByteArray &row) const
 {
     if (m_indexColumns.isEmpty())
         return recordCount();
-    const auto it = std::upper_bound(m_rows.begin(), m_rows.end(), row,
-                                     [this](const QByteArray &a, const QByteArray &b) {
-                                         return lessByIndex(a, b);
-                                     });
+    const auto it = std::upper_bound(
+        m_rows.begin(), m_rows.end(), row,
+        [this](const QByteArray &a, const QByteArray &b) { return lessByIndex(a, b); });
     return int(it - m_rows.begin());
 }
 
@@ -693,8 +696,8 @@ void Dataset::setMasterSource(Dataset *master, const QString &masterFields,
     m_masterFields = splitFieldList(masterFields);
     m_detailFields = detailFields.isEmpty() ? m_masterFields : splitFieldList(detailFields);
     if (master) {
-        m_masterConnection = connect(master, &Dataset::afterScroll, this,
-                                     [this] { onMasterScrolled(); });
+        m_masterConnection =
+            connect(master, &Dataset::afterScroll, this, [this] { onMasterScrolled(); });
         connect(master, &Dataset::afterClose, this, [this] { onMasterScrolled(); });
     }
 }
@@ -952,7 +955,8 @@ Result Dataset::checkField(const QString &name) const
 {
     if (fieldIndex(name) >= 0)
         return {};
-    return Result::failure(QStringLiteral("%1: campo '%2' não encontrado.").arg(displayName(), name));
+    return Result::failure(
+        QStringLiteral("%1: campo '%2' não encontrado.").arg(displayName(), name));
 }
 
 Field Dataset::field(const QString &name)

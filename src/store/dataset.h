@@ -33,7 +33,7 @@ public:
     const FieldDef &definition() const;
 
     bool isNull() const;
-    QVariant value() const; // canonical value, null QVariant for null
+    QVariant value() const;   // canonical value, null QVariant for null
     QString asString() const; // text form with the display format; "" for null
     qint64 asInteger() const;
     double asFloat() const;
@@ -106,8 +106,7 @@ public:
     bool gotoBookmark(const Bookmark &bookmark);
 
     // search: fields separated by ';', one value per field
-    bool locate(const QString &fieldList, const QVariantList &values,
-                LocateOptions options = {});
+    bool locate(const QString &fieldList, const QVariantList &values, LocateOptions options = {});
     bool locate(const QString &fieldName, const QVariant &value, LocateOptions options = {})
     {
         return locate(fieldName, QVariantList{value}, options);
@@ -178,8 +177,7 @@ protected:
     // Reads the rows and field list of the dataset.
     virtual Result load(QList<FieldDef> &fields, std::vector<QByteArray> &rows) = 0;
     // Writes an inserted or changed row; on success stored holds the row as stored.
-    virtual Result write(bool inserting, const QVariantList &values, int row,
-                         QByteArray &stored);
+    virtual Result write(bool inserting, const QVariantList &values, int row, QByteArray &stored);
     virtual Result remove(int row);
     // Record locks around editing; the default takes none.
     virtual Result lockRow(int row);
@@ -219,8 +217,8 @@ private:
     using Calculated = std::function<QVariant(const Dataset &, int row)>;
 
     QList<FieldDef> m_fields;
-    QHash<QString, int> m_fieldIndex; // lower-case name -> column
-        QHash<QString, QString> m_formats; // lower-case name -> display format set by the screen
+    QHash<QString, int> m_fieldIndex;  // lower-case name -> column
+    QHash<QString, QString> m_formats; // lower-case name -> display format set by the screen
     QHash<QString, QString> m_labels;
     // Every change of m_rows increments m_rowsVersion, which invalidates m_columnText.
     std::vector<QByteArray> m_rows;
@@ -229,9 +227,9 @@ private:
     {
         int column = -1;
         quint64 version = 0;
-        QByteArray bytes;              // the column's texts one after another
-        std::vector<quint32> offsets;  // row i is bytes[offsets[i], offsets[i + 1])
-        std::vector<bool> isText;      // false for null cells
+        QByteArray bytes;             // the column's texts one after another
+        std::vector<quint32> offsets; // row i is bytes[offsets[i], offsets[i + 1])
+        std::vector<bool> isText;     // false for null cells
     };
     mutable ColumnText m_columnText;
     const ColumnText &columnText(int column) const;
@@ -239,7 +237,7 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     DatasetState m_state = DatasetState::Inactive;
-    QVariantList m_buffer;  // the row being edited or inserted, canonical values
+    QVariantList m_buffer; // the row being edited or inserted, canonical values
     QVariantList m_keyBuffer;
     bool m_modified = false;
     int m_insertAt = -1;

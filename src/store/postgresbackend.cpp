@@ -21,15 +21,23 @@ FieldType typeOf(int metaType)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort: return FieldType::Integer;
+    case QMetaType::UShort:
+        return FieldType::Integer;
     case QMetaType::Double:
-    case QMetaType::Float: return FieldType::Float;
-    case QMetaType::QDate: return FieldType::Date;
-    case QMetaType::QTime: return FieldType::Time;
-    case QMetaType::QDateTime: return FieldType::DateTime;
-    case QMetaType::Bool: return FieldType::Boolean;
-    case QMetaType::QByteArray: return FieldType::Blob;
-    default: return FieldType::Text;
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return FieldType::Text;
     }
 }
 
@@ -203,25 +211,30 @@ public:
         case FieldType::Text:
             return field.width > 0 ? QStringLiteral("VARCHAR(%1)").arg(field.width)
                                    : QStringLiteral("TEXT");
-        case FieldType::Memo: return QStringLiteral("TEXT");
+        case FieldType::Memo:
+            return QStringLiteral("TEXT");
         case FieldType::SmallInt:
         case FieldType::Integer:
-        case FieldType::AutoInc: return QStringLiteral("INTEGER");
+        case FieldType::AutoInc:
+            return QStringLiteral("INTEGER");
         case FieldType::Float:
-        case FieldType::Currency: return QStringLiteral("DOUBLE PRECISION");
-        case FieldType::Date: return QStringLiteral("DATE");
-        case FieldType::Time: return QStringLiteral("TIME");
-        case FieldType::DateTime: return QStringLiteral("TIMESTAMP");
-        case FieldType::Boolean: return QStringLiteral("BOOLEAN");
-        case FieldType::Blob: return QStringLiteral("BYTEA");
+        case FieldType::Currency:
+            return QStringLiteral("DOUBLE PRECISION");
+        case FieldType::Date:
+            return QStringLiteral("DATE");
+        case FieldType::Time:
+            return QStringLiteral("TIME");
+        case FieldType::DateTime:
+            return QStringLiteral("TIMESTAMP");
+        case FieldType::Boolean:
+            return QStringLiteral("BOOLEAN");
+        case FieldType::Blob:
+            return QStringLiteral("BYTEA");
         }
         return QStringLiteral("TEXT");
     }
 
-    Result begin() override
-    {
-        return db().transaction() ? Result() : failure(db().lastError());
-    }
+    Result begin() override { return db().transaction() ? Result() : failure(db().lastError()); }
     Result commit() override { return db().commit() ? Result() : failure(db().lastError()); }
     void rollback() override { db().rollback(); }
 
@@ -236,7 +249,7 @@ public:
         if (!canonical.isValid() || canonical.isNull())
             return {};
         if (canonical.typeId() == QMetaType::QString && canonical.toString().isEmpty())
-            return {}; // a blank text is stored as NULL
+            return {};                                  // a blank text is stored as NULL
         if (canonical.typeId() == QMetaType::QDateTime) // a plain local time, no zone shift
             return canonical.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
         return canonical;

@@ -21,8 +21,14 @@ Button firstButton(int buttons)
 }
 } // namespace
 
-Service *service() { return installed(); }
-void setService(Service *service) { installed() = service; }
+Service *service()
+{
+    return installed();
+}
+void setService(Service *service)
+{
+    installed() = service;
+}
 
 Button ask(const Message &message)
 {

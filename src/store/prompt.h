@@ -48,8 +48,8 @@ Button ask(const Message &message);
 void information(const QString &text, const QString &title = {});
 void warning(const QString &text, const QString &title = {});
 void error(const QString &text, const QString &title = {});
-bool yesNo(const QString &text, const QString &title = {});       // Yes -> true
-bool okCancel(const QString &text, const QString &title = {});    // Ok -> true
+bool yesNo(const QString &text, const QString &title = {});    // Yes -> true
+bool okCancel(const QString &text, const QString &title = {}); // Ok -> true
 QString openFileName(const QString &title, const QString &directory = {},
                      const QString &filter = {});
 QString saveFileName(const QString &title, const QString &path = {}, const QString &filter = {});
@@ -59,7 +59,7 @@ int showModal(QObject *dialog); // 0 (rejected) without a service
 class ScriptedService final : public Service
 {
 public:
-    ScriptedService(); // installs itself
+    ScriptedService();           // installs itself
     ~ScriptedService() override; // restores the previous service
 
     void answer(Button button) { m_answers.append(button); }
@@ -70,13 +70,16 @@ public:
     void setDefaultAnswer(Button button) { m_default = button; }
     const QList<Message> &messages() const { return m_messages; }
     QStringList texts() const;
-    void clear() { m_messages.clear(); m_answers.clear(); }
+    void clear()
+    {
+        m_messages.clear();
+        m_answers.clear();
+    }
 
     Button ask(const Message &message) override;
     QString openFileName(const QString &title, const QString &directory,
                          const QString &filter) override;
-    QString saveFileName(const QString &title, const QString &path,
-                         const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &path, const QString &filter) override;
     int showModal(QObject *dialog) override;
 
 private:

@@ -62,9 +62,9 @@ QVariantMap Query::effectiveParams() const
         Dataset *master = m_dataSource;
         const int column = master->fieldIndex(name);
         if (column >= 0)
-            params.insert(key, master->currentRow() < 0 ? QVariant()
-                                                        : master->valueAt(master->currentRow(),
-                                                                          column));
+            params.insert(key, master->currentRow() < 0
+                                   ? QVariant()
+                                   : master->valueAt(master->currentRow(), column));
     }
     return params;
 }

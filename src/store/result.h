@@ -23,6 +23,9 @@ private:
 };
 
 // The store's text for a duplicate primary key; the save routine recognises it verbatim.
-inline QString keyViolationMessage() { return QStringLiteral("Key violation."); }
+inline QString keyViolationMessage()
+{
+    return QStringLiteral("Key violation.");
+}
 
 } // namespace store

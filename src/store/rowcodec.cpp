@@ -80,11 +80,15 @@ int compareCells(const Cell &a, const Cell &b)
 {
     auto rank = [](Cell::Kind kind) {
         switch (kind) {
-        case Cell::Null: return 0;
+        case Cell::Null:
+            return 0;
         case Cell::Integer:
-        case Cell::Real: return 1;
-        case Cell::Text: return 2;
-        case Cell::Blob: return 3;
+        case Cell::Real:
+            return 1;
+        case Cell::Text:
+            return 2;
+        case Cell::Blob:
+            return 3;
         }
         return 4;
     };

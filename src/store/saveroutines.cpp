@@ -7,10 +7,10 @@ bool EditaRegistro(store::Table &table)
     while (true) {
         if (table.edit())
             return true;
-        const prompt::Button answer = prompt::ask(
-            {prompt::Kind::Warning, QStringLiteral("Registro bloqueado"),
-             QStringLiteral("Existe outro usuário alterando este registro"),
-             prompt::Ok | prompt::Cancel});
+        const prompt::Button answer =
+            prompt::ask({prompt::Kind::Warning, QStringLiteral("Registro bloqueado"),
+                         QStringLiteral("Existe outro usuário alterando este registro"),
+                         prompt::Ok | prompt::Cancel});
         if (answer != prompt::Ok)
             return false;
     }
@@ -24,9 +24,8 @@ bool GravaRegistro(store::Table &table)
     if (result)
         return true;
     if (result.message() == store::keyViolationMessage()) {
-        prompt::information(QStringLiteral("Registro ja existe - ") + result.message()
-                            + QLatin1Char('\r') + QStringLiteral("Tabela : ")
-                            + table.tableName());
+        prompt::information(QStringLiteral("Registro ja existe - ") + result.message() +
+                            QLatin1Char('\r') + QStringLiteral("Tabela : ") + table.tableName());
     } else {
         prompt::error(result.message());
     }
@@ -48,12 +47,12 @@ bool MudaIndice(store::Table &table, const QString &indexName)
         if (++failures < 3)
             continue;
         failures = 0;
-        const bool retry = prompt::ask({prompt::Kind::Error, {},
-                                        QStringLiteral("Impossivel mudar chave:") + indexName
-                                            + QStringLiteral(" do arquivo:") + table.tableName()
-                                            + QStringLiteral(",tentar novamente"),
-                                        prompt::Yes | prompt::No})
-                           == prompt::Yes;
+        const bool retry = prompt::ask({prompt::Kind::Error,
+                                        {},
+                                        QStringLiteral("Impossivel mudar chave:") + indexName +
+                                            QStringLiteral(" do arquivo:") + table.tableName() +
+                                            QStringLiteral(",tentar novamente"),
+                                        prompt::Yes | prompt::No}) == prompt::Yes;
         if (!retry) {
             prompt::error(QStringLiteral("Sair do programa e entrar novamente"));
             return false;

@@ -24,7 +24,8 @@ void upperFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
         return;
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const QByteArray upper = QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toUpper().toUtf8();
+    const QByteArray upper =
+        QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toUpper().toUtf8();
     sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
 }
 
@@ -64,7 +65,8 @@ public:
         const QDir dir(m_spec.directory);
         if (m_spec.directory.isEmpty() || !dir.exists())
             return Result::failure(
-                QStringLiteral("Não foi possível abrir o banco de dados: o diretório %1 não existe.")
+                QStringLiteral(
+                    "Não foi possível abrir o banco de dados: o diretório %1 não existe.")
                     .arg(QDir::toNativeSeparators(m_spec.directory)));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(dir.filePath(QLatin1String(fileName)));
@@ -84,8 +86,8 @@ public:
                     QStringLiteral("Não foi possível abrir o banco de dados em %1: %2")
                         .arg(QDir::toNativeSeparators(m_spec.directory), r.message()));
         }
-        sqlite3_create_function_v2(m_db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                   nullptr, upperFunction, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(m_db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   upperFunction, nullptr, nullptr, nullptr);
         return {};
     }
 
@@ -113,7 +115,8 @@ public:
         for (int i = 0; i < count; ++i) {
             const char *decl = sqlite3_column_decltype(s, i);
             const QString name = QString::fromUtf8(sqlite3_column_name(s, i));
-            out.columns.append(fieldFromColumnType(name, decl ? QString::fromUtf8(decl) : QString()));
+            out.columns.append(
+                fieldFromColumnType(name, decl ? QString::fromUtf8(decl) : QString()));
             typed.append(decl != nullptr);
         }
         RowWriter writer;
@@ -226,17 +229,26 @@ public:
     {
         switch (field.type) {
         case FieldType::Text:
-        case FieldType::Memo: return QStringLiteral("TEXT");
-        case FieldType::SmallInt: return QStringLiteral("SMALLINT");
+        case FieldType::Memo:
+            return QStringLiteral("TEXT");
+        case FieldType::SmallInt:
+            return QStringLiteral("SMALLINT");
         case FieldType::Integer:
-        case FieldType::AutoInc: return QStringLiteral("INTEGER");
+        case FieldType::AutoInc:
+            return QStringLiteral("INTEGER");
         case FieldType::Float:
-        case FieldType::Currency: return QStringLiteral("REAL");
-        case FieldType::Date: return QStringLiteral("DATE");
-        case FieldType::Time: return QStringLiteral("TIME");
-        case FieldType::DateTime: return QStringLiteral("TIMESTAMP");
-        case FieldType::Boolean: return QStringLiteral("BOOLEAN");
-        case FieldType::Blob: return QStringLiteral("BLOB");
+        case FieldType::Currency:
+            return QStringLiteral("REAL");
+        case FieldType::Date:
+            return QStringLiteral("DATE");
+        case FieldType::Time:
+            return QStringLiteral("TIME");
+        case FieldType::DateTime:
+            return QStringLiteral("TIMESTAMP");
+        case FieldType::Boolean:
+            return QStringLiteral("BOOLEAN");
+        case FieldType::Blob:
+            return QStringLiteral("BLOB");
         }
         return QStringLiteral("TEXT");
     }
@@ -315,8 +327,7 @@ private:
                 break;
             case QMetaType::QByteArray: {
                 const QByteArray bytes = value.toByteArray();
-                sqlite3_bind_blob(stmt, n, bytes.constData(), int(bytes.size()),
-                                  SQLITE_TRANSIENT);
+                sqlite3_bind_blob(stmt, n, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
                 break;
             }
             default: {
@@ -336,9 +347,12 @@ private:
     static QVariant columnValue(sqlite3_stmt *stmt, int i)
     {
         switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_INTEGER: return qint64(sqlite3_column_int64(stmt, i));
-        case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
-        case SQLITE_NULL: return {};
+        case SQLITE_INTEGER:
+            return qint64(sqlite3_column_int64(stmt, i));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, i);
+        case SQLITE_NULL:
+            return {};
         case SQLITE_BLOB:
             return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
                               sqlite3_column_bytes(stmt, i));
@@ -368,8 +382,8 @@ FieldDef fieldFromColumnType(const QString &name, const QString &typeName)
     const QString t = typeName.trimmed().toUpper();
     if (t.isEmpty() || t.startsWith(QLatin1String("TEXT")))
         def.type = FieldType::Text;
-    else if (t.startsWith(QLatin1String("VARCHAR")) || t.startsWith(QLatin1String("CHAR"))
-             || t.startsWith(QLatin1String("CHARACTER"))) {
+    else if (t.startsWith(QLatin1String("VARCHAR")) || t.startsWith(QLatin1String("CHAR")) ||
+             t.startsWith(QLatin1String("CHARACTER"))) {
         def.type = FieldType::Text;
         const int open = t.indexOf(QLatin1Char('('));
         if (open > 0)
@@ -378,9 +392,9 @@ FieldDef fieldFromColumnType(const QString &name, const QString &typeName)
         def.type = FieldType::SmallInt;
     else if (t.contains(QLatin1String("INT")))
         def.type = FieldType::Integer;
-    else if (t.startsWith(QLatin1String("REAL")) || t.startsWith(QLatin1String("DOUBLE"))
-             || t.startsWith(QLatin1String("FLOAT")) || t.startsWith(QLatin1String("NUMERIC"))
-             || t.startsWith(QLatin1String("DECIMAL")))
+    else if (t.startsWith(QLatin1String("REAL")) || t.startsWith(QLatin1String("DOUBLE")) ||
+             t.startsWith(QLatin1String("FLOAT")) || t.startsWith(QLatin1String("NUMERIC")) ||
+             t.startsWith(QLatin1String("DECIMAL")))
         def.type = FieldType::Float;
     else if (t == QLatin1String("DATE"))
         def.type = FieldType::Date;

@@ -56,8 +56,8 @@ Result Table::resolve()
 
 Result Table::setIndexName(const QString &name)
 {
-    const bool primary = name.isEmpty() || name.compare(QLatin1String("PRIMARY"),
-                                                        Qt::CaseInsensitive) == 0;
+    const bool primary =
+        name.isEmpty() || name.compare(QLatin1String("PRIMARY"), Qt::CaseInsensitive) == 0;
     QStringList fields;
     if (!m_def.name.isEmpty() || resolve()) {
         if (primary) {
@@ -65,8 +65,8 @@ Result Table::setIndexName(const QString &name)
         } else if (const IndexDef *index = m_def.index(name)) {
             fields = index->fields;
         } else {
-            return fail(QStringLiteral("Índice %1 não encontrado na tabela %2.")
-                            .arg(name, m_tableName));
+            return fail(
+                QStringLiteral("Índice %1 não encontrado na tabela %2.").arg(name, m_tableName));
         }
     }
     m_indexName = primary ? QString() : name;
@@ -140,8 +140,8 @@ Result Table::load(QList<FieldDef> &fields, std::vector<QByteArray> &rows)
         const QStringList detail = detailFields();
         for (int i = 0; i < detail.size(); ++i) {
             if (m_def.fieldIndex(detail[i]) < 0)
-                return Result::failure(QStringLiteral("%1: campo '%2' não encontrado.")
-                                           .arg(m_tableName, detail[i]));
+                return Result::failure(
+                    QStringLiteral("%1: campo '%2' não encontrado.").arg(m_tableName, detail[i]));
             if (values.value(i).isNull()) {
                 conditions.append(QStringLiteral("1 = 0"));
                 break;
@@ -165,8 +165,8 @@ Result Table::load(QList<FieldDef> &fields, std::vector<QByteArray> &rows)
     for (const QString &name : indexFields()) {
         const FieldDef *def = m_def.field(name);
         if (!def)
-            return Result::failure(QStringLiteral("%1: campo de índice '%2' não encontrado.")
-                                       .arg(m_tableName, name));
+            return Result::failure(
+                QStringLiteral("%1: campo de índice '%2' não encontrado.").arg(m_tableName, name));
         QString term = sqlIdentifier(def->name, dialect);
         // Rows are kept in byte order of their text, blanks first, on every backend.
         if (dialect == Dialect::Postgres)
@@ -192,11 +192,21 @@ QByteArray Table::rowIdentity(int row) const
     for (int column : m_keyColumns) {
         const Cell cell = RowReader::cell(rows()[size_t(row)], column);
         switch (cell.kind) {
-        case Cell::Null: writer.null(); break;
-        case Cell::Integer: writer.integer(cell.integer); break;
-        case Cell::Real: writer.real(cell.real); break;
-        case Cell::Text: writer.text(cell.data, cell.size); break;
-        case Cell::Blob: writer.blob(cell.data, cell.size); break;
+        case Cell::Null:
+            writer.null();
+            break;
+        case Cell::Integer:
+            writer.integer(cell.integer);
+            break;
+        case Cell::Real:
+            writer.real(cell.real);
+            break;
+        case Cell::Text:
+            writer.text(cell.data, cell.size);
+            break;
+        case Cell::Blob:
+            writer.blob(cell.data, cell.size);
+            break;
         }
     }
     return writer.take();
@@ -322,8 +332,8 @@ Result Table::write(bool inserting, const QVariantList &values, int row, QByteAr
         // Only what changed is written: fields this program does not know keep their values.
         if (values[column] == valueAt(row, column))
             continue;
-        assignments.append(sqlIdentifier(m_def.fields[column].name, dialect)
-                           + QStringLiteral(" = ?"));
+        assignments.append(sqlIdentifier(m_def.fields[column].name, dialect) +
+                           QStringLiteral(" = ?"));
         params.append(values[column]);
     }
     if (assignments.isEmpty())

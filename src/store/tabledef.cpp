@@ -6,8 +6,7 @@ namespace store {
 
 bool isIntegerType(FieldType type)
 {
-    return type == FieldType::SmallInt || type == FieldType::Integer
-           || type == FieldType::AutoInc;
+    return type == FieldType::SmallInt || type == FieldType::Integer || type == FieldType::AutoInc;
 }
 
 bool isFloatType(FieldType type)
@@ -23,18 +22,27 @@ bool isTextType(FieldType type)
 QString fieldTypeName(FieldType type)
 {
     switch (type) {
-    case FieldType::Text: return QStringLiteral("texto");
+    case FieldType::Text:
+        return QStringLiteral("texto");
     case FieldType::SmallInt:
     case FieldType::Integer:
-    case FieldType::AutoInc: return QStringLiteral("inteiro");
+    case FieldType::AutoInc:
+        return QStringLiteral("inteiro");
     case FieldType::Float:
-    case FieldType::Currency: return QStringLiteral("número");
-    case FieldType::Date: return QStringLiteral("data");
-    case FieldType::Time: return QStringLiteral("hora");
-    case FieldType::DateTime: return QStringLiteral("data e hora");
-    case FieldType::Boolean: return QStringLiteral("lógico");
-    case FieldType::Memo: return QStringLiteral("memorando");
-    case FieldType::Blob: return QStringLiteral("binário");
+    case FieldType::Currency:
+        return QStringLiteral("número");
+    case FieldType::Date:
+        return QStringLiteral("data");
+    case FieldType::Time:
+        return QStringLiteral("hora");
+    case FieldType::DateTime:
+        return QStringLiteral("data e hora");
+    case FieldType::Boolean:
+        return QStringLiteral("lógico");
+    case FieldType::Memo:
+        return QStringLiteral("memorando");
+    case FieldType::Blob:
+        return QStringLiteral("binário");
     }
     return {};
 }

@@ -13,10 +13,14 @@ namespace {
 QMessageBox::Icon iconOf(prompt::Kind kind)
 {
     switch (kind) {
-    case prompt::Kind::Information: return QMessageBox::Information;
-    case prompt::Kind::Warning: return QMessageBox::Warning;
-    case prompt::Kind::Error: return QMessageBox::Critical;
-    case prompt::Kind::Confirmation: return QMessageBox::Question;
+    case prompt::Kind::Information:
+        return QMessageBox::Information;
+    case prompt::Kind::Warning:
+        return QMessageBox::Warning;
+    case prompt::Kind::Error:
+        return QMessageBox::Critical;
+    case prompt::Kind::Confirmation:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }

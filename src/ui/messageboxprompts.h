@@ -14,8 +14,7 @@ public:
     prompt::Button ask(const prompt::Message &message) override;
     QString openFileName(const QString &title, const QString &directory,
                          const QString &filter) override;
-    QString saveFileName(const QString &title, const QString &path,
-                         const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &path, const QString &filter) override;
     int showModal(QObject *dialog) override;
 
 private:

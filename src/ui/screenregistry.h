@@ -23,8 +23,7 @@ public:
     void add(const QString &className, Opener opener) { m_openers.insert(className, opener); }
     // A screen opened from the menu: created on first use, shown non-modally, brought forward
     // on a second choice, released on close with its global reference cleared.
-    template <class T>
-    void add(const QString &className, QPointer<T> &reference)
+    template <class T> void add(const QString &className, QPointer<T> &reference)
     {
         add(className, [&reference]() -> QWidget * { return showScreen(reference); });
     }

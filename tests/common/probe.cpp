@@ -16,16 +16,20 @@ QStringList Probe::connectionArguments() const
 {
     if (m_spec.kind == store::ConnectionSpec::Kind::Sqlite)
         return {QStringLiteral("sqlite"), m_spec.directory};
-    return {QStringLiteral("postgres"), m_spec.host,         QString::number(m_spec.port),
-            m_spec.databaseName,        m_spec.user,         m_spec.password,
+    return {QStringLiteral("postgres"),
+            m_spec.host,
+            QString::number(m_spec.port),
+            m_spec.databaseName,
+            m_spec.user,
+            m_spec.password,
             m_spec.schema};
 }
 
 bool Probe::hold(const QString &table, const QString &keyField, const QString &keyValue)
 {
     m_process.start(QStringLiteral(STOREPROBE_PATH),
-                    connectionArguments()
-                        + QStringList{QStringLiteral("hold"), table, keyField, keyValue});
+                    connectionArguments() +
+                        QStringList{QStringLiteral("hold"), table, keyField, keyValue});
     if (!m_process.waitForStarted(10000))
         return false;
     while (m_process.state() == QProcess::Running && !m_process.canReadLine())

@@ -16,8 +16,8 @@ public:
 
     // Starts "hold": the probe edits the row and keeps its lock; true once it says so.
     bool hold(const QString &table, const QString &keyField, const QString &keyValue);
-    void release();  // closes its input: the probe cancels and ends
-    void kill();     // SIGKILL, as a workstation that crashes
+    void release(); // closes its input: the probe cancels and ends
+    void kill();    // SIGKILL, as a workstation that crashes
     // Runs "count" to the end and returns the number it printed (-1 on failure).
     int count(const QString &table);
 

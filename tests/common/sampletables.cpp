@@ -56,10 +56,9 @@ bool createSampleTables(store::Database *db, const QList<Item> &items)
         ok = ok && table.field(QStringLiteral("Codigo")).setAsInteger(item.codigo).ok();
         ok = ok && table.field(QStringLiteral("Nome")).setValue(item.nome).ok();
         ok = ok && table.field(QStringLiteral("Valor")).setAsFloat(item.valor).ok();
-        ok = ok && table.field(QStringLiteral("Data")).setValue(item.data.isValid()
-                                                                   ? QVariant(item.data)
-                                                                   : QVariant())
-                         .ok();
+        ok = ok && table.field(QStringLiteral("Data"))
+                       .setValue(item.data.isValid() ? QVariant(item.data) : QVariant())
+                       .ok();
         ok = ok && table.field(QStringLiteral("Ativo")).setAsBoolean(item.ativo).ok();
         ok = ok && table.field(QStringLiteral("Grupo")).setValue(item.grupo).ok();
         const store::Result posted = table.post();
@@ -73,11 +72,11 @@ bool createSampleTables(store::Database *db, const QList<Item> &items)
         return false;
     const QList<QPair<int, int>> keys = {{1, 1}, {1, 2}, {2, 1}, {4, 1}, {4, 2}, {4, 3}};
     for (const auto &key : keys) {
-        if (!sub.append() || !sub.field(QStringLiteral("Codigo")).setAsInteger(key.first)
-            || !sub.field(QStringLiteral("Seq")).setAsInteger(key.second)
-            || !sub.field(QStringLiteral("Texto"))
-                    .setValue(QStringLiteral("%1.%2").arg(key.first).arg(key.second))
-            || !sub.post())
+        if (!sub.append() || !sub.field(QStringLiteral("Codigo")).setAsInteger(key.first) ||
+            !sub.field(QStringLiteral("Seq")).setAsInteger(key.second) ||
+            !sub.field(QStringLiteral("Texto"))
+                 .setValue(QStringLiteral("%1.%2").arg(key.first).arg(key.second)) ||
+            !sub.post())
             return false;
     }
     return true;

@@ -29,12 +29,12 @@ QList<Item> sampleItems();
 } // namespace testing
 
 // A fresh test database holding the sample tables.
-#define SAMPLE_DATABASE(name, backend)                                                     \
-    TEST_DATABASE(name, backend);                                                          \
+#define SAMPLE_DATABASE(name, backend)                                                             \
+    TEST_DATABASE(name, backend);                                                                  \
     QVERIFY(testing::createSampleTables(name.database(), testing::sampleItems()));
 
 // The same, with the items table open as a Table named `table`.
-#define SAMPLE_TABLE(table, backend)                                                       \
-    SAMPLE_DATABASE(tdb, backend);                                                         \
-    store::Table table(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));              \
+#define SAMPLE_TABLE(table, backend)                                                               \
+    SAMPLE_DATABASE(tdb, backend);                                                                 \
+    store::Table table(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));                      \
     QVERIFY2(table.open().ok(), qPrintable(table.lastError()));

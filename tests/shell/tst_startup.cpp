@@ -33,17 +33,18 @@ struct Company
 bool addCompany(const Company &c)
 {
     store::Table filial(QStringLiteral("NORVAK"), QStringLiteral("Filial.DB"));
-    return filial.open() && filial.append() && filial.field(QStringLiteral("Filial")).setAsInteger(c.filial)
-           && filial.field(QStringLiteral("NOME")).setAsString(c.nome)
-           && filial.field(QStringLiteral("FATMODNF")).setAsInteger(c.fatModNf)
-           && filial.field(QStringLiteral("DATAPROCES")).setAsDate(c.dataProces) && filial.post();
+    return filial.open() && filial.append() &&
+           filial.field(QStringLiteral("Filial")).setAsInteger(c.filial) &&
+           filial.field(QStringLiteral("NOME")).setAsString(c.nome) &&
+           filial.field(QStringLiteral("FATMODNF")).setAsInteger(c.fatModNf) &&
+           filial.field(QStringLiteral("DATAPROCES")).setAsDate(c.dataProces) && filial.post();
 }
 
 bool addDetail(const QString &table, int filial, const QString &field, const QString &value)
 {
     store::Table t(QStringLiteral("NORVAK"), table);
-    return t.open() && t.append() && t.field(QStringLiteral("Filial")).setAsInteger(filial)
-           && t.field(field).setAsString(value) && t.post();
+    return t.open() && t.append() && t.field(QStringLiteral("Filial")).setAsInteger(filial) &&
+           t.field(field).setAsString(value) && t.post();
 }
 
 // The application as it starts: windows and modules in their order, prompts scripted.
@@ -268,24 +269,30 @@ void TestStartUp::detailsFollowTheCompany()
     TEST_DATABASE(tdb, backend);
     QVERIFY(addCompany({1, QStringLiteral("Um"), 0, QDate(2026, 1, 1)}));
     QVERIFY(addCompany({2, QStringLiteral("Dois"), 0, QDate(2026, 1, 1)}));
-    QVERIFY(addDetail(QStringLiteral("Filial2.DB"), 1, QStringLiteral("Nire"), QStringLiteral("N1")));
-    QVERIFY(addDetail(QStringLiteral("Filial2.DB"), 2, QStringLiteral("Nire"), QStringLiteral("N2")));
-    QVERIFY(addDetail(QStringLiteral("Estoqcfg.DB"), 2, QStringLiteral("CRECOB"), QStringLiteral("S")));
+    QVERIFY(
+        addDetail(QStringLiteral("Filial2.DB"), 1, QStringLiteral("Nire"), QStringLiteral("N1")));
+    QVERIFY(
+        addDetail(QStringLiteral("Filial2.DB"), 2, QStringLiteral("Nire"), QStringLiteral("N2")));
+    QVERIFY(
+        addDetail(QStringLiteral("Estoqcfg.DB"), 2, QStringLiteral("CRECOB"), QStringLiteral("S")));
     prompt::ScriptedService prompts;
     Running app;
     app.chooseCompany(0);
-    QCOMPARE(DMFilial->TDadosFilialCompl.field(QStringLiteral("Nire")).asString(), QStringLiteral("N1"));
+    QCOMPARE(DMFilial->TDadosFilialCompl.field(QStringLiteral("Nire")).asString(),
+             QStringLiteral("N1"));
     QVERIFY(DMFilial->TEstoqCfg.isEmpty()); // company 1 has no stock configuration
     QVERIFY(DMFilial->TFil.open());
     QCOMPARE(DMFilial->TFil.field(QStringLiteral("Nome")).asString(), QStringLiteral("Um"));
     QVERIFY(DMFilial->TFilial.locate(QStringLiteral("Filial"), 2));
-    QCOMPARE(DMFilial->TDadosFilialCompl.field(QStringLiteral("Nire")).asString(), QStringLiteral("N2"));
+    QCOMPARE(DMFilial->TDadosFilialCompl.field(QStringLiteral("Nire")).asString(),
+             QStringLiteral("N2"));
     QCOMPARE(DMFilial->TEstoqCfg.field(QStringLiteral("CRECOB")).asString(), QStringLiteral("S"));
     QCOMPARE(DMFilial->TFil.field(QStringLiteral("Nome")).asString(), QStringLiteral("Dois"));
 
     // Saving the company row keeps the fields this program neither shows nor changes.
     store::Query setOther;
-    setOther.setSql(QStringLiteral("UPDATE Filial SET MCRE = 'x1', PERC_IRRF = 1.5 WHERE Filial = 2"));
+    setOther.setSql(
+        QStringLiteral("UPDATE Filial SET MCRE = 'x1', PERC_IRRF = 1.5 WHERE Filial = 2"));
     QVERIFY(setOther.execSql());
     QVERIFY(DMFilial->TFilial.refresh());
     QVERIFY(DMFilial->TFilial.edit());
@@ -329,8 +336,9 @@ void TestStartUp::firstRunMakesTheDemo()
     QCOMPARE(filial.recordCount(), 1);
     QVERIFY(!filial.field(QStringLiteral("NOME")).asString().isEmpty());
     QVERIFY(!filial.field(QStringLiteral("FIL_ENDERE")).asString().isEmpty());
-    QVERIFY(QImage::fromData(filial.field(QStringLiteral("Logomarca")).value().toByteArray())
-                .width() > 0);
+    QVERIFY(
+        QImage::fromData(filial.field(QStringLiteral("Logomarca")).value().toByteArray()).width() >
+        0);
     store::Table empresas(maker.path(), QStringLiteral("empresa.DB"));
     QVERIFY(empresas.open());
     QCOMPARE(empresas.recordCount(), 1);

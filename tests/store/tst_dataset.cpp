@@ -58,8 +58,7 @@ void TestDataset::navigation()
     QVERIFY(table.open()); // opening an open table changes nothing
     QCOMPARE(opened.count(), 0);
     QCOMPARE(table.recordCount(), 5);
-    QCOMPARE(column(table, QStringLiteral("Codigo")),
-             QStringList({"1", "2", "3", "4", "5"}));
+    QCOMPARE(column(table, QStringLiteral("Codigo")), QStringList({"1", "2", "3", "4", "5"}));
     QVERIFY(table.eof());
     QCOMPARE(table.field(QStringLiteral("codigo")).asInteger(), 5);
     table.last();
@@ -94,7 +93,8 @@ void TestDataset::fieldReads()
     QVERIFY(table.locate(QStringLiteral("Codigo"), 2));
     QCOMPARE(table.field(QStringLiteral("Data")).asDate(), QDate(2023, 6, 1));
     QCOMPARE(table.field(QStringLiteral("Data")).asString(), QStringLiteral("01/06/2023"));
-    QCOMPARE(table.field(QStringLiteral("Data")).asDateTime(), QDateTime(QDate(2023, 6, 1), QTime(0, 0)));
+    QCOMPARE(table.field(QStringLiteral("Data")).asDateTime(),
+             QDateTime(QDate(2023, 6, 1), QTime(0, 0)));
     QVERIFY(!table.field(QStringLiteral("Ativo")).asBoolean());
     QCOMPARE(table.field(QStringLiteral("Ativo")).asString(), QStringLiteral("False"));
     QCOMPARE(table.field(QStringLiteral("Valor")).asFloat(), 3.0);
@@ -231,13 +231,11 @@ void TestDataset::keysAndIndexes()
     // A secondary index re-orders the rows by bytes, blanks first, on every backend.
     QVERIFY(table.setIndexName(QStringLiteral("IxNome")));
     QCOMPARE(column(table, QStringLiteral("Nome")),
-             QStringList({"Extintor CO2", "Extintor PQS", "Mangueira", "extintor água",
-                          "Ágata"}));
+             QStringList({"Extintor CO2", "Extintor PQS", "Mangueira", "extintor água", "Ágata"}));
     table.close();
     QVERIFY(table.open()); // the same order when read from the backend
     QCOMPARE(column(table, QStringLiteral("Nome")),
-             QStringList({"Extintor CO2", "Extintor PQS", "Mangueira", "extintor água",
-                          "Ágata"}));
+             QStringList({"Extintor CO2", "Extintor PQS", "Mangueira", "extintor água", "Ágata"}));
     QVERIFY(table.setKey());
     QVERIFY(table.field(QStringLiteral("Nome")).setAsString(QStringLiteral("F")));
     table.gotoNearest();
@@ -439,7 +437,8 @@ void TestDataset::badInput()
     Table missing(QStringLiteral("NORVAK"), QStringLiteral("NaoExiste.DB"));
     const Result opened = missing.open();
     QVERIFY(!opened);
-    QVERIFY2(opened.message().contains(QStringLiteral("NaoExiste.DB")), qPrintable(opened.message()));
+    QVERIFY2(opened.message().contains(QStringLiteral("NaoExiste.DB")),
+             qPrintable(opened.message()));
     QVERIFY(!missing.isOpen());
 
     Field bogus = table.field(QStringLiteral("Bogus"));

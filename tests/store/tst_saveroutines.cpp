@@ -58,7 +58,8 @@ void TestSaveRoutines::gravaRegistroKeyViolation()
     const prompt::Message message = prompts.messages().first();
     QCOMPARE(message.kind, prompt::Kind::Information);
     QCOMPARE(message.buttons, int(prompt::Ok));
-    QCOMPARE(message.text, QStringLiteral("Registro ja existe - Key violation.\rTabela : Itens.DB"));
+    QCOMPARE(message.text,
+             QStringLiteral("Registro ja existe - Key violation.\rTabela : Itens.DB"));
     QCOMPARE(table.state(), DatasetState::Insert); // the user may correct the row
     QVERIFY(table.field(QStringLiteral("Codigo")).setAsInteger(11));
     QVERIFY(GravaRegistro(table));
@@ -121,7 +122,8 @@ void TestSaveRoutines::lockVanishesWithAKilledHolder()
     QFETCH(QString, backend);
     SAMPLE_DATABASE(tdb, backend);
     testing::Probe crashing(tdb.spec());
-    QVERIFY(crashing.hold(QStringLiteral("Itens.DB"), QStringLiteral("Codigo"), QStringLiteral("4")));
+    QVERIFY(
+        crashing.hold(QStringLiteral("Itens.DB"), QStringLiteral("Codigo"), QStringLiteral("4")));
     Table table(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));
     QVERIFY(table.open());
     QVERIFY(table.findKey({4}));
