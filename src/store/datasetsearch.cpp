@@ -1,0 +1,366 @@
+#include "store/dataset.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace store {
+
+namespace {
+
+bool isAscii(const QByteArray &bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+bool asciiPrefixInsensitive(const char *data, int size, const QByteArray &needle, bool whole)
+{
+    if (size < needle.size() || (whole && size != needle.size()))
+        return false;
+    for (int i = 0; i < needle.size(); ++i) {
+        char a = data[i];
+        char b = needle[i];
+        if (a >= 'a' && a <= 'z')
+            a = char(a - 32);
+        if (b >= 'a' && b <= 'z')
+            b = char(b - 32);
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ----- search -----
+
+namespace {
+
+// One searched value, prepared once for a scan over many rows.
+struct Needle
+{
+    enum Kind { Null, Bytes, AsciiFolded, UnicodeFolded, Packed, Calculated, Impossible };
+    int column = 0;
+    Kind kind = Bytes;
+    bool prefix = false;
+    QByteArray bytes; // UTF-8 text, or a packed cell
+    QString text;     // for folding outside ASCII and for calculated fields
+};
+
+} // namespace
+
+bool Dataset::locate(const QString &fieldList, const QVariantList &values, LocateOptions options)
+{
+    if (!isOpen()) {
+        failed(QStringLiteral("%1: o conjunto de dados está fechado.").arg(displayName()));
+        return false;
+    }
+    const QStringList names = splitFieldList(fieldList);
+    if (names.isEmpty() || names.size() != values.size()) {
+        failed(QStringLiteral("Pesquisa com campos e valores em número diferente."));
+        return false;
+    }
+    QList<int> columns;
+    for (const QString &name : names) {
+        const int column = fieldIndex(name);
+        if (column < 0) {
+            failed(checkField(name).message());
+            return false;
+        }
+        columns.append(column);
+    }
+    QList<Needle> needles;
+    for (int i = 0; i < columns.size(); ++i) {
+        Needle n;
+        n.column = columns[i];
+        const FieldDef &def = m_fields[n.column];
+        const QVariant &wanted = values[i];
+        n.prefix = options.partialKey && i == columns.size() - 1;
+        if (n.column >= m_storedCount) {
+            n.kind = Needle::Calculated;
+            n.text = wanted.toString();
+        } else if (wanted.isNull() || (isTextType(def.type) && wanted.toString().isEmpty())) {
+            n.kind = Needle::Null;
+        } else if (isTextType(def.type)) {
+            n.text = wanted.toString();
+            n.bytes = n.text.toUtf8();
+            n.kind = !options.caseInsensitive ? Needle::Bytes
+                     : isAscii(n.bytes)       ? Needle::AsciiFolded
+                                              : Needle::UnicodeFolded;
+        } else {
+            QVariant canonical;
+            if (!toCanonical(wanted, def.type, canonical)) {
+                n.kind = Needle::Impossible;
+            } else {
+                RowWriter writer;
+                writeValue(writer, canonical, def.type);
+                n.bytes = writer.take();
+                n.kind = Needle::Packed;
+            }
+        }
+        needles.append(n);
+    }
+    // Cells are read in column order in one pass over each row.
+    std::sort(needles.begin(), needles.end(),
+              [](const Needle &a, const Needle &b) { return a.column < b.column; });
+    auto cellMatches = [](const Needle &n, const Cell &cell) {
+        switch (n.kind) {
+        case Needle::Null:
+            return cell.kind == Cell::Null;
+        case Needle::Impossible:
+            return false;
+        case Needle::Packed:
+            return compareCells(cell, RowReader(n.bytes).next()) == 0;
+        case Needle::Bytes:
+            if (cell.kind != Cell::Text || cell.size < n.bytes.size() ||
+                (!n.prefix && cell.size != n.bytes.size()))
+                return false;
+            return std::memcmp(cell.data, n.bytes.constData(), size_t(n.bytes.size())) == 0;
+        case Needle::AsciiFolded:
+            return cell.kind == Cell::Text &&
+                   asciiPrefixInsensitive(cell.data, cell.size, n.bytes, !n.prefix);
+        case Needle::UnicodeFolded: {
+            if (cell.kind != Cell::Text)
+                return false;
+            const QString text = cell.text();
+            return n.prefix ? text.startsWith(n.text, Qt::CaseInsensitive)
+                            : text.compare(n.text, Qt::CaseInsensitive) == 0;
+        }
+        case Needle::Calculated:
+            return false;
+        }
+        return false;
+    };
+    if (needles.size() == 1 &&
+        (needles[0].kind == Needle::Bytes || needles[0].kind == Needle::AsciiFolded)) {
+        // One text field, as the search fields do on every keystroke: scan a compact copy of
+        // the column instead of every row.
+        const Needle &n = needles[0];
+        const ColumnText &text = columnText(n.column);
+        for (int row = 0; row < recordCount(); ++row) {
+            if (!text.isText[size_t(row)])
+                continue;
+            const quint32 from = text.offsets[size_t(row)];
+            Cell cell;
+            cell.kind = Cell::Text;
+            cell.data = text.bytes.constData() + from;
+            cell.size = int(text.offsets[size_t(row) + 1] - from);
+            if (cellMatches(n, cell)) {
+                if (!checkBrowseMode())
+                    return false;
+                setCurrent(row);
+                m_bof = m_eof = false;
+                return true;
+            }
+        }
+        return false;
+    }
+    for (int row = 0; row < recordCount(); ++row) {
+        RowReader reader(m_rows[size_t(row)]);
+        int at = 0;
+        bool ok = true;
+        for (const Needle &n : std::as_const(needles)) {
+            if (n.kind == Needle::Calculated) {
+                ok = valueAt(row, n.column).toString() == n.text;
+            } else {
+                for (; at < n.column; ++at)
+                    reader.skip();
+                ok = cellMatches(n, reader.next());
+                ++at;
+            }
+            if (!ok)
+                break;
+        }
+        if (ok) {
+            if (!checkBrowseMode())
+                return false;
+            setCurrent(row);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+const Dataset::ColumnText &Dataset::columnText(int column) const
+{
+    if (m_columnText.column == column && m_columnText.version == m_rowsVersion)
+        return m_columnText;
+    ColumnText text;
+    text.column = column;
+    text.version = m_rowsVersion;
+    text.offsets.reserve(m_rows.size() + 1);
+    text.isText.reserve(m_rows.size());
+    text.offsets.push_back(0);
+    for (const QByteArray &row : m_rows) {
+        const Cell cell = RowReader::cell(row, column);
+        const bool isText = cell.kind == Cell::Text;
+        if (isText)
+            text.bytes.append(cell.data, cell.size);
+        text.isText.push_back(isText);
+        text.offsets.push_back(quint32(text.bytes.size()));
+    }
+    m_columnText = std::move(text);
+    return m_columnText;
+}
+
+// ----- keys -----
+
+void Dataset::setIndexFields(const QStringList &fields)
+{
+    m_indexFields = fields;
+    m_indexColumns.clear();
+    for (const QString &name : fields) {
+        const int column = fieldIndex(name);
+        if (column >= 0 && column < m_storedCount)
+            m_indexColumns.append(column);
+    }
+    if (!isOpen() || m_indexColumns.isEmpty())
+        return;
+    const QByteArray identity = m_current >= 0 ? rowIdentity(m_current) : QByteArray();
+    beginResetModel();
+    std::stable_sort(
+        m_rows.begin(), m_rows.end(),
+        [this](const QByteArray &a, const QByteArray &b) { return lessByIndex(a, b); });
+    ++m_rowsVersion;
+    endResetModel();
+    for (int i = 0; i < recordCount(); ++i) {
+        if (rowIdentity(i) == identity) {
+            m_current = i;
+            break;
+        }
+    }
+    Q_EMIT afterScroll();
+}
+
+bool Dataset::lessByIndex(const QByteArray &a, const QByteArray &b) const
+{
+    for (int column : m_indexColumns) {
+        const int c = compareCells(RowReader::cell(a, column), RowReader::cell(b, column));
+        if (c != 0)
+            return c < 0;
+    }
+    return false;
+}
+
+int Dataset::insertPosition(const QByteArray &row) const
+{
+    if (m_indexColumns.isEmpty())
+        return recordCount();
+    const auto it = std::upper_bound(
+        m_rows.begin(), m_rows.end(), row,
+        [this](const QByteArray &a, const QByteArray &b) { return lessByIndex(a, b); });
+    return int(it - m_rows.begin());
+}
+
+QByteArray Dataset::packKey(const QVariantList &key) const
+{
+    RowWriter writer;
+    for (int i = 0; i < key.size() && i < m_indexColumns.size(); ++i) {
+        const FieldType type = m_fields[m_indexColumns[i]].type;
+        QVariant canonical;
+        if (!toCanonical(key[i], type, canonical))
+            canonical = key[i];
+        writeValue(writer, canonical, type);
+    }
+    return writer.take();
+}
+
+int Dataset::compareWithKey(const QByteArray &row, const QVariantList &key) const
+{
+    const QByteArray packed = packKey(key);
+    RowReader keyReader(packed);
+    for (int i = 0; i < key.size() && i < m_indexColumns.size(); ++i) {
+        const int c = compareCells(RowReader::cell(row, m_indexColumns[i]), keyReader.next());
+        if (c != 0)
+            return c;
+    }
+    return 0;
+}
+
+Result Dataset::setKey()
+{
+    if (!isOpen())
+        return fail(QStringLiteral("%1: o conjunto de dados está fechado.").arg(displayName()));
+    if (!checkBrowseMode())
+        return fail(m_lastError);
+    m_keyBuffer = QVariantList(m_fields.size());
+    setState(DatasetState::SetKey);
+    return {};
+}
+
+bool Dataset::findKey(const QVariantList &values)
+{
+    if (!isOpen() || m_indexColumns.isEmpty()) {
+        failed(QStringLiteral("%1: sem índice para pesquisar pela chave.").arg(displayName()));
+        return false;
+    }
+    if (!checkBrowseMode())
+        return false;
+    const QByteArray packed = packKey(values);
+    const int count = int(qMin(values.size(), m_indexColumns.size()));
+    auto keyLess = [&](const QByteArray &row, const QByteArray &key) {
+        RowReader keyReader(key);
+        for (int i = 0; i < count; ++i) {
+            const int c = compareCells(RowReader::cell(row, m_indexColumns[i]), keyReader.next());
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    };
+    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), packed, keyLess);
+    if (it == m_rows.end() || compareWithKey(*it, values.mid(0, count)) != 0)
+        return false;
+    setCurrent(int(it - m_rows.begin()));
+    m_bof = m_eof = false;
+    return true;
+}
+
+void Dataset::findNearest(const QVariantList &values)
+{
+    if (!isOpen() || m_indexColumns.isEmpty() || m_rows.empty() || !checkBrowseMode())
+        return;
+    const QByteArray packed = packKey(values);
+    const int count = int(qMin(values.size(), m_indexColumns.size()));
+    auto keyLess = [&](const QByteArray &row, const QByteArray &key) {
+        RowReader keyReader(key);
+        for (int i = 0; i < count; ++i) {
+            const int c = compareCells(RowReader::cell(row, m_indexColumns[i]), keyReader.next());
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    };
+    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), packed, keyLess);
+    setCurrent(it == m_rows.end() ? recordCount() - 1 : int(it - m_rows.begin()));
+    m_bof = m_eof = false;
+}
+
+namespace {
+// The leading key fields the user assigned after setKey.
+QVariantList assignedKey(const QVariantList &buffer, const QList<int> &columns)
+{
+    QVariantList key;
+    for (int column : columns) {
+        if (!buffer.value(column).isValid())
+            break;
+        key.append(buffer.value(column));
+    }
+    return key;
+}
+} // namespace
+
+bool Dataset::gotoKey()
+{
+    const QVariantList key = assignedKey(m_keyBuffer, m_indexColumns);
+    setState(DatasetState::Browse);
+    return findKey(key);
+}
+
+void Dataset::gotoNearest()
+{
+    const QVariantList key = assignedKey(m_keyBuffer, m_indexColumns);
+    setState(DatasetState::Browse);
+    findNearest(key);
+}
+
+} // namespace store
