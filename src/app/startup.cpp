@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QSettings>
 
 namespace app {
@@ -173,10 +174,15 @@ StartUp::~StartUp()
 {
     // Screens still alive (hidden or open) go first, then the menu, the modules and the
     // main window.
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window != m_objects->menuFilial.get() && window != m_objects->menuExtintor.get() &&
-            window->testAttribute(Qt::WA_DeleteOnClose))
-            delete window;
+    // Guarded: deleting one window may delete another that it owns.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        windows.append(window);
+    for (const QPointer<QWidget> &window : std::as_const(windows)) {
+        if (window && window != m_objects->menuFilial.get()
+            && window != m_objects->menuExtintor.get()
+            && window->testAttribute(Qt::WA_DeleteOnClose))
+            delete window.data();
     }
     m_objects->dmMovPed.reset();
     m_objects->dmFilial.reset();
