@@ -1,41 +1,51 @@
 #pragma once
 
-#include "ui/screen.h"
+#include "extinguisher/lookupregistry.h"
 
 #include <QPointer>
 
 namespace extinguisher {
 
 // The registries of the lists an extinguisher points to: buildings, brands, models, types.
-class TFoCadPredio final : public ui::Screen
+// Each is the shared lookup registry with its own table, code rule and fields.
+
+// Buildings: codes computed as the last code + 1.
+class TFoCadPredio final : public LookupRegistry
 {
     Q_OBJECT
 public:
     explicit TFoCadPredio(QWidget *parent = nullptr);
+    static LookupRegistryConfig configuration();
 };
 inline QPointer<TFoCadPredio> FoCadPredio;
 
-class TFoCadMarca final : public ui::Screen
+// Brands: codes typed by the user.
+class TFoCadMarca final : public LookupRegistry
 {
     Q_OBJECT
 public:
     explicit TFoCadMarca(QWidget *parent = nullptr);
+    static LookupRegistryConfig configuration();
 };
 inline QPointer<TFoCadMarca> FoCadMarca;
 
-class TFoCadModelo final : public ui::Screen
+// Models: codes computed as the last code + 1.
+class TFoCadModelo final : public LookupRegistry
 {
     Q_OBJECT
 public:
     explicit TFoCadModelo(QWidget *parent = nullptr);
+    static LookupRegistryConfig configuration();
 };
 inline QPointer<TFoCadModelo> FoCadModelo;
 
-class TFoCadTipo final : public ui::Screen
+// Extinguisher types: codes typed by the user. Created hidden at start-up.
+class TFoCadTipo final : public LookupRegistry
 {
     Q_OBJECT
 public:
     explicit TFoCadTipo(QWidget *parent = nullptr);
+    static LookupRegistryConfig configuration();
 };
 inline QPointer<TFoCadTipo> FoCadTipo;
 

@@ -571,7 +571,7 @@ public:
         : m_db(db), m_sizes(sizes), m_random(sizes.seed), m_today(sizes.referenceDate)
     {
         if (!m_today.isValid())
-            m_today = QDate(2025, 6, 1);
+            m_today = QDate::currentDate();
     }
 
     Result run(DemoCounts &counts)
@@ -942,7 +942,31 @@ private:
             taxClass.set("Descricao", classes[i]);
             DEMO_TRY(taxClass.add());
         }
-        return taxClass.finish();
+        DEMO_TRY(taxClass.finish());
+
+        BulkInsert town(m_db, QStringLiteral("Praca.db"));
+        QSet<QString> towns;
+        for (const City &c : cities) {
+            const QString code = padded(c.cepFirst / 10, 4);
+            if (towns.contains(code))
+                continue;
+            towns.insert(code);
+            town.set("Cod_Praca", code);
+            town.set("Praca_Nome", c.name);
+            DEMO_TRY(town.add());
+        }
+        DEMO_TRY(town.finish());
+
+        static constexpr const char *stamps[] = {
+            "DOCUMENTO EMITIDO POR ME OU EPP OPTANTE PELO SIMPLES NACIONAL",
+            "NÃO GERA DIREITO A CRÉDITO FISCAL DE IPI", "RECARGA CONFORME NORMA ABNT NBR 12962"};
+        BulkInsert stamp(m_db, QStringLiteral("Carimbo.DB"));
+        for (int i = 0; i < countOf(stamps); ++i) {
+            stamp.set("Car_Codigo", i + 1);
+            stamp.set("CAR_DESC1", stamps[i]);
+            DEMO_TRY(stamp.add());
+        }
+        return stamp.finish();
     }
 
     // --- partners ---
@@ -952,6 +976,8 @@ private:
         BulkInsert clifor(m_db, QStringLiteral("CLIFOR.DB"));
         BulkInsert personal(m_db, QStringLiteral("CLIFOR2.DB"));
         BulkInsert contacts(m_db, QStringLiteral("CttCliFo.db"));
+        BulkInsert children(m_db, QStringLiteral("FILHOS.DB"));
+        BulkInsert notes(m_db, QStringLiteral("ObserCli.db"));
         int last[countOf(kinds)];
         for (int k = 0; k < countOf(kinds); ++k)
             last[k] = kinds[k].first > 0 ? kinds[k].first - 1 : 0;
@@ -963,16 +989,28 @@ private:
             const int code = ++last[kind];
             const bool person = kind == clientKind && m_random.chance(35);
             DEMO_TRY(writePartner(clifor, company, code, kind, person, m_partnerSerial++));
-            if (person)
+            if (person) {
                 DEMO_TRY(writePersonalData(personal, company, code));
-            else if (m_random.chance(20))
+                if (m_random.chance(30))
+                    DEMO_TRY(writeChildren(children, company, code));
+            } else if (m_random.chance(20)) {
                 DEMO_TRY(writeContacts(contacts, company, code));
+            }
+            if (m_random.chance(8)) {
+                notes.set("Filial", company);
+                notes.set("Cod_CliFor", code);
+                notes.set("Observacao", u(m_random.pick(remarks)) + QLatin1Char('\n') +
+                                            u(m_random.pick(remarks)));
+                DEMO_TRY(notes.add());
+            }
             if (company == 1 && kind == clientKind)
                 m_clients.append(code);
         }
         DEMO_TRY(clifor.finish());
         DEMO_TRY(personal.finish());
         DEMO_TRY(contacts.finish());
+        DEMO_TRY(children.finish());
+        DEMO_TRY(notes.finish());
         counts.partners += clifor.written();
 
         BulkInsert ranges(m_db, QStringLiteral("Limitcod.DB"));
@@ -1196,6 +1234,53 @@ private:
         return row.add();
     }
 
+    // Children with the sacraments they received; a flag is set only with its date.
+    Result writeChildren(BulkInsert &row, int company, int code)
+    {
+        static constexpr const char *churches[] = {"MATRIZ", "SÃO JOSÉ", "NOSSA SENHORA",
+                                                   "SANTO ANTÔNIO", "SÃO PEDRO"};
+        const int count = m_random.between(1, 3);
+        for (int number = 1; number <= count; ++number) {
+            const bool female = m_random.chance(50);
+            const QDate birth = m_random.dayBetween(QDate(1995, 1, 1), m_today.addYears(-1));
+            const City &city = m_random.pick(cities);
+            row.set("Filial", company);
+            row.set("Cod_Clifor", code);
+            row.set("Numero", number);
+            row.set("NOME", u(female ? m_random.pick(femaleNames) : m_random.pick(maleNames)) +
+                                QLatin1Char(' ') + u(m_random.pick(surnames)));
+            row.set("DATA_NASC", birth);
+            row.set("LOCALNASC", city.name);
+            row.set("Sexo", female ? "F" : "M");
+            struct Step
+            {
+                const char *flag;
+                const char *date;
+                const char *place;
+                const char *church;
+                int years; // age at the sacrament
+            };
+            static constexpr Step steps[] = {
+                {"BATISMO", "BT_DATA", "BT_LOCAL", "BT_IGREJA", 0},
+                {"PRIM_COMUN", "PC_DATA", "PC_LOCAL", "PC_IGREJA", 9},
+                {"CRISMA", "CR_DATA", "CR_LOCAL", "CR_IGREJA", 15},
+            };
+            for (const Step &step : steps) {
+                const QDate day = birth.addYears(step.years).addDays(m_random.between(30, 300));
+                if (day >= m_today || !m_random.chance(step.years == 0 ? 85 : 60))
+                    break;
+                row.set(step.flag, "S");
+                row.set(step.date, day);
+                row.set(step.place, city.name);
+                row.set(step.church, m_random.pick(churches));
+                if (step.years == 9)
+                    row.set("PC_ANO", day.year());
+            }
+            DEMO_TRY(row.add());
+        }
+        return {};
+    }
+
     Result writeContacts(BulkInsert &row, int company, int code)
     {
         static constexpr const char *roles[] = {"GERENTE", "SÍNDICO", "COMPRADOR",
@@ -1319,8 +1404,10 @@ private:
             const int buildingCount =
                 count >= 8 && m_random.chance(30) ? m_random.between(2, 3) : 1;
             const int firstBuilding = buildingCount == 1 ? 1 : m_random.between(1, 6);
-            // One service visit a year charges all of a client's extinguishers.
-            const QDate charged = firstOfMonth(m_today.addMonths(-m_random.between(0, 13)));
+            // One service visit a year charges all of a client's extinguishers. The visits
+            // go round the last fourteen months, so every month has charges falling due, this
+            // one and the last one (overdue) included.
+            const QDate charged = firstOfMonth(m_today.addMonths(-((c * 5 + 3) % 14)));
             const QString lot = QStringLiteral("%1/%2").arg(padded(m_random.between(1, 120), 3),
                                                             padded(charged.year() % 100, 2));
             const int orderNumber = ++os;

@@ -21,7 +21,10 @@ struct DemoSizes
     int looseCylinders = 20;         // serviced for walk-in customers
     int sealHistory = 30;            // seals replaced earlier
     quint32 seed = 1987;
-    QDate referenceDate = QDate(2025, 6, 1); // "today" of the data: dates fall around it
+    // "Today" of the data: charges, retests and purchases fall around it, so that some
+    // extinguishers are due this month, some later and some overdue. Invalid: the current
+    // date (the same seed then gives the same rows on the same day only).
+    QDate referenceDate;
 };
 
 struct DemoCounts

@@ -8,12 +8,14 @@ namespace {
 // hold every brand, model and building name in use and fit the lookup lists' columns.
 constexpr int descriptionWidth = 40;
 
+// An extinguisher is found by its whole key; with a part of it blank it could be neither told
+// apart nor reached, since blanks never equal each other.
 TableDef equipmentTable()
 {
     return TableBuilder(QStringLiteral("EXEQUIP.DB"))
-        .integer(QStringLiteral("Cod_CliFor"))
-        .smallInt(QStringLiteral("Cod_Predio"))
-        .text(QStringLiteral("Num_Ordem"), 5)
+        .integer(QStringLiteral("Cod_CliFor"), true)
+        .smallInt(QStringLiteral("Cod_Predio"), true)
+        .text(QStringLiteral("Num_Ordem"), 5, true)
         .text(QStringLiteral("Cod_Marca"), 5)
         .text(QStringLiteral("Cod_Tipo"), 8)
         .smallInt(QStringLiteral("Cod_Modelo"))
@@ -36,10 +38,12 @@ TableDef equipmentTable()
         .index(QStringLiteral("Cilindro"), QStringLiteral("Cilindro"));
 }
 
+// The codes of the lookup lists are their keys: a blank code would be a row nothing can point
+// to, and blanks never equal each other, so several could pile up.
 TableDef brandTable()
 {
     return TableBuilder(QStringLiteral("EXMARCA.db"))
-        .text(QStringLiteral("Cod_Marca"), 5)
+        .text(QStringLiteral("Cod_Marca"), 5, true)
         .text(QStringLiteral("Descricao"), descriptionWidth)
         .primaryKey(QStringLiteral("Cod_Marca"));
 }
@@ -47,7 +51,7 @@ TableDef brandTable()
 TableDef modelTable()
 {
     return TableBuilder(QStringLiteral("EXMODELO.db"))
-        .smallInt(QStringLiteral("Cod_Modelo"))
+        .smallInt(QStringLiteral("Cod_Modelo"), true)
         .text(QStringLiteral("Descricao"), descriptionWidth)
         .primaryKey(QStringLiteral("Cod_Modelo"));
 }
@@ -55,7 +59,7 @@ TableDef modelTable()
 TableDef buildingTable()
 {
     return TableBuilder(QStringLiteral("EXPREDIO.db"))
-        .smallInt(QStringLiteral("Cod_Predio"))
+        .smallInt(QStringLiteral("Cod_Predio"), true)
         .text(QStringLiteral("Descricao"), descriptionWidth)
         .primaryKey(QStringLiteral("Cod_Predio"));
 }
@@ -63,7 +67,7 @@ TableDef buildingTable()
 TableDef typeTable()
 {
     return TableBuilder(QStringLiteral("EXTIPO.db"))
-        .text(QStringLiteral("Cod_Tipo"), 8)
+        .text(QStringLiteral("Cod_Tipo"), 8, true)
         .text(QStringLiteral("Abrev"), 10) // printed in a narrow report column
         .text(QStringLiteral("Descricao"), 30)
         .text(QStringLiteral("Capacidade"), 8)
@@ -77,9 +81,9 @@ TableDef typeTable()
 TableDef sealHistoryTable()
 {
     return TableBuilder(QStringLiteral("HistSelo.db"))
-        .integer(QStringLiteral("Cod_Clifor"))
-        .smallInt(QStringLiteral("Cod_Predio"))
-        .text(QStringLiteral("Num_Ordem"), 5)
+        .integer(QStringLiteral("Cod_Clifor"), true)
+        .smallInt(QStringLiteral("Cod_Predio"), true)
+        .text(QStringLiteral("Num_Ordem"), 5, true)
         .text(QStringLiteral("Inmetro"), 15)
         .date(QStringLiteral("DataFim"))
         .autoInc(QStringLiteral("Sequencia"))
