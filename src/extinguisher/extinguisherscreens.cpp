@@ -4,11 +4,6 @@
 
 namespace extinguisher {
 
-TfoCadEquipDiversos::TfoCadEquipDiversos(QWidget *parent)
-    : ui::Screen(QStringLiteral("foCadEquipDiversos"), QStringLiteral("Cadastro de Materiais"),
-                 parent)
-{}
-
 TfoRelRevisaoIndivExt::TfoRelRevisaoIndivExt(QWidget *parent)
     : ui::Screen(QStringLiteral("foRelRevisaoIndivExt"),
                  QStringLiteral("Relatório de Revisão Individual de Extintores"), parent)
@@ -32,16 +27,6 @@ TfoRelConsumoPo::TfoRelConsumoPo(QWidget *parent)
 TfoRelControleselosinmetro::TfoRelControleselosinmetro(QWidget *parent)
     : ui::Screen(QStringLiteral("foRelControleselosinmetro"),
                  QStringLiteral("Relatório de Controle de Selos da Inmetro"), parent)
-{}
-
-TfoConsultaExtintores::TfoConsultaExtintores(QWidget *parent)
-    : ui::Screen(QStringLiteral("foConsultaExtintores"),
-                 QStringLiteral("Consulta Selos de Extintores"), parent)
-{}
-
-TfoAlteraNumOrdem::TfoAlteraNumOrdem(QWidget *parent)
-    : ui::Screen(QStringLiteral("foAlteraNumOrdem"),
-                 QStringLiteral("Altera Número de Ordem dos Equipamentos"), parent)
 {}
 
 void registerExtinguisherScreens()

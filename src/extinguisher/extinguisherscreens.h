@@ -1,6 +1,9 @@
 #pragma once
 
+#include "extinguisher/alteranumordem.h"
 #include "extinguisher/cadequipamentos.h"
+#include "extinguisher/consultaextintores.h"
+#include "extinguisher/equipdiversos.h"
 #include "extinguisher/lookupscreens.h"
 #include "ui/screen.h"
 
@@ -10,13 +13,6 @@ namespace extinguisher {
 
 // Screens of the extinguisher registry and reports; each grows into its own file as it is built.
 
-class TfoCadEquipDiversos final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoCadEquipDiversos(QWidget *parent = nullptr);
-};
-inline QPointer<TfoCadEquipDiversos> foCadEquipDiversos;
 
 class TfoRelRevisaoIndivExt final : public ui::Screen
 {
@@ -58,21 +54,7 @@ public:
 };
 inline QPointer<TfoRelControleselosinmetro> foRelControleselosinmetro;
 
-class TfoConsultaExtintores final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoConsultaExtintores(QWidget *parent = nullptr);
-};
-inline QPointer<TfoConsultaExtintores> foConsultaExtintores;
 
-class TfoAlteraNumOrdem final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoAlteraNumOrdem(QWidget *parent = nullptr);
-};
-inline QPointer<TfoAlteraNumOrdem> foAlteraNumOrdem;
 
 // Makes the screens above known to the menu.
 void registerExtinguisherScreens();
