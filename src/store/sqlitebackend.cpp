@@ -29,24 +29,83 @@ void upperFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
 }
 
+// Prepared statements kept by their text: screens and imports run the same statements again and
+// again, and preparing is a good part of their cost.
+class StatementCache
+{
+public:
+    ~StatementCache() { clear(); }
+
+    // A statement for the text, taken out of the cache while in use (so nested use of the same
+    // text gets its own); null when the text does not compile.
+    sqlite3_stmt *take(sqlite3 *db, const QString &sql)
+    {
+        if (const auto it = m_statements.find(sql); it != m_statements.end()) {
+            sqlite3_stmt *stmt = it.value();
+            m_statements.erase(it);
+            m_order.removeOne(sql);
+            return stmt;
+        }
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return nullptr;
+        }
+        return stmt;
+    }
+
+    void giveBack(const QString &sql, sqlite3_stmt *stmt)
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (m_statements.contains(sql)) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        if (m_order.size() >= capacity) {
+            sqlite3_finalize(m_statements.take(m_order.takeFirst()));
+        }
+        m_statements.insert(sql, stmt);
+        m_order.append(sql);
+    }
+
+    void clear()
+    {
+        for (sqlite3_stmt *stmt : std::as_const(m_statements))
+            sqlite3_finalize(stmt);
+        m_statements.clear();
+        m_order.clear();
+    }
+
+private:
+    static constexpr int capacity = 64;
+    QHash<QString, sqlite3_stmt *> m_statements;
+    QStringList m_order; // least recently given back first
+};
+
 class Statement
 {
 public:
-    Statement(sqlite3 *db, const QString &sql)
+    Statement(StatementCache &cache, sqlite3 *db, const QString &sql)
+        : m_cache(cache), m_sql(sql), m_stmt(cache.take(db, sql))
+    {}
+    ~Statement()
     {
-        const QByteArray utf8 = sql.toUtf8();
-        m_rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+        if (m_stmt)
+            m_cache.giveBack(m_sql, m_stmt);
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
-    bool prepared() const { return m_rc == SQLITE_OK && m_stmt; }
+    bool prepared() const { return m_stmt != nullptr; }
     sqlite3_stmt *get() const { return m_stmt; }
 
 private:
-    sqlite3_stmt *m_stmt = nullptr;
-    int m_rc = SQLITE_OK;
+    StatementCache &m_cache;
+    QString m_sql;
+    sqlite3_stmt *m_stmt;
 };
 
 class SqliteBackend final : public Backend
@@ -93,6 +152,7 @@ public:
 
     void close() override
     {
+        m_statements.clear(); // before the connection closes
         m_db = nullptr;
         if (QSqlDatabase::contains(m_connection)) {
             QSqlDatabase::database(m_connection, false).close();
@@ -102,7 +162,7 @@ public:
 
     Result select(const QString &sql, const QVariantList &params, RowSet &out) override
     {
-        Statement stmt(m_db, sql);
+        Statement stmt(m_statements, m_db, sql);
         if (!stmt.prepared())
             return error();
         if (const Result r = bind(stmt.get(), params); !r)
@@ -164,7 +224,7 @@ public:
     Result execute(const QString &sql, const QVariantList &params, int *rowsAffected,
                    QVariantList *returned) override
     {
-        Statement stmt(m_db, sql);
+        Statement stmt(m_statements, m_db, sql);
         if (!stmt.prepared())
             return error();
         if (const Result r = bind(stmt.get(), params); !r)
@@ -365,6 +425,7 @@ private:
     ConnectionSpec m_spec;
     QString m_connection;
     sqlite3 *m_db = nullptr;
+    StatementCache m_statements;
     FileRecordLocks m_locks;
 };
 
