@@ -95,7 +95,7 @@ TableDef sealHistoryTable()
 TableDef miscellaneousTable()
 {
     return TableBuilder(QStringLiteral("ExDivers.db"))
-        .integer(QStringLiteral("Codigo"))
+        .integer(QStringLiteral("Codigo"), true)
         .text(QStringLiteral("Cliente"), 45)
         .text(QStringLiteral("Fone"), 15)
         .text(QStringLiteral("Cidade"), 25)
