@@ -613,24 +613,6 @@ bool TfoAlteraNumOrdem::editingExtinguishers() const
     return Panel2->isEnabled();
 }
 
-void TfoAlteraNumOrdem::showEvent(QShowEvent *event)
-{
-    ui::Screen::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
-void TfoAlteraNumOrdem::closeEvent(QCloseEvent *event)
-{
-    if (!FormClose()) {
-        event->ignore();
-        return;
-    }
-    ui::Screen::closeEvent(event);
-}
-
 void TfoAlteraNumOrdem::FormShow()
 {
     Clientes->setCompanySelect(QStringLiteral("SELECT * FROM CLIFOR WHERE FILIAL = ") +
@@ -645,7 +627,7 @@ void TfoAlteraNumOrdem::FormShow()
 }
 
 // A row left in editing is stored; when the store refuses it the screen stays open on it.
-bool TfoAlteraNumOrdem::FormClose()
+bool TfoAlteraNumOrdem::FormCloseQuery()
 {
     if (!m_grid->postEditing()) {
         if (!editingExtinguishers())

@@ -61,18 +61,15 @@ public:
     QPushButton *btOK2 = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormShow();
-    bool FormClose();
+    void FormShow() override;
+    bool FormCloseQuery() override;
     void choosingClient(bool choosing);
     bool postRow();
     void deleteRow();
 
     EditGrid *m_grid = nullptr;
-    bool m_shown = false;
 };
 inline QPointer<TfoAlteraNumOrdem> foAlteraNumOrdem;
 

@@ -381,21 +381,6 @@ void TfoCadEquipamentos::setTabOrders()
     }
 }
 
-void TfoCadEquipamentos::showEvent(QShowEvent *event)
-{
-    ui::Screen::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
-void TfoCadEquipamentos::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    ui::Screen::closeEvent(event);
-}
-
 void TfoCadEquipamentos::FormShow()
 {
     m_ordemEquip = 1;

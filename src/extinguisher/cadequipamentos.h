@@ -123,15 +123,13 @@ public:
     QPushButton *btCancelar = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildOperacao();
     void buildCadastro();
     void setTabOrders();
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     void AbreEquipamentos(int ordem);
     void setMode(Mode mode);
     void showOnly(QWidget *tab);
@@ -143,7 +141,6 @@ private:
     bool deleteSealHistory(const QVariantList &key);
 
     Mode m_mode = Mode::Browsing;
-    bool m_shown = false;
     int m_ordemEquip = 1;
     // Seals taken off by a condition word, filed in the history when the row is saved.
     QStringList m_clearedSeals;

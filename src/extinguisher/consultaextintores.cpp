@@ -98,21 +98,6 @@ OrdemSelo TfoConsultaExtintores::ordemSelo() const
     return m_search->order() == int(OrdemSelo::Cilindro) ? OrdemSelo::Cilindro : OrdemSelo::Selo;
 }
 
-void TfoConsultaExtintores::showEvent(QShowEvent *event)
-{
-    ui::Screen::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
-void TfoConsultaExtintores::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    ui::Screen::closeEvent(event);
-}
-
 void TfoConsultaExtintores::FormShow()
 {
     m_search->setOrder(int(OrdemSelo::Selo));

@@ -58,15 +58,12 @@ public:
     QPushButton *btFechar = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     void AbreSelos();
 
-    bool m_shown = false;
     ui::ListSearch *m_search = nullptr;
 };
 inline QPointer<TfoConsultaExtintores> foConsultaExtintores;

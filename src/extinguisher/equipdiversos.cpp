@@ -278,21 +278,6 @@ void TfoCadEquipDiversos::buildCadastro()
     PageControl1->addTab(TabSheet2, QStringLiteral("Cadastro"));
 }
 
-void TfoCadEquipDiversos::showEvent(QShowEvent *event)
-{
-    ui::Screen::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
-void TfoCadEquipDiversos::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    ui::Screen::closeEvent(event);
-}
-
 void TfoCadEquipDiversos::FormShow()
 {
     reportFailure(tbTipo.open());

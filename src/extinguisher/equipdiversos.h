@@ -93,20 +93,17 @@ public:
     QPushButton *btCancelar = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildLista();
     void buildCadastro();
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     void AbreDiversos();
     bool findListedRow();
     bool sealIsFree();
     void showOnly(QWidget *tab);
 
-    bool m_shown = false;
     int m_ordemDiv = PorCilindro;
     ui::FieldBinder *m_binder = nullptr;
     ui::ListSearch *m_search = nullptr;

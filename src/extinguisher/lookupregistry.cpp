@@ -170,13 +170,6 @@ void LookupRegistry::focusEditor(const QString &objectName)
     }
 }
 
-void LookupRegistry::showEvent(QShowEvent *event)
-{
-    ui::Screen::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void LookupRegistry::FormShow()
 {
     if (m_table->isOpen())
@@ -184,12 +177,6 @@ void LookupRegistry::FormShow()
     if (const store::Result r = m_table->open(); !r)
         prompt::error(r.message());
     m_buttons->update();
-}
-
-void LookupRegistry::closeEvent(QCloseEvent *event)
-{
-    ui::Screen::closeEvent(event);
-    FormClose();
 }
 
 void LookupRegistry::FormClose()

@@ -85,12 +85,10 @@ public:
     QPushButton *BotaoFechar = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     void buildLayout();
     void focusEditor(const QString &objectName);
     QLineEdit *codeEditor() const;
