@@ -40,6 +40,18 @@ QList<Item> sampleItems()
     };
 }
 
+bool addRow(const QString &tableName, const Values &values)
+{
+    store::Table table(QStringLiteral("NORVAK"), tableName);
+    if (!table.open() || !table.append())
+        return false;
+    for (const auto &[field, value] : values) {
+        if (!table.field(field).setValue(value))
+            return false;
+    }
+    return bool(table.post());
+}
+
 bool createSampleTables(store::Database *db, const QList<Item> &items)
 {
     for (const store::TableDef &def : {itemsTable(), subItemsTable()}) {

@@ -22,6 +22,10 @@ struct Item
     QString grupo;
 };
 
+// A row written through a Table, as the screens write it: field names and values.
+using Values = QList<QPair<QString, QVariant>>;
+bool addRow(const QString &tableName, const Values &values);
+
 // Creates the two tables and writes the rows through a Table, as screens do.
 bool createSampleTables(store::Database *db, const QList<Item> &items);
 QList<Item> sampleItems();

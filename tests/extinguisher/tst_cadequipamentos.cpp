@@ -1,3 +1,4 @@
+#include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "extinguisher/cadequipamentos.h"
 #include "extinguisher/movselos.h"
@@ -26,19 +27,8 @@ using Mode = TfoCadEquipamentos::Mode;
 
 namespace {
 
-using Values = QList<QPair<QString, QVariant>>;
-
-bool addRow(const QString &tableName, const Values &values)
-{
-    store::Table table(QStringLiteral("NORVAK"), tableName);
-    if (!table.open() || !table.append())
-        return false;
-    for (const auto &[field, value] : values) {
-        if (!table.field(field).setValue(value))
-            return false;
-    }
-    return bool(table.post());
-}
+using testing::addRow;
+using testing::Values;
 
 bool addClient(int filial, int code, const QString &nome, const QString &fantasia)
 {

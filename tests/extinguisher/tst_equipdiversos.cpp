@@ -1,3 +1,4 @@
+#include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "extinguisher/equipdiversos.h"
 #include "store/prompt.h"
@@ -21,19 +22,8 @@ using extinguisher::TfoCadEquipDiversos;
 
 namespace {
 
-using Values = QList<QPair<QString, QVariant>>;
-
-bool addRow(const QString &tableName, const Values &values)
-{
-    store::Table table(QStringLiteral("NORVAK"), tableName);
-    if (!table.open() || !table.append())
-        return false;
-    for (const auto &[field, value] : values) {
-        if (!table.field(field).setValue(value))
-            return false;
-    }
-    return bool(table.post());
-}
+using testing::addRow;
+using testing::Values;
 
 struct Material
 {
