@@ -4,6 +4,7 @@
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
+#include "ui/pages.h"
 #include "ui/browseeditbuttons.h"
 #include "ui/clientchooser.h"
 #include "ui/datasetgrid.h"
@@ -438,25 +439,14 @@ void TfoCadEquipamentos::AbreEquipamentos(int ordem)
     qrEquip.first();
 }
 
-void TfoCadEquipamentos::showOnly(QWidget *tab)
-{
-    const int shown = PageControl1->indexOf(tab);
-    PageControl1->setTabVisible(shown, true);
-    PageControl1->setCurrentIndex(shown);
-    for (int i = 0; i < PageControl1->count(); ++i) {
-        if (i != shown)
-            PageControl1->setTabVisible(i, false);
-    }
-}
-
 void TfoCadEquipamentos::setMode(Mode mode)
 {
     m_mode = mode;
     if (mode == Mode::Browsing) {
-        showOnly(TabSheet1);
+        ui::showOnlyPage(PageControl1, TabSheet1);
         return;
     }
-    showOnly(TabSheet2);
+    ui::showOnlyPage(PageControl1, TabSheet2);
     const bool choosingKey = mode == Mode::ChoosingKey;
     Panel1->setEnabled(choosingKey);
     Panel2->setEnabled(!choosingKey);

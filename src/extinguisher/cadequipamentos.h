@@ -132,7 +132,6 @@ private:
     void FormClose() override;
     void AbreEquipamentos(int ordem);
     void setMode(Mode mode);
-    void showOnly(QWidget *tab);
     void editorLeft(QWidget *editor);
     bool clientSelected() const;
     bool sealIsFree();

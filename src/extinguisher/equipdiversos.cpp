@@ -2,6 +2,7 @@
 
 #include "store/prompt.h"
 #include "store/saveroutines.h"
+#include "ui/pages.h"
 #include "ui/browseeditbuttons.h"
 #include "ui/datasetgrid.h"
 #include "ui/dateedit.h"
@@ -114,7 +115,7 @@ TfoCadEquipDiversos::TfoCadEquipDiversos(QWidget *parent)
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
     connect(btGravar, &QPushButton::clicked, this, &TfoCadEquipDiversos::btGravarClick);
     connect(btCancelar, &QPushButton::clicked, this, &TfoCadEquipDiversos::btCancelarClick);
-    showOnly(TabSheet1);
+    ui::showOnlyPage(PageControl1, TabSheet1);
 }
 
 TfoCadEquipDiversos::~TfoCadEquipDiversos()
@@ -284,7 +285,7 @@ void TfoCadEquipDiversos::FormShow()
     reportFailure(tbDiv.open());
     m_ordemDiv = PorCilindro;
     AbreDiversos();
-    showOnly(TabSheet1);
+    ui::showOnlyPage(PageControl1, TabSheet1);
     DBGrid1->setFocus();
 }
 
@@ -311,17 +312,6 @@ void TfoCadEquipDiversos::AbreDiversos()
         return;
     }
     qrDiv.first();
-}
-
-void TfoCadEquipDiversos::showOnly(QWidget *tab)
-{
-    const int shown = PageControl1->indexOf(tab);
-    PageControl1->setTabVisible(shown, true);
-    PageControl1->setCurrentIndex(shown);
-    for (int i = 0; i < PageControl1->count(); ++i) {
-        if (i != shown)
-            PageControl1->setTabVisible(i, false);
-    }
 }
 
 // Moves tbDiv to the record under the list's cursor.
@@ -364,7 +354,7 @@ void TfoCadEquipDiversos::btIncluirClick()
         prompt::error(set.message());
         return;
     }
-    showOnly(TabSheet2);
+    ui::showOnlyPage(PageControl1, TabSheet2);
     DBEdit2->setFocus();
 }
 
@@ -374,7 +364,7 @@ void TfoCadEquipDiversos::btAlterarClick()
         return;
     if (!EditaRegistro(tbDiv))
         return;
-    showOnly(TabSheet2);
+    ui::showOnlyPage(PageControl1, TabSheet2);
     DBEdit2->setFocus();
 }
 
@@ -434,7 +424,7 @@ void TfoCadEquipDiversos::btGravarClick()
     AbreDiversos();
     // The list comes back on the record just saved.
     qrDiv.locate(kCodigo, code);
-    showOnly(TabSheet1);
+    ui::showOnlyPage(PageControl1, TabSheet1);
     DBGrid1->setFocus();
 }
 
@@ -444,7 +434,7 @@ void TfoCadEquipDiversos::btCancelarClick()
         return;
     tbDiv.cancel();
     m_binder->refresh();
-    showOnly(TabSheet1);
+    ui::showOnlyPage(PageControl1, TabSheet1);
     DBGrid1->setFocus();
 }
 

@@ -102,7 +102,6 @@ private:
     void AbreDiversos();
     bool findListedRow();
     bool sealIsFree();
-    void showOnly(QWidget *tab);
 
     int m_ordemDiv = PorCilindro;
     ui::FieldBinder *m_binder = nullptr;
