@@ -143,10 +143,10 @@ void useDataDirectory(const QString &root)
     const QString maker = QDir(root).filePath(QStringLiteral("maker"));
     QDir().mkpath(maker);
     store::Databases::setMakerFolder(maker);
-    store::ConnectionSpec spec;
-    spec.kind = store::ConnectionSpec::Kind::Sqlite;
-    spec.directory = dataDirectory(root);
-    store::Databases::setAliasSpec(spec);
+    store::ConnectionSpec location;
+    location.kind = store::ConnectionSpec::Kind::Sqlite;
+    location.directory = dataDirectory(root);
+    store::Databases::setAliasSpec(location);
 }
 
 // --- the child: one opening of the query ------------------------------------------------

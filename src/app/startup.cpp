@@ -97,9 +97,9 @@ store::Result prepareFirstRun()
         return store::Result::failure(QStringLiteral("Não foi possível criar a pasta %1.")
                                           .arg(QDir::toNativeSeparators(data)));
     store::Database *db = nullptr;
-    store::ConnectionSpec spec;
-    spec.directory = data;
-    store::Databases::setAliasSpec(spec);
+    store::ConnectionSpec location;
+    location.directory = data;
+    store::Databases::setAliasSpec(location);
     store::Result r = store::Databases::open(QStringLiteral("NORVAK"), &db);
     if (r)
         r = shell::generateDemoData(*db, shell::DemoSizes{});
@@ -179,9 +179,8 @@ StartUp::~StartUp()
     for (QWidget *window : QApplication::topLevelWidgets())
         windows.append(window);
     for (const QPointer<QWidget> &window : std::as_const(windows)) {
-        if (window && window != m_objects->menuFilial.get()
-            && window != m_objects->menuExtintor.get()
-            && window->testAttribute(Qt::WA_DeleteOnClose))
+        if (window && window != m_objects->menuFilial.get() &&
+            window != m_objects->menuExtintor.get() && window->testAttribute(Qt::WA_DeleteOnClose))
             delete window.data();
     }
     m_objects->dmMovPed.reset();

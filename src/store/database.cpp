@@ -39,9 +39,9 @@ QString registryKey(const QString &nameOrPath)
 
 } // namespace
 
-Database::Database(const QString &name, const ConnectionSpec &spec,
+Database::Database(const QString &name, const ConnectionSpec &location,
                    std::unique_ptr<Backend> backend)
-    : m_name(name), m_spec(spec), m_backend(std::move(backend))
+    : m_name(name), m_spec(location), m_backend(std::move(backend))
 {}
 
 Database::~Database() = default;
@@ -325,27 +325,28 @@ ConnectionSpec Databases::aliasSpec()
         return *registry().aliasSpec;
     QSettings ini(configFilePath(), QSettings::IniFormat);
     ini.beginGroup(aliasName());
-    ConnectionSpec spec;
+    ConnectionSpec location;
     const QString driver =
         ini.value(QStringLiteral("Driver"), QStringLiteral("sqlite")).toString().toLower();
-    spec.kind = driver.startsWith(QLatin1String("post")) || driver == QLatin1String("qpsql")
-                    ? ConnectionSpec::Kind::Postgres
-                    : ConnectionSpec::Kind::Sqlite;
-    spec.directory = ini.value(QStringLiteral("Directory"),
-                               QDir(makerFolder()).filePath(QStringLiteral("dados")))
-                         .toString();
-    spec.host = ini.value(QStringLiteral("Host"), spec.host).toString();
-    spec.port = ini.value(QStringLiteral("Port"), spec.port).toInt();
-    spec.databaseName = ini.value(QStringLiteral("Database"), QStringLiteral("norvak")).toString();
-    spec.user = ini.value(QStringLiteral("User")).toString();
-    spec.password = ini.value(QStringLiteral("Password")).toString();
-    spec.schema = ini.value(QStringLiteral("Schema")).toString();
-    return spec;
+    location.kind = driver.startsWith(QLatin1String("post")) || driver == QLatin1String("qpsql")
+                        ? ConnectionSpec::Kind::Postgres
+                        : ConnectionSpec::Kind::Sqlite;
+    location.directory = ini.value(QStringLiteral("Directory"),
+                                   QDir(makerFolder()).filePath(QStringLiteral("dados")))
+                             .toString();
+    location.host = ini.value(QStringLiteral("Host"), location.host).toString();
+    location.port = ini.value(QStringLiteral("Port"), location.port).toInt();
+    location.databaseName =
+        ini.value(QStringLiteral("Database"), QStringLiteral("norvak")).toString();
+    location.user = ini.value(QStringLiteral("User")).toString();
+    location.password = ini.value(QStringLiteral("Password")).toString();
+    location.schema = ini.value(QStringLiteral("Schema")).toString();
+    return location;
 }
 
-void Databases::setAliasSpec(const ConnectionSpec &spec)
+void Databases::setAliasSpec(const ConnectionSpec &location)
 {
-    registry().aliasSpec = spec;
+    registry().aliasSpec = location;
 }
 
 void Databases::clearAliasSpec()
@@ -366,24 +367,24 @@ Result Databases::open(const QString &nameOrPath, Database **out)
         *out = it->second.get();
         return {};
     }
-    ConnectionSpec spec;
+    ConnectionSpec location;
     if (isAlias(nameOrPath)) {
-        spec = aliasSpec();
+        location = aliasSpec();
     } else {
-        spec.kind = ConnectionSpec::Kind::Sqlite;
-        spec.directory = key;
+        location.kind = ConnectionSpec::Kind::Sqlite;
+        location.directory = key;
     }
     if (r.connections == 0)
         qAddPostRoutine(&Databases::closeAll); // connections go before the application object
     const QString connection = QStringLiteral("store-%1").arg(++r.connections);
-    auto backend = spec.kind == ConnectionSpec::Kind::Postgres
-                       ? makePostgresBackend(spec, connection)
-                       : makeSqliteBackend(spec, connection);
+    auto backend = location.kind == ConnectionSpec::Kind::Postgres
+                       ? makePostgresBackend(location, connection)
+                       : makeSqliteBackend(location, connection);
     if (const Result opened = backend->open(); !opened)
         return opened;
-    std::unique_ptr<Database> db(new Database(key, spec, std::move(backend)));
-    const bool makerFolderDb = spec.kind == ConnectionSpec::Kind::Sqlite &&
-                               QDir::cleanPath(QDir(spec.directory).absolutePath()) ==
+    std::unique_ptr<Database> db(new Database(key, location, std::move(backend)));
+    const bool makerFolderDb = location.kind == ConnectionSpec::Kind::Sqlite &&
+                               QDir::cleanPath(QDir(location.directory).absolutePath()) ==
                                    QDir::cleanPath(QDir(makerFolder()).absolutePath());
     if (const Result created =
             db->createMissingTables(makerFolderDb ? makerTables() : dataTables());

@@ -49,7 +49,7 @@ public:
 
     const QString &name() const { return m_name; }
     Dialect dialect() const;
-    const ConnectionSpec &spec() const { return m_spec; }
+    const ConnectionSpec &location() const { return m_spec; }
 
     // Local SQL in, rows out. Parameters are matched by name, any case.
     Result select(const QString &localSql, const QVariantMap &params, RowSet &out);
@@ -82,7 +82,7 @@ public:
 
 private:
     friend class Databases;
-    Database(const QString &name, const ConnectionSpec &spec, std::unique_ptr<Backend> backend);
+    Database(const QString &name, const ConnectionSpec &location, std::unique_ptr<Backend> backend);
     Result createMissingTables(const QList<TableDef> &tables);
     const TableDef *declaration(const QString &sqlName) const;
     Result checkTablePaths(const QStringList &paths) const;
@@ -111,7 +111,7 @@ public:
     // folder when the file says nothing.
     static ConnectionSpec aliasSpec();
     // Overrides the ini file for this run (tests).
-    static void setAliasSpec(const ConnectionSpec &spec);
+    static void setAliasSpec(const ConnectionSpec &location);
     static void clearAliasSpec(); // back to the ini file
 
     // The alias in any letter case, or a directory path. Opens on first use and creates the

@@ -44,8 +44,8 @@ FieldType typeOf(int metaType)
 class PostgresBackend final : public Backend
 {
 public:
-    PostgresBackend(const ConnectionSpec &spec, const QString &connection)
-        : m_spec(spec), m_connection(connection), m_locks(connection)
+    PostgresBackend(const ConnectionSpec &location, const QString &connection)
+        : m_spec(location), m_connection(connection), m_locks(connection)
     {}
     ~PostgresBackend() override { close(); }
 
@@ -292,9 +292,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> makePostgresBackend(const ConnectionSpec &spec, const QString &connection)
+std::unique_ptr<Backend> makePostgresBackend(const ConnectionSpec &location,
+                                             const QString &connection)
 {
-    return std::make_unique<PostgresBackend>(spec, connection);
+    return std::make_unique<PostgresBackend>(location, connection);
 }
 
 } // namespace store

@@ -111,9 +111,9 @@ private:
 class SqliteBackend final : public Backend
 {
 public:
-    SqliteBackend(const ConnectionSpec &spec, const QString &connection)
-        : m_spec(spec), m_connection(connection),
-          m_locks(QDir(spec.directory).filePath(QStringLiteral("norvak.locks")))
+    SqliteBackend(const ConnectionSpec &location, const QString &connection)
+        : m_spec(location), m_connection(connection),
+          m_locks(QDir(location.directory).filePath(QStringLiteral("norvak.locks")))
     {}
     ~SqliteBackend() override { close(); }
 
@@ -431,9 +431,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> makeSqliteBackend(const ConnectionSpec &spec, const QString &connection)
+std::unique_ptr<Backend> makeSqliteBackend(const ConnectionSpec &location,
+                                           const QString &connection)
 {
-    return std::make_unique<SqliteBackend>(spec, connection);
+    return std::make_unique<SqliteBackend>(location, connection);
 }
 
 FieldDef fieldFromColumnType(const QString &name, const QString &typeName)

@@ -2,7 +2,7 @@
 
 namespace testing {
 
-Probe::Probe(const store::ConnectionSpec &spec) : m_spec(spec) {}
+Probe::Probe(const store::ConnectionSpec &location) : m_spec(location) {}
 
 Probe::~Probe()
 {

@@ -11,7 +11,7 @@ namespace testing {
 class Probe
 {
 public:
-    explicit Probe(const store::ConnectionSpec &spec);
+    explicit Probe(const store::ConnectionSpec &location);
     ~Probe();
 
     // Starts "hold": the probe edits the row and keeps its lock; true once it says so.

@@ -19,8 +19,7 @@ const char backendPostgres[] = "postgres";
 bool isCiRun()
 {
     const QString ci = qEnvironmentVariable("CI").trimmed();
-    return ci.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-           || ci == QLatin1String("1");
+    return ci.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || ci == QLatin1String("1");
 }
 
 QString serverText()
@@ -92,51 +91,51 @@ bool parseConnectionText(const QString &text, QHash<QString, QString> &out, QStr
     }
 }
 
-// The server part of a connection spec from EXTINTOR_TEST_PG. Keys a spec cannot carry
+// The server part of a connection location from EXTINTOR_TEST_PG. Keys a location cannot carry
 // (sslmode...) are left out.
-bool serverSpec(const QString &text, store::ConnectionSpec &spec, QString *error)
+bool serverSpec(const QString &text, store::ConnectionSpec &location, QString *error)
 {
     QHash<QString, QString> pairs;
     if (!parseConnectionText(text, pairs, error))
         return false;
-    spec.kind = store::ConnectionSpec::Kind::Postgres;
+    location.kind = store::ConnectionSpec::Kind::Postgres;
     if (!pairs.value(QStringLiteral("hostaddr")).isEmpty())
-        spec.host = pairs.value(QStringLiteral("hostaddr"));
+        location.host = pairs.value(QStringLiteral("hostaddr"));
     else if (!pairs.value(QStringLiteral("host")).isEmpty())
-        spec.host = pairs.value(QStringLiteral("host"));
+        location.host = pairs.value(QStringLiteral("host"));
     if (pairs.contains(QStringLiteral("port"))) {
         bool ok = false;
-        spec.port = pairs.value(QStringLiteral("port")).toInt(&ok);
-        if (!ok || spec.port <= 0 || spec.port > 65535) {
+        location.port = pairs.value(QStringLiteral("port")).toInt(&ok);
+        if (!ok || location.port <= 0 || location.port > 65535) {
             *error = QStringLiteral("bad port \"%1\"").arg(pairs.value(QStringLiteral("port")));
             return false;
         }
     }
     // libpq's defaults: the user is the login name, the database is named after the user.
-    spec.user = pairs.value(QStringLiteral("user"), qEnvironmentVariable("USER"));
-    spec.password = pairs.value(QStringLiteral("password"));
-    spec.databaseName = pairs.value(QStringLiteral("dbname"), spec.user);
+    location.user = pairs.value(QStringLiteral("user"), qEnvironmentVariable("USER"));
+    location.password = pairs.value(QStringLiteral("password"));
+    location.databaseName = pairs.value(QStringLiteral("dbname"), location.user);
     return true;
 }
 
 // Runs statements on a short connection of our own, beside the store's.
-store::Result runOnServer(const store::ConnectionSpec &spec, const QStringList &statements)
+store::Result runOnServer(const store::ConnectionSpec &location, const QStringList &statements)
 {
     const QString connection = QStringLiteral("testing-server-admin");
     QString error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-        db.setHostName(spec.host);
-        db.setPort(spec.port);
-        db.setDatabaseName(spec.databaseName);
-        db.setUserName(spec.user);
-        db.setPassword(spec.password);
+        db.setHostName(location.host);
+        db.setPort(location.port);
+        db.setDatabaseName(location.databaseName);
+        db.setUserName(location.user);
+        db.setPassword(location.password);
         db.setConnectOptions(QStringLiteral("connect_timeout=10"));
         if (!db.open()) {
             error = QStringLiteral("cannot connect to PostgreSQL at %1:%2 (database %3): %4")
-                        .arg(spec.host)
-                        .arg(spec.port)
-                        .arg(spec.databaseName, db.lastError().text());
+                        .arg(location.host)
+                        .arg(location.port)
+                        .arg(location.databaseName, db.lastError().text());
         } else {
             QSqlQuery query(db);
             for (const QString &sql : statements) {
@@ -154,8 +153,8 @@ store::Result runOnServer(const store::ConnectionSpec &spec, const QStringList &
 
 QString quotedIdentifier(const QString &name)
 {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\""))
-           + QLatin1Char('"');
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
 }
 
 // Unique among the processes alive on this machine; a leftover of a killed run with the same
@@ -216,12 +215,10 @@ TestDatabase::TestDatabase(const QString &backend, const std::source_location &w
         return;
 
     store::Databases::setAliasSpec(m_spec);
-    const store::Result opened = store::Databases::open(store::Databases::aliasName(),
-                                                        &m_database);
+    const store::Result opened = store::Databases::open(store::Databases::aliasName(), &m_database);
     if (!opened) {
         m_database = nullptr;
-        fail(QStringLiteral("cannot open the %1 test database: %2")
-                 .arg(backend, opened.message()),
+        fail(QStringLiteral("cannot open the %1 test database: %2").arg(backend, opened.message()),
              where);
         return;
     }
@@ -267,11 +264,10 @@ bool TestDatabase::setUpPostgres(const std::source_location &where)
     }
     m_spec.schema = nextSchemaName();
     const QString schema = quotedIdentifier(m_spec.schema);
-    const store::Result created
-        = runOnServer(m_spec,
-                      {QStringLiteral("SET client_min_messages TO warning"),
-                       QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema),
-                       QStringLiteral("CREATE SCHEMA %1").arg(schema)});
+    const store::Result created =
+        runOnServer(m_spec, {QStringLiteral("SET client_min_messages TO warning"),
+                             QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema),
+                             QStringLiteral("CREATE SCHEMA %1").arg(schema)});
     if (!created) {
         fail(QStringLiteral("cannot create the test schema: %1").arg(created.message()), where);
         return false;
@@ -286,11 +282,10 @@ TestDatabase::~TestDatabase()
     store::Databases::closeAll();
     m_database = nullptr;
     if (m_schemaCreated) {
-        const store::Result dropped
-            = runOnServer(m_spec,
-                          {QStringLiteral("SET client_min_messages TO warning"),
-                           QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE")
-                               .arg(quotedIdentifier(m_spec.schema))});
+        const store::Result dropped =
+            runOnServer(m_spec, {QStringLiteral("SET client_min_messages TO warning"),
+                                 QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE")
+                                     .arg(quotedIdentifier(m_spec.schema))});
         if (!dropped)
             qWarning().noquote() << "cannot drop the test schema:" << dropped.message();
     }

@@ -34,7 +34,7 @@ public:
 
     bool isReady() const { return m_ready; } // false: the test was skipped or failed
     store::Database *database() const { return m_database; }
-    store::ConnectionSpec spec() const { return m_spec; }
+    store::ConnectionSpec location() const { return m_spec; }
     QString makerFolder() const;
     QString dataDirectory() const; // sqlite: the data directory
 
@@ -50,9 +50,9 @@ private:
 };
 
 // Opens the alias for a test body, skipping/failing like the constructor.
-#define TEST_DATABASE(name, backend)                                                   \
-    testing::TestDatabase name(backend);                                               \
-    if (!name.isReady())                                                               \
+#define TEST_DATABASE(name, backend)                                                               \
+    testing::TestDatabase name(backend);                                                           \
+    if (!name.isReady())                                                                           \
         return;
 
 } // namespace testing

@@ -312,12 +312,12 @@ void TestStartUp::unusableDataDirectory()
     QTemporaryDir maker;
     store::Databases::closeAll();
     store::Databases::setMakerFolder(maker.path());
-    store::ConnectionSpec spec;
-    spec.directory = maker.filePath(QStringLiteral("sumiu"));
-    store::Databases::setAliasSpec(spec);
+    store::ConnectionSpec location;
+    location.directory = maker.filePath(QStringLiteral("sumiu"));
+    store::Databases::setAliasSpec(location);
     const store::Result r = app::StartUp::openData();
     QVERIFY(!r);
-    QVERIFY2(r.message().contains(spec.directory), qPrintable(r.message()));
+    QVERIFY2(r.message().contains(location.directory), qPrintable(r.message()));
 }
 
 void TestStartUp::firstRunMakesTheDemo()

@@ -18,23 +18,23 @@ int main(int argc, char *argv[])
                "<schema>, then hold|count ...\n";
         return 2;
     }
-    store::ConnectionSpec spec;
+    store::ConnectionSpec location;
     int at = 1;
     if (args[at] == QLatin1String("sqlite")) {
-        spec.kind = store::ConnectionSpec::Kind::Sqlite;
-        spec.directory = args[at + 1];
+        location.kind = store::ConnectionSpec::Kind::Sqlite;
+        location.directory = args[at + 1];
         at += 2;
     } else {
-        spec.kind = store::ConnectionSpec::Kind::Postgres;
-        spec.host = args[at + 1];
-        spec.port = args[at + 2].toInt();
-        spec.databaseName = args[at + 3];
-        spec.user = args[at + 4];
-        spec.password = args[at + 5];
-        spec.schema = args[at + 6];
+        location.kind = store::ConnectionSpec::Kind::Postgres;
+        location.host = args[at + 1];
+        location.port = args[at + 2].toInt();
+        location.databaseName = args[at + 3];
+        location.user = args[at + 4];
+        location.password = args[at + 5];
+        location.schema = args[at + 6];
         at += 7;
     }
-    store::Databases::setAliasSpec(spec);
+    store::Databases::setAliasSpec(location);
     const QString command = args.value(at);
     store::Table table(QStringLiteral("NORVAK"), args.value(at + 1));
     if (const store::Result r = table.open(); !r) {

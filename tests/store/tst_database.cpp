@@ -62,9 +62,9 @@ void TestDatabase::openingCreatesMissingTablesOnly()
     QVERIFY(db->execute(QStringLiteral("INSERT INTO exmarca (Cod_Marca, Extra) VALUES ('K', 'x')"),
                         {}));
     QVERIFY(db->dropTable(QStringLiteral("ExDivers.db")));
-    const ConnectionSpec spec = tdb.spec();
+    const ConnectionSpec location = tdb.location();
     Databases::closeAll();
-    Databases::setAliasSpec(spec);
+    Databases::setAliasSpec(location);
     QVERIFY(Databases::open(QStringLiteral("NORVAK"), &db));
     QVERIFY(db->tableExists(QStringLiteral("ExDivers.db"))); // a newer version's table
     Table marcas(QStringLiteral("NORVAK"), QStringLiteral("EXMARCA.db"));
@@ -157,9 +157,9 @@ void TestDatabase::tablesOutliveAClosedRegistry()
     QVERIFY(marcas.field(QStringLiteral("Cod_Marca")).setAsString(QStringLiteral("A")));
     QVERIFY(marcas.post());
     // The connections are closed under an open table: its next write opens them again.
-    const ConnectionSpec spec = tdb.spec();
+    const ConnectionSpec location = tdb.location();
     Databases::closeAll();
-    Databases::setAliasSpec(spec);
+    Databases::setAliasSpec(location);
     QVERIFY(marcas.edit());
     QVERIFY(marcas.field(QStringLiteral("Cod_Marca")).setAsString(QStringLiteral("B")));
     QVERIFY2(marcas.post(), qPrintable(marcas.lastError()));
@@ -180,9 +180,9 @@ void TestDatabase::configurationFile()
         ini.setValue(QStringLiteral("Directory"), maker.filePath(QStringLiteral("dados-teste")));
     }
     Databases::clearAliasSpec();
-    const ConnectionSpec spec = Databases::aliasSpec();
-    QCOMPARE(spec.kind, ConnectionSpec::Kind::Sqlite);
-    QCOMPARE(spec.directory, maker.filePath(QStringLiteral("dados-teste")));
+    const ConnectionSpec location = Databases::aliasSpec();
+    QCOMPARE(location.kind, ConnectionSpec::Kind::Sqlite);
+    QCOMPARE(location.directory, maker.filePath(QStringLiteral("dados-teste")));
     Database *db = nullptr;
     QVERIFY(Databases::open(QStringLiteral("NORVAK"), &db));
     QVERIFY(QFile::exists(maker.filePath(QStringLiteral("dados-teste/norvak.sqlite3"))));

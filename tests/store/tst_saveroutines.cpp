@@ -41,7 +41,7 @@ void TestSaveRoutines::gravaRegistroSaves()
     QVERIFY(GravaRegistro(table));
     QVERIFY(prompts.messages().isEmpty());
     // Written through at once: another process sees the row.
-    testing::Probe probe(tdb.spec());
+    testing::Probe probe(tdb.location());
     QCOMPARE(probe.count(QStringLiteral("Itens.DB")), 6);
 }
 
@@ -83,7 +83,7 @@ void TestSaveRoutines::editaRegistroWaitsForTheOtherUser()
 {
     QFETCH(QString, backend);
     SAMPLE_DATABASE(tdb, backend);
-    testing::Probe other(tdb.spec());
+    testing::Probe other(tdb.location());
     QVERIFY(other.hold(QStringLiteral("Itens.DB"), QStringLiteral("Codigo"), QStringLiteral("2")));
 
     Table table(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));
@@ -112,7 +112,7 @@ void TestSaveRoutines::editaRegistroWaitsForTheOtherUser()
     QVERIFY(EditaRegistro(table));
     QVERIFY(prompts.messages().isEmpty());
     // While we edit, the other workstation is refused.
-    testing::Probe third(tdb.spec());
+    testing::Probe third(tdb.location());
     QVERIFY(!third.hold(QStringLiteral("Itens.DB"), QStringLiteral("Codigo"), QStringLiteral("2")));
     QVERIFY(table.post());
 }
@@ -121,7 +121,7 @@ void TestSaveRoutines::lockVanishesWithAKilledHolder()
 {
     QFETCH(QString, backend);
     SAMPLE_DATABASE(tdb, backend);
-    testing::Probe crashing(tdb.spec());
+    testing::Probe crashing(tdb.location());
     QVERIFY(
         crashing.hold(QStringLiteral("Itens.DB"), QStringLiteral("Codigo"), QStringLiteral("4")));
     Table table(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));
