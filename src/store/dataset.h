@@ -230,6 +230,8 @@ private:
         QByteArray bytes;             // the column's texts one after another
         std::vector<quint32> offsets; // row i is bytes[offsets[i], offsets[i + 1])
         std::vector<bool> isText;     // false for null cells
+        bool sorted = true;           // nulls first, then texts in byte order
+        int firstText = 0;            // when sorted: the rows before it are null
     };
     mutable ColumnText m_columnText;
     const ColumnText &columnText(int column) const;

@@ -136,6 +136,35 @@ bool Dataset::locate(const QString &fieldList, const QVariantList &values, Locat
         // the column instead of every row.
         const Needle &n = needles[0];
         const ColumnText &text = columnText(n.column);
+        auto cellAt = [&text](int row) {
+            Cell cell;
+            cell.kind = Cell::Text;
+            cell.data = text.bytes.constData() + text.offsets[size_t(row)];
+            cell.size = int(text.offsets[size_t(row) + 1] - text.offsets[size_t(row)]);
+            return cell;
+        };
+        if (n.kind == Needle::Bytes && text.sorted) {
+            // A list in the searched field's order: the first row not below the typed text is
+            // the only candidate, as every row beginning with it follows.
+            Cell wanted;
+            wanted.kind = Cell::Text;
+            wanted.data = n.bytes.constData();
+            wanted.size = int(n.bytes.size());
+            int low = text.firstText;
+            int high = recordCount();
+            while (low < high) {
+                const int middle = low + (high - low) / 2;
+                if (compareCells(cellAt(middle), wanted) < 0)
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            if (low >= recordCount() || !cellMatches(n, cellAt(low)) || !checkBrowseMode())
+                return false;
+            setCurrent(low);
+            m_bof = m_eof = false;
+            return true;
+        }
         for (int row = 0; row < recordCount(); ++row) {
             if (!text.isText[size_t(row)])
                 continue;
@@ -191,11 +220,20 @@ const Dataset::ColumnText &Dataset::columnText(int column) const
     text.offsets.reserve(m_rows.size() + 1);
     text.isText.reserve(m_rows.size());
     text.offsets.push_back(0);
+    Cell previous;
     for (const QByteArray &row : m_rows) {
         const Cell cell = RowReader::cell(row, column);
         const bool isText = cell.kind == Cell::Text;
         if (isText)
             text.bytes.append(cell.data, cell.size);
+        else if (cell.kind != Cell::Null || previous.kind != Cell::Null)
+            text.sorted = false; // a null after a text, or a cell that is no text
+        if (isText && previous.kind == Cell::Text && compareCells(previous, cell) > 0)
+            text.sorted = false;
+        if (!isText && text.sorted)
+            ++text.firstText;
+        if (isText)
+            previous = cell;
         text.isText.push_back(isText);
         text.offsets.push_back(quint32(text.bytes.size()));
     }

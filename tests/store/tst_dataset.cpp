@@ -236,6 +236,29 @@ void TestDataset::keysAndIndexes()
     QVERIFY(table.open()); // the same order when read from the backend
     QCOMPARE(column(table, QStringLiteral("Nome")),
              QStringList({"Extintor CO2", "Extintor PQS", "Mangueira", "extintor água", "Ágata"}));
+    // Searching a list in the searched field's own order lands on the first match.
+    struct Search
+    {
+        const char *typed;
+        bool partial;
+        const char *found; // null: not found, the row stays
+    };
+    const Search searches[] = {{"Ext", true, "Extintor CO2"},
+                               {"Extintor P", true, "Extintor PQS"},
+                               {"Mangueira", false, "Mangueira"},
+                               {"Manguei", false, nullptr},
+                               {"Extintor Z", true, nullptr},
+                               {"extintor", true, "extintor água"},
+                               {"Á", true, "Ágata"},
+                               {"", true, nullptr}};
+    for (const Search &search : searches) {
+        table.last();
+        const bool ok = table.locate(QStringLiteral("Nome"), QString::fromUtf8(search.typed),
+                                     {false, search.partial});
+        QCOMPARE(ok, search.found != nullptr);
+        QCOMPARE(table.field(QStringLiteral("Nome")).asString(),
+                 QString::fromUtf8(search.found ? search.found : "Ágata"));
+    }
     QVERIFY(table.setKey());
     QVERIFY(table.field(QStringLiteral("Nome")).setAsString(QStringLiteral("F")));
     table.gotoNearest();
@@ -245,6 +268,8 @@ void TestDataset::keysAndIndexes()
 
     QVERIFY(table.setIndexFieldNames(QStringLiteral("Grupo;Nome")));
     QCOMPARE(column(table, QStringLiteral("Codigo")), QStringList({"3", "4", "2", "5", "1"}));
+    QVERIFY(table.locate(QStringLiteral("Grupo"), QStringLiteral("B"))); // blanks first
+    QCOMPARE(table.field(QStringLiteral("Codigo")).asInteger(), 5);
     QVERIFY(table.findKey({QStringLiteral("B")})); // a partial key: the first B
     QCOMPARE(table.field(QStringLiteral("Codigo")).asInteger(), 5);
     QVERIFY(!table.setIndexName(QStringLiteral("IxNaoExiste")));
