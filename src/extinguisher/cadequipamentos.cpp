@@ -4,6 +4,7 @@
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
+#include "ui/named.h"
 #include "ui/pages.h"
 #include "ui/browseeditbuttons.h"
 #include "ui/clientchooser.h"
@@ -31,6 +32,9 @@
 #include <utility>
 
 namespace extinguisher {
+
+using ui::button;
+using ui::named;
 
 QDate firstOfMonth(const QDate &date)
 {
@@ -75,17 +79,6 @@ QString equipmentOrderClause(int ordem)
     default:
         return QStringLiteral(" ORDER BY NUM_ORDEM");
     }
-}
-
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QPushButton *button(const char *name, const QString &caption, QWidget *parent)
-{
-    return named(new QPushButton(caption, parent), name);
 }
 
 QLineEdit *searchEdit(const char *name, const QString &placeholder, QWidget *parent)

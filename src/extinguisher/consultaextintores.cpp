@@ -1,6 +1,7 @@
 #include "extinguisher/consultaextintores.h"
 
 #include "store/prompt.h"
+#include "ui/named.h"
 #include "ui/datasetgrid.h"
 #include "ui/listsearch.h"
 
@@ -16,13 +17,9 @@
 
 namespace extinguisher {
 
-namespace {
+using ui::named;
 
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+namespace {
 
 QLineEdit *searchEdit(const char *name, const QString &placeholder, QWidget *parent)
 {

@@ -2,6 +2,7 @@
 
 #include "store/prompt.h"
 #include "store/saveroutines.h"
+#include "ui/named.h"
 #include "ui/pages.h"
 #include "ui/browseeditbuttons.h"
 #include "ui/datasetgrid.h"
@@ -23,6 +24,9 @@
 #include <limits>
 
 namespace extinguisher {
+
+using ui::button;
+using ui::named;
 
 std::optional<qint32> nextMaterialCode(const QVariant &highestCode)
 {
@@ -64,17 +68,6 @@ QString orderClause(int ordem)
     default:
         return QStringLiteral(" ORDER BY CILINDRO");
     }
-}
-
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QPushButton *button(const char *name, const QString &caption, QWidget *parent)
-{
-    return named(new QPushButton(caption, parent), name);
 }
 
 void reportFailure(const store::Result &result)
