@@ -1,3 +1,4 @@
+#include "common/noprompts.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "extinguisher/cadequipamentos.h"
@@ -220,22 +221,10 @@ public:
         return keys.join(QLatin1Char(','));
     }
 
-    const char *shownTexts()
-    {
-        m_shown = prompts.texts().join(QLatin1Char('|')).toUtf8();
-        return m_shown.constData();
-    }
-
     prompt::ScriptedService prompts;
     QPointer<TfoCadEquipamentos> screen;
     bool ready = false;
-
-private:
-    QByteArray m_shown;
 };
-
-// No message box was shown; otherwise the texts shown.
-#define VERIFY_NO_MESSAGES(r) QVERIFY2((r).prompts.messages().isEmpty(), (r).shownTexts())
 
 // Rows of a table for every backend of the run: "<backend>: <case>".
 template <class AddCase> void forEachBackend(AddCase addCase)
@@ -527,7 +516,7 @@ void TestCadEquipamentos::includeKey()
     QVERIFY(registry->DBLookupComboBox1->hasFocus());
     registry.type(registry->DBEdit1, QStringLiteral("CIL-9"));
     QTest::mouseClick(registry->btGravar, Qt::LeftButton);
-    VERIFY_NO_MESSAGES(registry);
+    VERIFY_NO_MESSAGES(registry.prompts);
     QCOMPARE(registry->mode(), Mode::Browsing);
     QVERIFY(registry->DBGrid2->hasFocus());
     const QVariantMap stored = storedEquipment(client, building, ordem);
@@ -613,7 +602,7 @@ void TestCadEquipamentos::sealCheck()
         QVERIFY(storedEquipment(10, 1, ordem).isEmpty());
         return;
     }
-    VERIFY_NO_MESSAGES(registry);
+    VERIFY_NO_MESSAGES(registry.prompts);
     QCOMPARE(registry->mode(), Mode::Browsing);
     const QVariantMap stored = storedEquipment(10, 1, ordem);
     QVERIFY(!stored.isEmpty());
@@ -645,7 +634,7 @@ void TestCadEquipamentos::datesMoveToFirstOfMonth()
 
     // Saving unchanged seal S-100 does not find the extinguisher's own seal.
     QTest::mouseClick(registry->btGravar, Qt::LeftButton);
-    VERIFY_NO_MESSAGES(registry);
+    VERIFY_NO_MESSAGES(registry.prompts);
     const QVariantMap stored = storedEquipment(10, 1, "1");
     QCOMPARE(stored.value("dt_carga").toDate(), QDate(2024, 5, 1));
     QCOMPARE(stored.value("dt_reteste").toDate(), QDate(2027, 11, 1));
@@ -699,7 +688,7 @@ void TestCadEquipamentos::conditionChoice()
     QVERIFY(registry->tbEquip.field("Situacao").isNull());
 
     QTest::mouseClick(save ? registry->btGravar : registry->btCancelar, Qt::LeftButton);
-    VERIFY_NO_MESSAGES(registry);
+    VERIFY_NO_MESSAGES(registry.prompts);
     QCOMPARE(registry->mode(), Mode::Browsing);
     const QVariantMap stored = storedEquipment(10, 1, "1");
     const bool cleared = save && outOfService;
@@ -855,7 +844,7 @@ void TestCadEquipamentos::sealChange()
     QCOMPARE(storedEquipment(10, 1, ordem).value("inmetro").toString(),
              ordem == "1" ? QStringLiteral("S-100") : QString());
     QTest::mouseClick(registry->btGravar, Qt::LeftButton);
-    VERIFY_NO_MESSAGES(registry);
+    VERIFY_NO_MESSAGES(registry.prompts);
     QCOMPARE(storedEquipment(10, 1, ordem).value("inmetro").toString(), finalSeal);
     QCOMPARE(history(10, 1, ordem), expected);
 }

@@ -1,3 +1,4 @@
+#include "common/noprompts.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "extinguisher/consultaextintores.h"
@@ -122,21 +123,10 @@ public:
     }
     QString current() const { return label(screen->qrEquip.currentRow()); }
 
-    const char *shownTexts()
-    {
-        m_shown = prompts.texts().join(QLatin1Char('|')).toUtf8();
-        return m_shown.constData();
-    }
-
     prompt::ScriptedService prompts;
     QPointer<TfoConsultaExtintores> screen;
     bool ready = false;
-
-private:
-    QByteArray m_shown;
 };
-
-#define VERIFY_NO_MESSAGES(c) QVERIFY2((c).prompts.messages().isEmpty(), (c).shownTexts())
 
 template <class AddCase> void forEachBackend(AddCase addCase)
 {
@@ -200,7 +190,7 @@ void TestConsultaExtintores::opening()
     QVERIFY(seed());
     Consultation c;
     QVERIFY(c.ready);
-    VERIFY_NO_MESSAGES(c);
+    VERIFY_NO_MESSAGES(c.prompts);
 
     QCOMPARE(c->windowTitle(), QStringLiteral("Consulta Selos de Extintores"));
     QStringList titles;
@@ -293,7 +283,7 @@ void TestConsultaExtintores::orderAndActiveOnly()
     const int other = order == 1 ? 2 : 1;
     c.enter(other);
     QCOMPARE(c.listed(), other == 1 ? activeBySeal : activeByCylinder);
-    VERIFY_NO_MESSAGES(c);
+    VERIFY_NO_MESSAGES(c.prompts);
 }
 
 void TestConsultaExtintores::locateAsTyped_data()
@@ -349,7 +339,7 @@ void TestConsultaExtintores::locateAsTyped()
     QTest::keyClicks(c.searchField(field), typed);
     QCOMPARE(c.current(), found.isEmpty() ? before : found);
     QCOMPARE(c->DBGrid1->currentIndex().row(), c->qrEquip.currentRow());
-    VERIFY_NO_MESSAGES(c);
+    VERIFY_NO_MESSAGES(c.prompts);
 }
 
 QTEST_MAIN(TestConsultaExtintores)

@@ -1,3 +1,4 @@
+#include "common/noprompts.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "extinguisher/equipdiversos.h"
@@ -146,22 +147,11 @@ public:
         prompts.answer(answer);
         click(screen->btExcluir);
     }
-    const char *shownTexts()
-    {
-        m_shown = prompts.texts().join(QLatin1Char('|')).toUtf8();
-        return m_shown.constData();
-    }
 
     prompt::ScriptedService prompts;
     QPointer<TfoCadEquipDiversos> screen;
     bool ready = false;
-
-private:
-    QByteArray m_shown;
 };
-
-// No message box was shown; otherwise the texts shown.
-#define VERIFY_NO_MESSAGES(s) QVERIFY2((s).prompts.messages().isEmpty(), (s).shownTexts())
 
 // Rows "<backend>: <case>" for every backend of the run.
 template <class AddCases> void forEachBackend(AddCases addCases)
@@ -237,7 +227,7 @@ void TestEquipDiversos::buttonStates()
     QVERIFY(s->btFechar->isEnabled());
     s.click(s->btAlterar);
     s.click(s->btExcluir);
-    VERIFY_NO_MESSAGES(s);
+    VERIFY_NO_MESSAGES(s.prompts);
 
     s.click(s->btIncluir);
     QVERIFY(s.onRecord());
@@ -256,7 +246,7 @@ void TestEquipDiversos::buttonStates()
     s.click(s->btIncluir);
     s.type(s->DBEdit2, QStringLiteral("JOAO DA SILVA"));
     s.click(s->btGravar);
-    VERIFY_NO_MESSAGES(s);
+    VERIFY_NO_MESSAGES(s.prompts);
     QVERIFY(s.onList());
     QVERIFY(s->DBGrid1->hasFocus());
     QVERIFY(s->btAlterar->isEnabled());
@@ -268,7 +258,7 @@ void TestEquipDiversos::buttonStates()
     QCOMPARE(s->DBEdit2->text(), QStringLiteral("JOAO DA SILVA"));
     s.click(s->btCancelar);
     QVERIFY(s.onList());
-    VERIFY_NO_MESSAGES(s);
+    VERIFY_NO_MESSAGES(s.prompts);
 }
 
 void TestEquipDiversos::nextCode_data()
@@ -306,7 +296,7 @@ void TestEquipDiversos::nextCode()
     QCOMPARE(s->DBEdit1->text(), QString::number(expected));
     s.type(s->DBEdit2, QStringLiteral("MARIA"));
     s.click(s->btGravar);
-    VERIFY_NO_MESSAGES(s);
+    VERIFY_NO_MESSAGES(s.prompts);
     QVERIFY(s.onList());
     QCOMPARE(storedMaterial(expected).value("cliente").toString(), QStringLiteral("MARIA"));
     // The list shows the new record under the cursor.
@@ -366,7 +356,7 @@ void TestEquipDiversos::listOrders()
     QTest::keyClicks(edit, text);
     QCOMPARE(s.current(), found ? found : before);
     QCOMPARE(s->DBGrid1->currentIndex().row(), s->qrDiv.currentRow());
-    VERIFY_NO_MESSAGES(s);
+    VERIFY_NO_MESSAGES(s.prompts);
 }
 
 void TestEquipDiversos::sealCheck_data()
@@ -436,7 +426,7 @@ void TestEquipDiversos::sealCheck()
         s.click(s->btGravar);
         seal = QStringLiteral("Z1");
     }
-    VERIFY_NO_MESSAGES(s);
+    VERIFY_NO_MESSAGES(s.prompts);
     QVERIFY(s.onList());
     const QVariantMap stored = storedMaterial(code);
     QVERIFY(!stored.isEmpty());
@@ -479,7 +469,7 @@ void TestEquipDiversos::alterSavesTheFields()
     s.type(s->DBEdit13, QStringLiteral("1234"));
     s.type(s->DBEdit14, QStringLiteral("16052024"));
     s.click(s->btGravar);
-    VERIFY_NO_MESSAGES(s);
+    VERIFY_NO_MESSAGES(s.prompts);
     QVERIFY(s.onList());
     QCOMPARE(s.current(), 4);
 
