@@ -28,6 +28,8 @@ struct Session
     QString SistemaCliFor; // "0" clients, "1" suppliers
     QString DiretorioCompartilhado;
     int NumeroDiretorio = 0;
+    QString DiretorioImpressao;   // local print directory, read each time a text report starts
+    QString DiretorioImpressaoTS; // remote print folder of terminal-server installations
 };
 
 Session &session();

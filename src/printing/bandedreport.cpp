@@ -1,0 +1,5 @@
+#include "printing/bandedreport.h"
+
+namespace printing {
+
+} // namespace printing

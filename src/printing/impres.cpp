@@ -1,0 +1,5 @@
+#include "printing/impres.h"
+
+namespace printing {
+
+} // namespace printing

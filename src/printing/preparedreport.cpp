@@ -1,0 +1,5 @@
+#include "printing/preparedreport.h"
+
+namespace printing {
+
+} // namespace printing

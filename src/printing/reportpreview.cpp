@@ -1,0 +1,5 @@
+#include "printing/reportpreview.h"
+
+namespace printing {
+
+} // namespace printing

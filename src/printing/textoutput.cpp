@@ -1,0 +1,5 @@
+#include "printing/textoutput.h"
+
+namespace printing {
+
+} // namespace printing

@@ -1,0 +1,5 @@
+#include "printing/textviewer.h"
+
+namespace printing {
+
+} // namespace printing

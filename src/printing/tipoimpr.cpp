@@ -1,0 +1,5 @@
+#include "printing/tipoimpr.h"
+
+namespace printing {
+
+} // namespace printing

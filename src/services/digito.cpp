@@ -1,0 +1,5 @@
+#include "services/digito.h"
+
+namespace services {
+
+} // namespace services

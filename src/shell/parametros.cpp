@@ -1,0 +1,5 @@
+#include "shell/parametros.h"
+
+namespace shell {
+
+} // namespace shell
