@@ -1,5 +1,381 @@
 #include "printing/bandedreport.h"
 
+#include "store/dataset.h"
+#include "store/displayformat.h"
+
+#include <QHash>
+
 namespace printing {
+
+// ---- Band -----------------------------------------------------------------------------------
+
+ReportElement &Band::add(ReportElement element)
+{
+    m_elements.append(std::move(element));
+    return m_elements.last();
+}
+
+ReportElement &Band::label(const QString &name, const QRectF &box, const QString &text,
+                           Qt::Alignment alignment)
+{
+    return add({ElementKind::Label, name, box, text, {}, {}, {}, alignment, {}});
+}
+
+ReportElement &Band::dataText(const QString &name, const QRectF &box, store::Dataset *dataset,
+                              const QString &field, Qt::Alignment alignment, const QString &mask)
+{
+    return add({ElementKind::DataText, name, box, {}, dataset, field, mask, alignment, {}});
+}
+
+ReportElement &Band::systemDate(const QString &name, const QRectF &box, const QString &prefix,
+                                Qt::Alignment alignment)
+{
+    return add({ElementKind::SystemDate, name, box, prefix, {}, {}, {}, alignment, {}});
+}
+
+ReportElement &Band::pageNumber(const QString &name, const QRectF &box, const QString &prefix,
+                                Qt::Alignment alignment)
+{
+    return add({ElementKind::PageNumber, name, box, prefix, {}, {}, {}, alignment, {}});
+}
+
+ReportElement &Band::sum(const QString &name, const QRectF &box, store::Dataset *dataset,
+                         const QString &field, const QString &mask, Qt::Alignment alignment)
+{
+    return add({ElementKind::Sum, name, box, {}, dataset, field, mask, alignment, {}});
+}
+
+ReportElement &Band::image(const QString &name, const QRectF &box, store::Dataset *dataset,
+                           const QString &field)
+{
+    return add({ElementKind::Image, name, box, {}, dataset, field, {}, Qt::AlignCenter, {}});
+}
+
+ReportElement &Band::line(const QString &name, const QPointF &from, const QPointF &to)
+{
+    ReportElement element;
+    element.kind = ElementKind::Line;
+    element.name = name;
+    element.box = QRectF(from, to);
+    return add(element);
+}
+
+ReportElement &Band::frame(const QString &name, const QRectF &box)
+{
+    ReportElement element;
+    element.kind = ElementKind::Frame;
+    element.name = name;
+    element.box = box;
+    return add(element);
+}
+
+ReportElement *Band::element(const QString &name)
+{
+    for (ReportElement &element : m_elements) {
+        if (element.name == name)
+            return &element;
+    }
+    return nullptr;
+}
+
+// ---- BandedReport ---------------------------------------------------------------------------
+
+void BandedReport::setPage(QPageSize::PageSizeId size, QPageLayout::Orientation orientation)
+{
+    m_pageSize = QPageSize(size);
+    m_orientation = orientation;
+}
+
+double BandedReport::printableWidth() const
+{
+    QSizeF paper = m_pageSize.size(QPageSize::Millimeter);
+    if (m_orientation == QPageLayout::Landscape)
+        paper.transpose();
+    return paper.width() - m_margins.left() - m_margins.right();
+}
+
+Band &BandedReport::addBand(BandKind kind, const QString &name, double height)
+{
+    m_bands.push_back(std::make_unique<Band>(kind, name, height));
+    return *m_bands.back();
+}
+
+Band *BandedReport::band(const QString &name)
+{
+    for (const auto &band : m_bands) {
+        if (band->name() == name)
+            return band.get();
+    }
+    return nullptr;
+}
+
+// One run over the dataset, filling pages from top to bottom.
+class BandedReport::Preparation
+{
+public:
+    Preparation(const BandedReport &report, const QDate &today) : m_report(report), m_today(today)
+    {
+        m_out.pageSize = report.m_pageSize;
+        m_out.orientation = report.m_orientation;
+        m_out.title = report.m_title;
+        m_paper = m_out.paperSize();
+        for (const auto &band : report.m_bands) {
+            if (!band->isEnabled())
+                continue;
+            switch (band->kind()) {
+            case BandKind::PageFooter:
+                m_footerHeight += band->height();
+                break;
+            default:
+                break;
+            }
+        }
+        // Footers pair with the headers in the order both were added, disabled or not.
+        for (const auto &band : report.m_bands) {
+            if (band->kind() == BandKind::GroupHeader && band->groupBy())
+                m_groupLevels.append(band.get());
+            else if (band->kind() == BandKind::GroupFooter)
+                m_groupFooters.append(band.get());
+        }
+    }
+
+    PreparedReport run()
+    {
+        store::Dataset *data = m_report.m_dataset;
+        const bool hasRows = data && data->isOpen() && !data->isEmpty();
+        const int savedRow = hasRows ? data->currentRow() : -1;
+
+        startPage();
+        if (hasRows) {
+            const QList<QVariantList> groups = groupValues(*data);
+            for (int row = 0; row < data->recordCount(); ++row) {
+                data->moveTo(row);
+                const int changed = row == 0 ? 0 : firstChange(groups.at(row - 1), groups.at(row));
+                for (int level = changed; level < m_groupLevels.size(); ++level)
+                    emitBand(*m_groupLevels.at(level));
+                accumulate();
+                emitKind(BandKind::Detail);
+                const bool last = row + 1 == data->recordCount();
+                const int ending = last ? 0 : firstChange(groups.at(row), groups.at(row + 1));
+                for (int level = int(m_groupLevels.size()) - 1; level >= ending; --level)
+                    emitGroupFooter(level);
+            }
+            data->moveTo(savedRow);
+        }
+        emitKind(BandKind::Summary);
+        finishPage();
+        return std::move(m_out);
+    }
+
+private:
+    QList<QVariantList> groupValues(store::Dataset &data) const
+    {
+        QList<QVariantList> result;
+        if (m_groupLevels.isEmpty())
+            return QList<QVariantList>(data.recordCount());
+        for (int row = 0; row < data.recordCount(); ++row) {
+            data.moveTo(row);
+            QVariantList values;
+            for (const Band *band : m_groupLevels)
+                values.append(band->groupBy()());
+            result.append(values);
+        }
+        return result;
+    }
+
+    static int firstChange(const QVariantList &before, const QVariantList &after)
+    {
+        for (int level = 0; level < before.size(); ++level) {
+            if (before.at(level) != after.at(level))
+                return level;
+        }
+        return int(before.size());
+    }
+
+    void emitGroupFooter(int level)
+    {
+        if (level < m_groupFooters.size()) {
+            emitBand(*m_groupFooters.at(level));
+            resetSums(*m_groupFooters.at(level));
+        }
+    }
+
+    void emitKind(BandKind kind)
+    {
+        for (const auto &band : m_report.m_bands) {
+            if (band->kind() == kind)
+                emitBand(*band);
+        }
+    }
+
+    void startPage()
+    {
+        ++m_pageNumber;
+        m_out.pages.append(PreparedPage());
+        m_y = m_report.m_margins.top();
+        m_breaking = true; // the page's own bands never break the page
+        emitKind(BandKind::PageHeader);
+        if (m_pageNumber == 1)
+            emitKind(BandKind::Title);
+        emitKind(BandKind::ColumnHeader);
+        m_breaking = false;
+    }
+
+    void finishPage()
+    {
+        m_y = m_paper.height() - m_report.m_margins.bottom() - m_footerHeight;
+        m_breaking = true;
+        emitKind(BandKind::PageFooter);
+        m_breaking = false;
+    }
+
+    double limit() const
+    {
+        return m_paper.height() - m_report.m_margins.bottom() - m_footerHeight;
+    }
+
+    void emitBand(const Band &band)
+    {
+        if (!band.isEnabled())
+            return;
+        BandPrint print;
+        print.m_page = m_pageNumber;
+        if (band.beforePrint())
+            band.beforePrint()(print);
+        if (!print.printsBand())
+            return;
+        if (!m_breaking && m_y + band.height() > limit() + 0.001) {
+            finishPage();
+            startPage();
+            print.m_page = m_pageNumber;
+        }
+        m_out.pages.last().bands.append(layOut(band, print));
+        m_y += band.height();
+    }
+
+    PreparedBand layOut(const Band &band, const BandPrint &print)
+    {
+        PreparedBand out;
+        out.kind = band.kind();
+        out.name = band.name();
+        const QPointF origin(m_report.m_margins.left(), m_y);
+        out.box = QRectF(origin, QSizeF(m_report.printableWidth(), band.height()));
+        for (const ReportElement &element : band.elements()) {
+            if (!print.m_visible.value(element.name, element.visible))
+                continue;
+            const QRectF box = element.box.translated(origin);
+            switch (element.kind) {
+            case ElementKind::Line:
+                out.lines.append({QLineF(box.topLeft(), box.bottomRight()), element.penWidth});
+                break;
+            case ElementKind::Frame:
+                out.frames.append(box);
+                break;
+            case ElementKind::Image:
+                if (QImage image = imageOf(element); !image.isNull())
+                    out.images.append({element.name, image, box});
+                break;
+            default:
+                out.texts.append({element.name,
+                                  print.m_texts.contains(element.name)
+                                      ? print.m_texts.value(element.name)
+                                      : textOf(element),
+                                  box, element.alignment, fontOf(element)});
+                break;
+            }
+        }
+        return out;
+    }
+
+    ReportFont fontOf(const ReportElement &element) const
+    {
+        ReportFont font = element.font;
+        if (font.family.isEmpty())
+            font.family = m_report.m_font.family;
+        if (font.points <= 0)
+            font.points = m_report.m_font.points;
+        font.bold = element.font.bold || m_report.m_font.bold;
+        return font;
+    }
+
+    QString textOf(const ReportElement &element) const
+    {
+        switch (element.kind) {
+        case ElementKind::Label:
+            return element.text;
+        case ElementKind::DataText:
+            return element.text + fieldText(element);
+        case ElementKind::SystemDate:
+            return element.text + m_today.toString(QStringLiteral("dd/MM/yyyy"));
+        case ElementKind::PageNumber:
+            return element.text + QString::number(m_pageNumber);
+        case ElementKind::Sum:
+            return element.text
+                + store::formatNumber(element.mask, m_sums.value(&element));
+        default:
+            return {};
+        }
+    }
+
+    static QString fieldText(const ReportElement &element)
+    {
+        if (!element.dataset || !element.dataset->isOpen() || element.dataset->isEmpty())
+            return {};
+        store::Field field = element.dataset->field(element.field);
+        if (!field.isValid() || field.isNull())
+            return {};
+        if (element.mask.isEmpty())
+            return field.asString();
+        return store::valueToText(field.value(), field.type(), element.mask);
+    }
+
+    static QImage imageOf(const ReportElement &element)
+    {
+        if (!element.dataset || !element.dataset->isOpen() || element.dataset->isEmpty())
+            return {};
+        store::Field field = element.dataset->field(element.field);
+        if (!field.isValid() || field.isNull())
+            return {};
+        return QImage::fromData(field.value().toByteArray());
+    }
+
+    void accumulate()
+    {
+        for (const auto &band : m_report.m_bands) {
+            if (band->kind() != BandKind::GroupFooter && band->kind() != BandKind::Summary)
+                continue;
+            for (const ReportElement &element : band->elements()) {
+                if (element.kind != ElementKind::Sum || !element.dataset)
+                    continue;
+                store::Field field = element.dataset->field(element.field);
+                if (field.isValid() && !field.isNull())
+                    m_sums[&element] += field.asFloat();
+            }
+        }
+    }
+
+    void resetSums(const Band &band)
+    {
+        for (const ReportElement &element : band.elements())
+            m_sums.remove(&element);
+    }
+
+    const BandedReport &m_report;
+    const QDate m_today;
+    PreparedReport m_out;
+    QSizeF m_paper;
+    double m_footerHeight = 0;
+    double m_y = 0;
+    int m_pageNumber = 0;
+    bool m_breaking = false;
+    QList<const Band *> m_groupFooters;
+    QList<const Band *> m_groupLevels;
+    QHash<const ReportElement *, double> m_sums;
+};
+
+PreparedReport BandedReport::prepare(const QDate &today) const
+{
+    return Preparation(*this, today).run();
+}
 
 } // namespace printing

@@ -1,5 +1,167 @@
 #include "printing/preparedreport.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+
 namespace printing {
+
+namespace {
+
+constexpr double millimetresPerInch = 25.4;
+
+QFont fontFor(const ReportFont &font)
+{
+    QFont result(font.family.isEmpty() ? QStringLiteral("Arial") : font.family);
+    result.setPointSizeF(font.points > 0 ? font.points : 10);
+    result.setBold(font.bold);
+    return result;
+}
+
+} // namespace
+
+QStringList PreparedBand::textsInOrder() const
+{
+    QList<PreparedText> sorted = texts;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) {
+        if (qAbs(a.box.top() - b.box.top()) > 1.0)
+            return a.box.top() < b.box.top();
+        return a.box.left() < b.box.left();
+    });
+    QStringList result;
+    for (const PreparedText &text : sorted)
+        result.append(text.text);
+    return result;
+}
+
+QString PreparedBand::text(const QString &element) const
+{
+    for (const PreparedText &text : texts) {
+        if (text.name == element)
+            return text.text;
+    }
+    return {};
+}
+
+bool PreparedBand::has(const QString &element) const
+{
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const PreparedText &text) { return text.name == element; })
+        || std::any_of(images.begin(), images.end(),
+                       [&](const PreparedImage &image) { return image.name == element; });
+}
+
+QList<const PreparedBand *> PreparedPage::bandsNamed(const QString &name) const
+{
+    QList<const PreparedBand *> result;
+    for (const PreparedBand &band : bands) {
+        if (band.name == name)
+            result.append(&band);
+    }
+    return result;
+}
+
+QSizeF PreparedReport::paperSize() const
+{
+    const QSizeF size = pageSize.size(QPageSize::Millimeter);
+    return orientation == QPageLayout::Landscape ? size.transposed() : size;
+}
+
+QPageLayout PreparedReport::pageLayout() const
+{
+    return QPageLayout(pageSize, orientation, QMarginsF(), QPageLayout::Millimeter);
+}
+
+QList<const PreparedBand *> PreparedReport::bandsNamed(const QString &name) const
+{
+    QList<const PreparedBand *> result;
+    for (const PreparedPage &page : pages)
+        result.append(page.bandsNamed(name));
+    return result;
+}
+
+void PreparedReport::paintPage(QPainter &painter, int page) const
+{
+    const QPaintDevice *device = painter.device();
+    const double perMillimetreX = device->logicalDpiX() / millimetresPerInch;
+    const double perMillimetreY = device->logicalDpiY() / millimetresPerInch;
+    const auto toDevice = [&](const QRectF &box) {
+        return QRectF(box.left() * perMillimetreX, box.top() * perMillimetreY,
+                      box.width() * perMillimetreX, box.height() * perMillimetreY);
+    };
+    const auto pointToDevice = [&](const QPointF &point) {
+        return QPointF(point.x() * perMillimetreX, point.y() * perMillimetreY);
+    };
+
+    painter.save();
+    // Logos must stay exact in the PDF rather than turn into lossy JPEG.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const PreparedBand &band : pages.at(page).bands) {
+        for (const PreparedImage &image : band.images) {
+            const QRectF box = toDevice(image.box);
+            const QSizeF fitted = QSizeF(image.image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+            QRectF target(QPointF(), fitted);
+            target.moveCenter(box.center());
+            painter.drawImage(target, image.image);
+        }
+        for (const PreparedLine &line : band.lines) {
+            painter.setPen(QPen(Qt::black, line.width * perMillimetreX));
+            painter.drawLine(pointToDevice(line.line.p1()), pointToDevice(line.line.p2()));
+        }
+        painter.setPen(QPen(Qt::black, 0.3 * perMillimetreX));
+        painter.setBrush(Qt::NoBrush);
+        for (const QRectF &frame : band.frames)
+            painter.drawRect(toDevice(frame));
+        painter.setPen(Qt::black);
+        for (const PreparedText &text : band.texts) {
+            painter.setFont(fontFor(text.font));
+            painter.drawText(toDevice(text.box),
+                             int(text.alignment | Qt::AlignVCenter) | Qt::TextDontClip
+                                 | Qt::TextSingleLine,
+                             text.text);
+        }
+    }
+    painter.restore();
+}
+
+bool PreparedReport::paint(QPagedPaintDevice &device) const
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    for (int page = 0; page < pages.size(); ++page) {
+        if (page > 0)
+            device.newPage();
+        paintPage(painter, page);
+    }
+    return painter.end();
+}
+
+store::Result PreparedReport::savePdf(const QString &path) const
+{
+    const QString failure = QStringLiteral("Não foi possível gravar o arquivo %1.")
+                                .arg(QFileInfo(path).fileName());
+    {
+        // QPdfWriter reports nothing when its file cannot be opened; try it first.
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly))
+            return store::Result::failure(failure);
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Sistema de Controle de Extintores"));
+    writer.setPageLayout(pageLayout());
+    if (!paint(writer))
+        return store::Result::failure(failure);
+    return {};
+}
 
 } // namespace printing

@@ -1,5 +1,105 @@
 #pragma once
 
+#include "store/result.h"
+
+#include <QImage>
+#include <QLineF>
+#include <QList>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QPagedPaintDevice;
+class QPainter;
+
 namespace printing {
+
+enum class BandKind {
+    Title,
+    PageHeader,
+    ColumnHeader,
+    GroupHeader,
+    Detail,
+    GroupFooter,
+    Summary,
+    PageFooter
+};
+
+struct ReportFont
+{
+    QString family; // empty: inherit (the report's font is Arial)
+    double points = 0; // 0: inherit
+    bool bold = false;
+};
+
+// A report laid out on pages, kept as data: what the preview, the printer and the PDF file
+// draw, and what tests read. All positions are millimetres from the paper's top-left corner.
+struct PreparedText
+{
+    QString name;
+    QString text;
+    QRectF box;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    ReportFont font;
+};
+
+struct PreparedImage
+{
+    QString name;
+    QImage image;
+    QRectF box;
+};
+
+struct PreparedLine
+{
+    QLineF line;
+    double width = 0.3;
+};
+
+struct PreparedBand
+{
+    BandKind kind = BandKind::Detail;
+    QString name;
+    QRectF box;
+    QList<PreparedText> texts;
+    QList<PreparedImage> images;
+    QList<PreparedLine> lines;
+    QList<QRectF> frames;
+
+    // The texts of the band from left to right; the text of one named element.
+    QStringList textsInOrder() const;
+    QString text(const QString &element) const;
+    bool has(const QString &element) const;
+};
+
+struct PreparedPage
+{
+    QList<PreparedBand> bands;
+    QList<const PreparedBand *> bandsNamed(const QString &name) const;
+};
+
+class PreparedReport
+{
+public:
+    QPageSize pageSize = QPageSize(QPageSize::A4);
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QString title;
+    QList<PreparedPage> pages;
+
+    QSizeF paperSize() const; // millimetres, turned for landscape
+    QPageLayout pageLayout() const;
+
+    // Every printing of the named band, page after page.
+    QList<const PreparedBand *> bandsNamed(const QString &name) const;
+
+    // Draws one page on a painter whose device is a page of the report's paper, full page.
+    void paintPage(QPainter &painter, int page) const;
+    // Draws every page on a printer or PDF writer already set to the report's page layout.
+    bool paint(QPagedPaintDevice &device) const;
+    // Writes the report to a PDF file; a file that cannot be written gives a clear message.
+    store::Result savePdf(const QString &path) const;
+};
 
 } // namespace printing

@@ -1,5 +1,39 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
+class QUrl;
+
 namespace printing {
+
+// The calls the text reports make on the machine: the installed printers, raw print queues
+// and the desktop's "open" action. They sit behind one small interface so that tests replace
+// them and never reach a real printer or browser.
+struct InstalledPrinter
+{
+    QString name;   // what the user reads
+    QString output; // the name text printing writes to: the print queue
+};
+
+class TextOutputPlatform
+{
+public:
+    virtual ~TextOutputPlatform() = default;
+    virtual QList<InstalledPrinter> installedPrinters();
+    virtual bool isPrintQueue(const QString &name);
+    // Hands a file unchanged to a print queue; false with the reason.
+    virtual bool sendRaw(const QString &queue, const QString &path, QString *error);
+    // Opens a file or web address with the program the desktop associates with it.
+    virtual bool openForUser(const QUrl &url);
+};
+
+// The installed platform; the real one unless a test replaced it.
+TextOutputPlatform &textOutputPlatform();
+// Null restores the real platform. The caller keeps ownership.
+void setTextOutputPlatform(TextOutputPlatform *platform);
+
+// The list entry of a printer: "NAME on OUTPUT".
+QString printerEntry(const InstalledPrinter &printer);
 
 } // namespace printing

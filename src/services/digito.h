@@ -1,9 +1,34 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
 
 namespace services {
 
 // Brazilian document numbers (CNPJ, CPF) and two small string routines used with them.
+// A document number is handled as digits only, as it is stored.
+
+// True when text is exactly the 14-digit CNPJ whose check digits follow from its first 12
+// digits. A text whose first 12 characters are not all digits fails without a message;
+// otherwise a failure shows "C.G.C. Invalido" when mostraMensagem is set.
+bool ValidaCNPJ(const QString &text, bool mostraMensagem);
+
+// The same for the 11-digit CPF and its first 9 digits ("CPF Invalido").
+bool ValidaCPF(const QString &text, bool mostraMensagem);
+
+// The text without any occurrence of c.
+QString RemoveCaractere(const QString &text, QChar c);
+
+// 1-based position of the first occurrence of pattern in text; 0 when there is none or the
+// pattern is empty.
+int LocalizaTexto(const QString &text, const QString &pattern);
+
+// A stored document as shown: NN.NNN.NNN/NNNN-NN for 14 characters, NNN.NNN.NNN-NN for 11,
+// empty for any other length.
+QString FormataCgc(const QString &stored);
+
+// The registry's check of a typed document: blank passes unchecked, up to 11 characters is a
+// CPF, longer a CNPJ; a wrong number is reported to the user. The answer only informs.
+bool VerificaDocumento(const QString &typed);
 
 } // namespace services

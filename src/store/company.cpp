@@ -189,6 +189,18 @@ QList<TableDef> companyTables()
             .text(QStringLiteral("Senha"), 8)
             .text(QStringLiteral("Nivel"), 10)
             .primaryKey(QStringLiteral("Codigo")),
+        // Named settings per company; each row holds its value in the column of its kind.
+        TableBuilder(QStringLiteral("ParametrosEmpresa.DB"))
+            .integer(QStringLiteral("filial"))
+            .integer(QStringLiteral("CodParametro"))
+            .text(QStringLiteral("DescParametro"), 100)
+            .text(QStringLiteral("NomeParametro"), 60)
+            .text(QStringLiteral("ValorStr"), 255)
+            .floating(QStringLiteral("ValorNumerico"))
+            .memo(QStringLiteral("ValorWide"))
+            .blob(QStringLiteral("ValorOleObject"))
+            .boolean(QStringLiteral("ValorBoolean"))
+            .primaryKey(QStringLiteral("filial;CodParametro")),
     };
 }
 

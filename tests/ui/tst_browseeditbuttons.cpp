@@ -1,4 +1,4 @@
-#include "memrows.h"
+#include "common/memrows.h"
 #include "ui/browseeditbuttons.h"
 
 #include <QPushButton>

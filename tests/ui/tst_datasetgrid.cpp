@@ -1,4 +1,4 @@
-#include "memrows.h"
+#include "common/memrows.h"
 #include "ui/datasetgrid.h"
 
 #include <QHeaderView>

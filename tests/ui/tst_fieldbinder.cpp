@@ -1,4 +1,4 @@
-#include "memrows.h"
+#include "common/memrows.h"
 #include "store/prompt.h"
 #include "ui/dateedit.h"
 #include "ui/fieldbinder.h"

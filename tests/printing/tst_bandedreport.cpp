@@ -1,0 +1,274 @@
+#include "common/memrows.h"
+#include "printing/bandedreport.h"
+#include "printing/reportpreview.h"
+#include "store/prompt.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using printing::BandKind;
+using printing::BandPrint;
+using printing::BandedReport;
+using printing::PreparedReport;
+
+namespace {
+
+std::unique_ptr<store::MemTable> sales(int rows)
+{
+    QList<QVariantList> values;
+    for (int i = 0; i < rows; ++i) {
+        values.append({i < rows / 2 ? QStringLiteral("Norte") : QStringLiteral("Sul"), i + 1,
+                       QDate(2026, 1, 1).addDays(i), 1000.0 * (i + 1)});
+    }
+    return testing::memRows({{QStringLiteral("Regiao"), store::FieldType::Text, 20, false, {}},
+                             {QStringLiteral("Numero"), store::FieldType::Integer, 0, false, {}},
+                             {QStringLiteral("Data"), store::FieldType::Date, 0, false, {}},
+                             {QStringLiteral("Valor"), store::FieldType::Float, 0, false, {}}},
+                            values);
+}
+
+// A report of every kind of band over the sales rows.
+void layOut(BandedReport &report, store::Dataset *data)
+{
+    report.setDataset(data);
+    report.setPage(QPageSize::A4, QPageLayout::Portrait);
+    report.setMargins(QMarginsF(10, 10, 10, 10));
+    report.setTitle(QStringLiteral("Vendas"));
+    printing::Band &header = report.addBand(BandKind::PageHeader, QStringLiteral("header"), 10);
+    header.label(QStringLiteral("title"), {0, 0, 100, 5}, QStringLiteral("RELATÓRIO DE VENDAS"));
+    header.systemDate(QStringLiteral("date"), {120, 0, 40, 5}, QStringLiteral("Data: "));
+    header.pageNumber(QStringLiteral("page"), {160, 0, 30, 5}, QStringLiteral("Página: "));
+    report.addBand(BandKind::Title, QStringLiteral("first"), 8)
+        .label(QStringLiteral("intro"), {0, 0, 100, 5}, QStringLiteral("Primeira página"));
+    report.addBand(BandKind::ColumnHeader, QStringLiteral("columns"), 6)
+        .label(QStringLiteral("number"), {0, 0, 20, 5}, QStringLiteral("Nº"));
+    printing::Band &group = report.addBand(BandKind::GroupHeader, QStringLiteral("group"), 6);
+    group.setGroupBy([data] { return data->field(QStringLiteral("Regiao")).value(); });
+    group.dataText(QStringLiteral("region"), {0, 0, 50, 5}, data, QStringLiteral("Regiao"))
+        .text = QStringLiteral("Região: ");
+    printing::Band &detail = report.addBand(BandKind::Detail, QStringLiteral("detail"), 5);
+    detail.dataText(QStringLiteral("number"), {0, 0, 20, 5}, data, QStringLiteral("Numero"));
+    detail.dataText(QStringLiteral("month"), {20, 0, 20, 5}, data, QStringLiteral("Data"),
+                    Qt::AlignLeft, QStringLiteral("mm/yy"));
+    detail.dataText(QStringLiteral("value"), {40, 0, 30, 5}, data, QStringLiteral("Valor"),
+                    Qt::AlignRight, QStringLiteral("#,###,###"));
+    detail.label(QStringLiteral("mark"), {80, 0, 10, 5}, {});
+    detail.setBeforePrint([data](BandPrint &print) {
+        if (data->field(QStringLiteral("Numero")).asInteger() % 2 == 0)
+            print.setText(QStringLiteral("mark"), QStringLiteral("X"));
+    });
+    report.addBand(BandKind::GroupFooter, QStringLiteral("groupTotal"), 6)
+        .sum(QStringLiteral("total"), {40, 0, 30, 5}, data, QStringLiteral("Valor"),
+             QStringLiteral("#,###,###"));
+    report.addBand(BandKind::Summary, QStringLiteral("summary"), 6)
+        .sum(QStringLiteral("total"), {40, 0, 30, 5}, data, QStringLiteral("Valor"),
+             QStringLiteral("#,###,###"));
+    report.addBand(BandKind::PageFooter, QStringLiteral("footer"), 8)
+        .label(QStringLiteral("company"), {0, 0, 190, 5}, QStringLiteral("Empresa"),
+               Qt::AlignHCenter);
+}
+
+QStringList namesOf(const printing::PreparedPage &page)
+{
+    QStringList names;
+    for (const printing::PreparedBand &band : page.bands)
+        names.append(band.name);
+    return names;
+}
+
+} // namespace
+
+class tst_BandedReport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bandsInOrderWithGroupsAndSums();
+    void fieldTextsAndEvents();
+    void pageBreaks_data();
+    void pageBreaks();
+    void emptyDatasetPrintsHeadersAndSummary();
+    void disabledBandsAreLeftOut();
+    void pdfHoldsTheTextsAndTheImage();
+    void pdfToUnwritablePathFails();
+    void previewGoesThroughThePromptService();
+};
+
+void tst_BandedReport::bandsInOrderWithGroupsAndSums()
+{
+    auto data = sales(4);
+    BandedReport report;
+    layOut(report, data.get());
+    const PreparedReport prepared = report.prepare(QDate(2026, 12, 8));
+    QCOMPARE(prepared.pages.size(), 1);
+    QCOMPARE(namesOf(prepared.pages.first()),
+             QStringList({"header", "first", "columns", "group", "detail", "detail",
+                          "groupTotal", "group", "detail", "detail", "groupTotal", "summary",
+                          "footer"}));
+    const auto totals = prepared.bandsNamed(QStringLiteral("groupTotal"));
+    QCOMPARE(totals.at(0)->text(QStringLiteral("total")), QStringLiteral("3.000"));
+    QCOMPARE(totals.at(1)->text(QStringLiteral("total")), QStringLiteral("7.000"));
+    QCOMPARE(prepared.bandsNamed(QStringLiteral("summary")).first()->text(QStringLiteral("total")),
+             QStringLiteral("10.000"));
+    const auto groups = prepared.bandsNamed(QStringLiteral("group"));
+    QCOMPARE(groups.at(0)->text(QStringLiteral("region")), QStringLiteral("Região: Norte"));
+    QCOMPARE(groups.at(1)->text(QStringLiteral("region")), QStringLiteral("Região: Sul"));
+    // The footer sits at the bottom of the page, inside the margin.
+    const printing::PreparedBand &footer = prepared.pages.first().bands.last();
+    QCOMPARE(footer.box.bottom(), 297.0 - 10.0);
+    // The dataset is back where it was.
+    QCOMPARE(data->currentRow(), 0);
+}
+
+void tst_BandedReport::fieldTextsAndEvents()
+{
+    auto data = sales(2);
+    BandedReport report;
+    layOut(report, data.get());
+    const PreparedReport prepared = report.prepare(QDate(2026, 12, 8));
+    const auto header = prepared.bandsNamed(QStringLiteral("header")).first();
+    QCOMPARE(header->text(QStringLiteral("date")), QStringLiteral("Data: 08/12/2026"));
+    QCOMPARE(header->text(QStringLiteral("page")), QStringLiteral("Página: 1"));
+    const auto details = prepared.bandsNamed(QStringLiteral("detail"));
+    QCOMPARE(details.at(0)->textsInOrder(), QStringList({"1", "01/26", "1.000", ""}));
+    QCOMPARE(details.at(1)->textsInOrder(), QStringList({"2", "01/26", "2.000", "X"}));
+    // Boxes are placed from the left margin.
+    QCOMPARE(details.at(0)->box.left(), 10.0);
+}
+
+void tst_BandedReport::pageBreaks_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pages");
+    // 297 - 20 margins - 8 footer = 269 mm; page 1 loses 24 mm to header, title and column
+    // titles, later pages 16 mm; each group adds 12 mm, each record 5 mm.
+    QTest::newRow("one page") << 20 << 1;
+    QTest::newRow("two pages") << 60 << 2;
+    QTest::newRow("three pages") << 110 << 3;
+}
+
+void tst_BandedReport::pageBreaks()
+{
+    QFETCH(int, rows);
+    QFETCH(int, pages);
+    auto data = sales(rows);
+    BandedReport report;
+    layOut(report, data.get());
+    const PreparedReport prepared = report.prepare(QDate(2026, 12, 8));
+    QCOMPARE(prepared.pages.size(), pages);
+    QCOMPARE(prepared.bandsNamed(QStringLiteral("detail")).size(), rows);
+    for (int page = 0; page < pages; ++page) {
+        const QStringList names = namesOf(prepared.pages.at(page));
+        QCOMPARE(names.first(), QStringLiteral("header"));
+        QCOMPARE(names.contains(QStringLiteral("first")), page == 0);
+        QCOMPARE(names.last(), QStringLiteral("footer"));
+        QCOMPARE(prepared.pages.at(page).bands.first().text(QStringLiteral("page")),
+                 QStringLiteral("Página: %1").arg(page + 1));
+        for (const printing::PreparedBand &band : prepared.pages.at(page).bands) {
+            if (band.kind != BandKind::PageFooter)
+                QVERIFY2(band.box.bottom() <= 297 - 10 - 8 + 0.001, qPrintable(band.name));
+        }
+    }
+}
+
+void tst_BandedReport::emptyDatasetPrintsHeadersAndSummary()
+{
+    auto data = sales(0);
+    BandedReport report;
+    layOut(report, data.get());
+    const PreparedReport prepared = report.prepare(QDate(2026, 12, 8));
+    QCOMPARE(prepared.pages.size(), 1);
+    QCOMPARE(namesOf(prepared.pages.first()),
+             QStringList({"header", "first", "columns", "summary", "footer"}));
+    // A mask of '#' only shows a zero total as nothing.
+    QCOMPARE(prepared.bandsNamed(QStringLiteral("summary")).first()->text(QStringLiteral("total")),
+             QString());
+}
+
+void tst_BandedReport::disabledBandsAreLeftOut()
+{
+    auto data = sales(4);
+    BandedReport report;
+    layOut(report, data.get());
+    report.band(QStringLiteral("detail"))->setEnabled(false);
+    report.band(QStringLiteral("columns"))->setEnabled(false);
+    report.band(QStringLiteral("footer"))->setEnabled(false);
+    const PreparedReport prepared = report.prepare(QDate(2026, 12, 8));
+    QCOMPARE(namesOf(prepared.pages.first()),
+             QStringList({"header", "first", "group", "groupTotal", "group", "groupTotal",
+                          "summary"}));
+    // Sums still count the records whose lines are not printed.
+    QCOMPARE(prepared.bandsNamed(QStringLiteral("summary")).first()->text(QStringLiteral("total")),
+             QStringLiteral("10.000"));
+}
+
+void tst_BandedReport::pdfHoldsTheTextsAndTheImage()
+{
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    auto company = testing::memRows(
+        {{QStringLiteral("Logomarca"), store::FieldType::Blob, 0, false, {}}}, {{png}});
+    auto data = sales(3);
+    BandedReport report;
+    layOut(report, data.get());
+    report.band(QStringLiteral("header"))
+        ->image(QStringLiteral("logo"), {0, 5, 20, 5}, company.get(), QStringLiteral("Logomarca"));
+    const PreparedReport prepared = report.prepare(QDate(2026, 12, 8));
+    QVERIFY(prepared.bandsNamed(QStringLiteral("header")).first()->has(QStringLiteral("logo")));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vendas.pdf"));
+    QVERIFY(prepared.savePdf(path).ok());
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished());
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("RELATÓRIO DE VENDAS")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Data: 08/12/2026")));
+    QVERIFY(text.contains(QStringLiteral("Região: Norte")));
+    QVERIFY(text.contains(QStringLiteral("6.000")));
+    QProcess pdfimages;
+    pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    QVERIFY(pdfimages.waitForFinished());
+    const QString images = QString::fromUtf8(pdfimages.readAllStandardOutput());
+    // The logo is stored without loss, not as a JPEG.
+    QVERIFY2(!images.contains(QStringLiteral("jpeg")), qPrintable(images));
+    QVERIFY2(images.contains(QStringLiteral("image")), qPrintable(images));
+}
+
+void tst_BandedReport::pdfToUnwritablePathFails()
+{
+    auto data = sales(1);
+    BandedReport report;
+    layOut(report, data.get());
+    const store::Result saved =
+        report.prepare(QDate(2026, 12, 8)).savePdf(QStringLiteral("/nonexistent/dir/x.pdf"));
+    QVERIFY(!saved.ok());
+    QCOMPARE(saved.message(), QStringLiteral("Não foi possível gravar o arquivo x.pdf."));
+}
+
+void tst_BandedReport::previewGoesThroughThePromptService()
+{
+    prompt::ScriptedService prompts;
+    int pages = -1;
+    prompts.onDialog([&pages](QObject *dialog) {
+        auto *preview = qobject_cast<printing::ReportPreview *>(dialog);
+        pages = preview ? int(preview->report().pages.size()) : -2;
+        return 0;
+    });
+    auto data = sales(60);
+    BandedReport report;
+    layOut(report, data.get());
+    printing::showPreview(report.prepare(QDate(2026, 12, 8)));
+    QCOMPARE(pages, 2);
+}
+
+QTEST_MAIN(tst_BandedReport)
+#include "tst_bandedreport.moc"
