@@ -4,29 +4,9 @@
 
 namespace extinguisher {
 
-TfoRelRevisaoIndivExt::TfoRelRevisaoIndivExt(QWidget *parent)
-    : ui::Screen(QStringLiteral("foRelRevisaoIndivExt"),
-                 QStringLiteral("Relatório de Revisão Individual de Extintores"), parent)
-{}
-
-TfoRelCargasVencidas::TfoRelCargasVencidas(QWidget *parent)
-    : ui::Screen(QStringLiteral("foRelCargasVencidas"), QStringLiteral("Relatório de Vencimentos"),
-                 parent)
-{}
-
-TfoRelMemorial::TfoRelMemorial(QWidget *parent)
-    : ui::Screen(QStringLiteral("foRelMemorial"),
-                 QStringLiteral("Relatório Memorial Descritivo dos Extintores de Incêndio"), parent)
-{}
-
 TfoRelConsumoPo::TfoRelConsumoPo(QWidget *parent)
     : ui::Screen(QStringLiteral("foRelConsumoPo"), QStringLiteral("Relatório de Consumo de PQ"),
                  parent)
-{}
-
-TfoRelControleselosinmetro::TfoRelControleselosinmetro(QWidget *parent)
-    : ui::Screen(QStringLiteral("foRelControleselosinmetro"),
-                 QStringLiteral("Relatório de Controle de Selos da Inmetro"), parent)
 {}
 
 void registerExtinguisherScreens()

@@ -5,6 +5,10 @@
 #include "extinguisher/consultaextintores.h"
 #include "extinguisher/equipdiversos.h"
 #include "extinguisher/lookupscreens.h"
+#include "extinguisher/relcargasvencidas.h"
+#include "extinguisher/relcontroleselosinmetro.h"
+#include "extinguisher/relmemorial.h"
+#include "extinguisher/relrevisaoindivext.h"
 #include "ui/screen.h"
 
 #include <QPointer>
@@ -13,31 +17,6 @@ namespace extinguisher {
 
 // Screens of the extinguisher registry and reports; each grows into its own file as it is built.
 
-
-class TfoRelRevisaoIndivExt final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoRelRevisaoIndivExt(QWidget *parent = nullptr);
-};
-inline QPointer<TfoRelRevisaoIndivExt> foRelRevisaoIndivExt;
-
-class TfoRelCargasVencidas final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoRelCargasVencidas(QWidget *parent = nullptr);
-};
-inline QPointer<TfoRelCargasVencidas> foRelCargasVencidas;
-
-class TfoRelMemorial final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoRelMemorial(QWidget *parent = nullptr);
-};
-inline QPointer<TfoRelMemorial> foRelMemorial;
-
 class TfoRelConsumoPo final : public ui::Screen
 {
     Q_OBJECT
@@ -45,16 +24,6 @@ public:
     explicit TfoRelConsumoPo(QWidget *parent = nullptr);
 };
 inline QPointer<TfoRelConsumoPo> foRelConsumoPo;
-
-class TfoRelControleselosinmetro final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoRelControleselosinmetro(QWidget *parent = nullptr);
-};
-inline QPointer<TfoRelControleselosinmetro> foRelControleselosinmetro;
-
-
 
 // Makes the screens above known to the menu.
 void registerExtinguisherScreens();

@@ -1,5 +1,116 @@
 #include "printing/textviewer.h"
 
+#include "store/prompt.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+
 namespace printing {
+
+QString readableText(const QByteArray &bytes)
+{
+    QStringDecoder decoder("windows-1252");
+    const QString raw = decoder.decode(bytes);
+    QString text;
+    text.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const char16_t c = raw.at(i).unicode();
+        if (c == 0x1B) {
+            ++i; // an escape sequence: the code and the one character after it
+            continue;
+        }
+        if (c == u'\n' || c >= 32)
+            text += raw.at(i);
+    }
+    return text;
+}
+
+TextViewer::TextViewer(const QString &path, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_path(path)
+{
+    setObjectName(QStringLiteral("TextViewer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Visualização - ") + QFileInfo(path).fileName());
+
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        m_bytes = file.readAll();
+
+    Texto = new QPlainTextEdit(this);
+    Texto->setReadOnly(true);
+    Texto->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSize(10);
+    Texto->setFont(font);
+    Texto->setPlainText(readableText(m_bytes));
+
+    btImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    btSalvar = new QPushButton(QStringLiteral("&Salvar Como..."), this);
+    btFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    connect(btImprimir, &QPushButton::clicked, this, &TextViewer::btImprimirClick);
+    connect(btSalvar, &QPushButton::clicked, this, &TextViewer::btSalvarClick);
+    connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btImprimir);
+    buttons->addWidget(btSalvar);
+    buttons->addStretch();
+    buttons->addWidget(btFechar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Texto);
+    layout->addLayout(buttons);
+    resize(900, 650);
+}
+
+QString TextViewer::text() const
+{
+    return Texto->toPlainText();
+}
+
+void TextViewer::btImprimirClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QFileInfo(m_path).fileName());
+    QPrintDialog dialog(&printer, this);
+    if (prompt::showModal(&dialog) != QDialog::Accepted)
+        return;
+    Texto->print(&printer);
+}
+
+void TextViewer::btSalvarClick()
+{
+    const QString target = prompt::saveFileName(QStringLiteral("Salvar relatório como"),
+                                                QFileInfo(m_path).fileName(),
+                                                QStringLiteral("Relatórios (*.IMP *.txt);;"
+                                                               "Todos os arquivos (*)"));
+    if (target.isEmpty())
+        return;
+    // The bytes as printed, control codes included, so the copy can be sent to a printer.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(m_bytes) != m_bytes.size() || !out.commit()) {
+        prompt::error(QStringLiteral("Não foi possível gravar o arquivo \"%1\":\r%2")
+                          .arg(target, out.errorString()));
+    }
+}
+
+TextViewer *showTextReport(const QString &path)
+{
+    auto *viewer = new TextViewer(path);
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return viewer;
+}
 
 } // namespace printing

@@ -1,0 +1,5 @@
+#include "extinguisher/expiryreport.h"
+
+namespace extinguisher {
+
+} // namespace extinguisher

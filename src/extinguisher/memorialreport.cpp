@@ -1,0 +1,5 @@
+#include "extinguisher/memorialreport.h"
+
+namespace extinguisher {
+
+} // namespace extinguisher

@@ -1,0 +1,27 @@
+#include "extinguisher/reportinput.h"
+
+namespace extinguisher {
+
+store::Result readTypedDate(const QString &typed, const QString &fieldLabel, QDate &date)
+{
+    const QString text = typed.trimmed();
+    const bool blank = text.isEmpty()
+        || text == QStringLiteral("__/__/____") || text == QStringLiteral("/  /");
+    if (blank)
+        return store::Result::failure(QStringLiteral("Informe a data em %1!").arg(fieldLabel));
+    date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    if (!date.isValid()) {
+        return store::Result::failure(
+            QStringLiteral("%1: '%2' não é uma data válida!").arg(fieldLabel, text));
+    }
+    return {};
+}
+
+QString reportClientSelect(int filial)
+{
+    return QStringLiteral("SELECT Filial, Cod_Clifor, Nome, Fantasia, Cidade, Estado, Telefone1, "
+                          "Endereco, Numero, Complemento FROM CLIFOR WHERE FILIAL = ")
+        + QString::number(filial);
+}
+
+} // namespace extinguisher

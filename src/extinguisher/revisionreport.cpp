@@ -1,0 +1,5 @@
+#include "extinguisher/revisionreport.h"
+
+namespace extinguisher {
+
+} // namespace extinguisher

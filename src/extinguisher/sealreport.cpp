@@ -1,0 +1,5 @@
+#include "extinguisher/sealreport.h"
+
+namespace extinguisher {
+
+} // namespace extinguisher
