@@ -5,8 +5,8 @@ namespace extinguisher {
 store::Result readTypedDate(const QString &typed, const QString &fieldLabel, QDate &date)
 {
     const QString text = typed.trimmed();
-    const bool blank = text.isEmpty()
-        || text == QStringLiteral("__/__/____") || text == QStringLiteral("/  /");
+    const bool blank =
+        text.isEmpty() || text == QStringLiteral("__/__/____") || text == QStringLiteral("/  /");
     if (blank)
         return store::Result::failure(QStringLiteral("Informe a data em %1!").arg(fieldLabel));
     date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
@@ -20,8 +20,8 @@ store::Result readTypedDate(const QString &typed, const QString &fieldLabel, QDa
 QString reportClientSelect(int filial)
 {
     return QStringLiteral("SELECT Filial, Cod_Clifor, Nome, Fantasia, Cidade, Estado, Telefone1, "
-                          "Endereco, Numero, Complemento FROM CLIFOR WHERE FILIAL = ")
-        + QString::number(filial);
+                          "Endereco, Numero, Complemento FROM CLIFOR WHERE FILIAL = ") +
+           QString::number(filial);
 }
 
 } // namespace extinguisher

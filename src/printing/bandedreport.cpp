@@ -229,10 +229,7 @@ private:
         m_breaking = false;
     }
 
-    double limit() const
-    {
-        return m_paper.height() - m_report.m_margins.bottom() - m_footerHeight;
-    }
+    double limit() const { return m_paper.height() - m_report.m_margins.bottom() - m_footerHeight; }
 
     void emitBand(const Band &band)
     {
@@ -310,8 +307,7 @@ private:
         case ElementKind::PageNumber:
             return element.text + QString::number(m_pageNumber);
         case ElementKind::Sum:
-            return element.text
-                + store::formatNumber(element.mask, m_sums.value(&element));
+            return element.text + store::formatNumber(element.mask, m_sums.value(&element));
         default:
             return {};
         }

@@ -39,13 +39,13 @@ struct ReportElement
     ElementKind kind = ElementKind::Label;
     QString name; // how the before-print event refers to it
     QRectF box;
-    QString text;                       // Label: the text; DataText/SystemDate/...: a prefix
-    QPointer<store::Dataset> dataset;   // DataText, Sum, Image
-    QString field;                      // DataText, Sum, Image
-    QString mask;                       // numeric mask ("#,###,###") or date format ("mm/yy")
+    QString text;                     // Label: the text; DataText/SystemDate/...: a prefix
+    QPointer<store::Dataset> dataset; // DataText, Sum, Image
+    QString field;                    // DataText, Sum, Image
+    QString mask;                     // numeric mask ("#,###,###") or date format ("mm/yy")
     Qt::Alignment alignment = Qt::AlignLeft;
-    ReportFont font;                    // family empty: the report's font
-    double penWidth = 0.3;              // Line and Frame, millimetres
+    ReportFont font;       // family empty: the report's font
+    double penWidth = 0.3; // Line and Frame, millimetres
     bool visible = true;
 };
 
@@ -71,8 +71,8 @@ private:
 class Band
 {
 public:
-    Band(BandKind kind, const QString &name, double height) :
-        m_kind(kind), m_name(name), m_height(height)
+    Band(BandKind kind, const QString &name, double height)
+        : m_kind(kind), m_name(name), m_height(height)
     {}
 
     BandKind kind() const { return m_kind; }
@@ -88,7 +88,10 @@ public:
     void setGroupBy(std::function<QVariant()> expression) { m_groupBy = std::move(expression); }
     const std::function<QVariant()> &groupBy() const { return m_groupBy; }
 
-    void setBeforePrint(std::function<void(BandPrint &)> event) { m_beforePrint = std::move(event); }
+    void setBeforePrint(std::function<void(BandPrint &)> event)
+    {
+        m_beforePrint = std::move(event);
+    }
     const std::function<void(BandPrint &)> &beforePrint() const { return m_beforePrint; }
 
     // Builders; each returns the element so that its font or alignment can be adjusted.

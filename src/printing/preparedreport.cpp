@@ -51,8 +51,8 @@ QString PreparedBand::text(const QString &element) const
 bool PreparedBand::has(const QString &element) const
 {
     return std::any_of(texts.begin(), texts.end(),
-                       [&](const PreparedText &text) { return text.name == element; })
-        || std::any_of(images.begin(), images.end(),
+                       [&](const PreparedText &text) { return text.name == element; }) ||
+           std::any_of(images.begin(), images.end(),
                        [&](const PreparedImage &image) { return image.name == element; });
 }
 
@@ -106,7 +106,8 @@ void PreparedReport::paintPage(QPainter &painter, int page) const
     for (const PreparedBand &band : pages.at(page).bands) {
         for (const PreparedImage &image : band.images) {
             const QRectF box = toDevice(image.box);
-            const QSizeF fitted = QSizeF(image.image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+            const QSizeF fitted =
+                QSizeF(image.image.size()).scaled(box.size(), Qt::KeepAspectRatio);
             QRectF target(QPointF(), fitted);
             target.moveCenter(box.center());
             painter.drawImage(target, image.image);
@@ -123,8 +124,8 @@ void PreparedReport::paintPage(QPainter &painter, int page) const
         for (const PreparedText &text : band.texts) {
             painter.setFont(fontFor(text.font));
             painter.drawText(toDevice(text.box),
-                             int(text.alignment | Qt::AlignVCenter) | Qt::TextDontClip
-                                 | Qt::TextSingleLine,
+                             int(text.alignment | Qt::AlignVCenter) | Qt::TextDontClip |
+                                 Qt::TextSingleLine,
                              text.text);
         }
     }
@@ -146,8 +147,8 @@ bool PreparedReport::paint(QPagedPaintDevice &device) const
 
 store::Result PreparedReport::savePdf(const QString &path) const
 {
-    const QString failure = QStringLiteral("Não foi possível gravar o arquivo %1.")
-                                .arg(QFileInfo(path).fileName());
+    const QString failure =
+        QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QFileInfo(path).fileName());
     {
         // QPdfWriter reports nothing when its file cannot be opened; try it first.
         QFile probe(path);

@@ -29,7 +29,7 @@ enum class BandKind {
 
 struct ReportFont
 {
-    QString family; // empty: inherit (the report's font is Arial)
+    QString family;    // empty: inherit (the report's font is Arial)
     double points = 0; // 0: inherit
     bool bold = false;
 };

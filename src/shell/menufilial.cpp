@@ -88,13 +88,7 @@ void TMenuFilial::BotaoOKClick()
         return;
     ComboBox1->setEnabled(false);
 
-    Session &s = session();
-    s.FilialAtual = int(filial.field(QStringLiteral("Filial")).asInteger());
-    s.FilialAtualTexto = QString::number(s.FilialAtual);
-    s.SistemaAtual = sistemaExtintor();
-    s.NomeEmpresa = filial.field(QStringLiteral("Nome")).asString();
-    s.FatModNf = int(filial.field(QStringLiteral("FatModNf")).asInteger());
-    s.DataProces = filial.field(QStringLiteral("DataProces")).asDate();
+    enterCompany(filial);
 
     if (foMenuExtintor) {
         foMenuExtintor->show();

@@ -3,6 +3,10 @@
 #include <QDate>
 #include <QString>
 
+namespace store {
+class Dataset;
+}
+
 namespace shell {
 
 // The values the company choice fills and every screen reads. Owned by the shell; written only
@@ -33,6 +37,9 @@ struct Session
 };
 
 Session &session();
+
+// Makes the company on which the company table stands the company of the run.
+void enterCompany(store::Dataset &filial);
 
 // The system code of this application.
 inline QString sistemaExtintor()

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using printing::BandedReport;
 using printing::BandKind;
 using printing::BandPrint;
-using printing::BandedReport;
 using printing::PreparedReport;
 
 namespace {
@@ -47,8 +47,8 @@ void layOut(BandedReport &report, store::Dataset *data)
         .label(QStringLiteral("number"), {0, 0, 20, 5}, QStringLiteral("Nº"));
     printing::Band &group = report.addBand(BandKind::GroupHeader, QStringLiteral("group"), 6);
     group.setGroupBy([data] { return data->field(QStringLiteral("Regiao")).value(); });
-    group.dataText(QStringLiteral("region"), {0, 0, 50, 5}, data, QStringLiteral("Regiao"))
-        .text = QStringLiteral("Região: ");
+    group.dataText(QStringLiteral("region"), {0, 0, 50, 5}, data, QStringLiteral("Regiao")).text =
+        QStringLiteral("Região: ");
     printing::Band &detail = report.addBand(BandKind::Detail, QStringLiteral("detail"), 5);
     detail.dataText(QStringLiteral("number"), {0, 0, 20, 5}, data, QStringLiteral("Numero"));
     detail.dataText(QStringLiteral("month"), {20, 0, 20, 5}, data, QStringLiteral("Data"),
@@ -105,9 +105,8 @@ void tst_BandedReport::bandsInOrderWithGroupsAndSums()
     const PreparedReport prepared = report.prepare(QDate(2026, 12, 8));
     QCOMPARE(prepared.pages.size(), 1);
     QCOMPARE(namesOf(prepared.pages.first()),
-             QStringList({"header", "first", "columns", "group", "detail", "detail",
-                          "groupTotal", "group", "detail", "detail", "groupTotal", "summary",
-                          "footer"}));
+             QStringList({"header", "first", "columns", "group", "detail", "detail", "groupTotal",
+                          "group", "detail", "detail", "groupTotal", "summary", "footer"}));
     const auto totals = prepared.bandsNamed(QStringLiteral("groupTotal"));
     QCOMPARE(totals.at(0)->text(QStringLiteral("total")), QStringLiteral("3.000"));
     QCOMPARE(totals.at(1)->text(QStringLiteral("total")), QStringLiteral("7.000"));
@@ -197,9 +196,8 @@ void tst_BandedReport::disabledBandsAreLeftOut()
     report.band(QStringLiteral("columns"))->setEnabled(false);
     report.band(QStringLiteral("footer"))->setEnabled(false);
     const PreparedReport prepared = report.prepare(QDate(2026, 12, 8));
-    QCOMPARE(namesOf(prepared.pages.first()),
-             QStringList({"header", "first", "group", "groupTotal", "group", "groupTotal",
-                          "summary"}));
+    QCOMPARE(namesOf(prepared.pages.first()), QStringList({"header", "first", "group", "groupTotal",
+                                                           "group", "groupTotal", "summary"}));
     // Sums still count the records whose lines are not printed.
     QCOMPARE(prepared.bandsNamed(QStringLiteral("summary")).first()->text(QStringLiteral("total")),
              QStringLiteral("10.000"));
@@ -227,7 +225,8 @@ void tst_BandedReport::pdfHoldsTheTextsAndTheImage()
     const QString path = dir.filePath(QStringLiteral("vendas.pdf"));
     QVERIFY(prepared.savePdf(path).ok());
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), path, QStringLiteral("-")});
     QVERIFY(pdftotext.waitForFinished());
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     QVERIFY2(text.contains(QStringLiteral("RELATÓRIO DE VENDAS")), qPrintable(text));

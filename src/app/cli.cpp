@@ -1,0 +1,48 @@
+#include "app/clicommands.h"
+#include "store/database.h"
+#include "store/prompt.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+
+namespace {
+
+// Messages of the routines reach the standard error; nothing is ever asked.
+class StandardErrorPrompts final : public prompt::Service
+{
+public:
+    prompt::Button ask(const prompt::Message &message) override
+    {
+        QTextStream(stderr) << message.text << '\n';
+        return (message.buttons & prompt::Ok) ? prompt::Ok : prompt::No;
+    }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    int showModal(QObject *) override { return 0; }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Documents are drawn without a display, from scheduled jobs too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Sistema de Controle de Extintores"));
+    StandardErrorPrompts prompts;
+    prompt::setService(&prompts);
+
+    QStringList arguments = QGuiApplication::arguments().mid(1);
+    int status = app::CliBadArguments;
+    if (arguments.isEmpty() || arguments.first() == QStringLiteral("--help")) {
+        QTextStream(stderr) << app::cliUsage();
+        status = arguments.isEmpty() ? app::CliBadArguments : app::CliDone;
+    } else {
+        const QString command = arguments.takeFirst();
+        status = app::runCliCommand(command, arguments);
+    }
+    store::Databases::closeAll();
+    prompt::setService(nullptr);
+    return status;
+}

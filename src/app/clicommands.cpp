@@ -1,0 +1,339 @@
+#include "app/clicommands.h"
+
+#include "app/cliarguments.h"
+#include "extinguisher/expiryreport.h"
+#include "extinguisher/memorialreport.h"
+#include "extinguisher/reportinput.h"
+#include "extinguisher/revisionreport.h"
+#include "extinguisher/sealreport.h"
+#include "printing/preparedreport.h"
+#include "shell/dmfilial.h"
+#include "shell/session.h"
+#include "store/database.h"
+#include "store/query.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <functional>
+
+namespace app {
+
+namespace {
+
+const QStringList commonOptions = {QStringLiteral("--dados"), QStringLiteral("--filial"),
+                                   QStringLiteral("--hoje")};
+
+// A failure of the command, with its exit code.
+struct Outcome
+{
+    int status = CliDone;
+    QString message;
+};
+
+Outcome badArguments(const QString &message)
+{
+    return {CliBadArguments, message};
+}
+
+Outcome failed(const QString &message)
+{
+    return {CliFailed, message};
+}
+
+// What every command has once the common options are read: the company standing in the
+// company table and the date the report takes as today.
+struct CliContext
+{
+    CliArguments arguments;
+    shell::TDMFilial *company = nullptr;
+    QDate today;
+    int filial() const { return shell::session().FilialAtual; }
+};
+
+Outcome openDataDirectory(const CliArguments &arguments)
+{
+    if (arguments.has(QStringLiteral("--dados"))) {
+        const QString directory = arguments.value(QStringLiteral("--dados"));
+        // An absent directory would silently become a new empty database.
+        if (!QFileInfo::exists(QDir(directory).filePath(QStringLiteral("norvak.sqlite3")))) {
+            return badArguments(
+                QStringLiteral("--dados: '%1' não é um diretório de dados").arg(directory));
+        }
+        store::ConnectionSpec location;
+        location.kind = store::ConnectionSpec::Kind::Sqlite;
+        location.directory = QDir(directory).absolutePath();
+        store::Databases::setAliasSpec(location);
+    }
+    store::Database *database = nullptr;
+    if (const store::Result opened = store::Databases::open(QStringLiteral("NORVAK"), &database);
+        !opened)
+        return failed(opened.message());
+    return {};
+}
+
+Outcome enterCompany(CliContext &context)
+{
+    store::Table &filial = context.company->TFilial;
+    if (const store::Result opened = filial.open(); !opened)
+        return failed(opened.message());
+    if (context.arguments.has(QStringLiteral("--filial"))) {
+        int number = 0;
+        if (const store::Result read =
+                context.arguments.wholeNumber(QStringLiteral("--filial"), number);
+            !read)
+            return badArguments(read.message());
+        if (!filial.locate(QStringLiteral("Filial"), number))
+            return badArguments(QStringLiteral("--filial: empresa %1 não cadastrada").arg(number));
+    } else if (filial.isEmpty()) {
+        return failed(QStringLiteral("Não há empresa cadastrada."));
+    } else {
+        filial.first(); // the company the company window proposes first
+    }
+    shell::enterCompany(filial);
+    return {};
+}
+
+Outcome readToday(CliContext &context)
+{
+    context.today = QDate::currentDate();
+    if (!context.arguments.has(QStringLiteral("--hoje")))
+        return {};
+    if (const store::Result read = context.arguments.date(QStringLiteral("--hoje"), context.today);
+        !read)
+        return badArguments(read.message());
+    return {};
+}
+
+// The report screens' client list, standing on the client given by --cliente.
+Outcome findClient(const CliContext &context, store::Query &clients)
+{
+    int code = 0;
+    if (const store::Result read = context.arguments.wholeNumber(QStringLiteral("--cliente"), code);
+        !read)
+        return badArguments(read.message());
+    clients.addSql(extinguisher::reportClientSelect(context.filial()));
+    clients.addSql(QStringLiteral(" ORDER BY NOME"));
+    if (const store::Result opened = clients.open(); !opened)
+        return failed(opened.message());
+    if (!clients.locate(QStringLiteral("Cod_Clifor"), code)) {
+        return badArguments(QStringLiteral("--cliente: cliente %1 não cadastrado na empresa %2")
+                                .arg(code)
+                                .arg(context.filial()));
+    }
+    return {};
+}
+
+Outcome savePdf(const printing::PreparedReport &report, const QString &path)
+{
+    if (const store::Result saved = report.savePdf(path); !saved)
+        return failed(saved.message());
+    return {};
+}
+
+Outcome outputPath(const CliContext &context, const QStringList &options, QString &option,
+                   QString &path)
+{
+    if (const store::Result chosen = context.arguments.oneOf(options, option); !chosen)
+        return badArguments(chosen.message());
+    path = context.arguments.value(option);
+    return {};
+}
+
+Outcome revisao(CliContext &context)
+{
+    QString option;
+    QString path;
+    if (Outcome o =
+            outputPath(context, {QStringLiteral("--pdf"), QStringLiteral("--txt")}, option, path);
+        o.status)
+        return o;
+    store::Query clients;
+    if (Outcome o = findClient(context, clients); o.status)
+        return o;
+    extinguisher::RevisionReport report(&clients, &context.company->TFilial);
+    if (const store::Result opened = report.open(); !opened)
+        return failed(opened.message());
+    if (option == QStringLiteral("--txt")) {
+        if (const store::Result written = report.exportText(path); !written)
+            return failed(written.message());
+        return {};
+    }
+    return savePdf(report.prepare(true, context.today), path);
+}
+
+Outcome readPeriod(const CliContext &context, QDate &first, QDate &last)
+{
+    if (const store::Result read = context.arguments.date(QStringLiteral("--inicio"), first); !read)
+        return badArguments(read.message());
+    if (const store::Result read = context.arguments.date(QStringLiteral("--fim"), last); !read)
+        return badArguments(read.message());
+    return {};
+}
+
+Outcome vencimentos(CliContext &context)
+{
+    QString option;
+    QString path;
+    if (Outcome o = outputPath(context, {QStringLiteral("--pdf")}, option, path); o.status)
+        return o;
+    QDate first;
+    QDate last;
+    if (Outcome o = readPeriod(context, first, last); o.status)
+        return o;
+    QList<int> clients;
+    if (const store::Result parsed = extinguisher::parseClientCodes(
+            context.arguments.value(QStringLiteral("--clientes")), clients);
+        !parsed)
+        return badArguments(parsed.message());
+    if (last < first)
+        return badArguments(QStringLiteral("Período inválido!"));
+    extinguisher::ExpiryReport report;
+    if (const store::Result opened = report.open(context.filial(), first, last, clients); !opened)
+        return failed(opened.message());
+    report.setOnlyClients(context.arguments.has(QStringLiteral("--somente-clientes")));
+    return savePdf(report.prepare(context.today), path);
+}
+
+Outcome memorial(CliContext &context)
+{
+    QString option;
+    QString path;
+    if (Outcome o = outputPath(context, {QStringLiteral("--pdf")}, option, path); o.status)
+        return o;
+    store::Query clients;
+    if (Outcome o = findClient(context, clients); o.status)
+        return o;
+    extinguisher::MemorialReport report(&clients);
+    if (const store::Result opened = report.open(); !opened)
+        return failed(opened.message());
+    extinguisher::MemorialTexts texts;
+    texts.resp = context.arguments.value(QStringLiteral("--resp"));
+    texts.crea = context.arguments.value(QStringLiteral("--crea"));
+    texts.revisao = context.arguments.value(QStringLiteral("--revisao"));
+    texts.vistoriador = context.arguments.value(QStringLiteral("--vistoriador"));
+    const QString city = context.company->TFilial.field(QStringLiteral("Fil_Cidade")).asString();
+    return savePdf(report.prepare(texts, city, context.today), path);
+}
+
+Outcome selos(CliContext &context)
+{
+    QString option;
+    QString path;
+    if (Outcome o = outputPath(context, {QStringLiteral("--pdf")}, option, path); o.status)
+        return o;
+    QDate first;
+    QDate last;
+    if (Outcome o = readPeriod(context, first, last); o.status)
+        return o;
+    QString firstSeal;
+    QString lastSeal;
+    if (const store::Result read =
+            context.arguments.required(QStringLiteral("--selo-inicial"), firstSeal);
+        !read)
+        return badArguments(read.message());
+    if (const store::Result read =
+            context.arguments.required(QStringLiteral("--selo-final"), lastSeal);
+        !read)
+        return badArguments(read.message());
+    extinguisher::SealReport report;
+    if (const store::Result opened =
+            report.open(context.filial(), first, last, firstSeal, lastSeal);
+        !opened)
+        return failed(opened.message());
+    const QString period = QStringLiteral("DE ") +
+                           context.arguments.value(QStringLiteral("--inicio")) +
+                           QStringLiteral(" A ") + context.arguments.value(QStringLiteral("--fim"));
+    return savePdf(report.prepare(period, context.today), path);
+}
+
+struct Command
+{
+    QString name;
+    QString usage;
+    QStringList valued;
+    QStringList flags;
+    std::function<Outcome(CliContext &)> run;
+};
+
+QList<Command> commands()
+{
+    return {
+        {QStringLiteral("revisao"),
+         QStringLiteral("revisao --cliente C (--pdf ARQ | --txt ARQ)"),
+         {QStringLiteral("--cliente"), QStringLiteral("--pdf"), QStringLiteral("--txt")},
+         {},
+         revisao},
+        {QStringLiteral("vencimentos"),
+         QStringLiteral("vencimentos --inicio D --fim D [--clientes \"1,2\"] "
+                        "[--somente-clientes] --pdf ARQ"),
+         {QStringLiteral("--inicio"), QStringLiteral("--fim"), QStringLiteral("--clientes"),
+          QStringLiteral("--pdf")},
+         {QStringLiteral("--somente-clientes")},
+         vencimentos},
+        {QStringLiteral("memorial"),
+         QStringLiteral("memorial --cliente C [--resp T] [--crea T] [--revisao T] "
+                        "[--vistoriador T] --pdf ARQ"),
+         {QStringLiteral("--cliente"), QStringLiteral("--resp"), QStringLiteral("--crea"),
+          QStringLiteral("--revisao"), QStringLiteral("--vistoriador"), QStringLiteral("--pdf")},
+         {},
+         memorial},
+        {QStringLiteral("selos"),
+         QStringLiteral("selos --inicio D --fim D --selo-inicial S --selo-final S --pdf ARQ"),
+         {QStringLiteral("--inicio"), QStringLiteral("--fim"), QStringLiteral("--selo-inicial"),
+          QStringLiteral("--selo-final"), QStringLiteral("--pdf")},
+         {},
+         selos},
+    };
+}
+
+Outcome run(const Command &command, const QStringList &options)
+{
+    CliContext context;
+    if (const store::Result parsed =
+            context.arguments.parse(options, command.valued + commonOptions, command.flags);
+        !parsed)
+        return badArguments(parsed.message());
+    if (Outcome o = readToday(context); o.status)
+        return o;
+    if (Outcome o = openDataDirectory(context.arguments); o.status)
+        return o;
+    shell::TDMFilial company;
+    context.company = &company;
+    if (Outcome o = enterCompany(context); o.status)
+        return o;
+    return command.run(context);
+}
+
+} // namespace
+
+QString cliUsage()
+{
+    QString text = QStringLiteral("Uso: extintor-cli COMANDO [opções]\n"
+                                  "Opções de todos os comandos: --dados DIR --filial N "
+                                  "--hoje DD/MM/AAAA\nComandos:\n");
+    for (const Command &command : commands())
+        text += QStringLiteral("  extintor-cli ") + command.usage + QLatin1Char('\n');
+    return text;
+}
+
+int runCliCommand(const QString &name, const QStringList &options)
+{
+    QTextStream err(stderr);
+    for (const Command &command : commands()) {
+        if (command.name != name)
+            continue;
+        const Outcome outcome = run(command, options);
+        if (outcome.status != CliDone) {
+            err << outcome.message << '\n';
+            if (outcome.status == CliBadArguments)
+                err << QStringLiteral("Uso: extintor-cli ") << command.usage << '\n';
+        }
+        return outcome.status;
+    }
+    err << QStringLiteral("Comando desconhecido: %1\n").arg(name) << cliUsage();
+    return CliBadArguments;
+}
+
+} // namespace app

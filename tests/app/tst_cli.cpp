@@ -1,0 +1,256 @@
+#include "common/sampletables.h"
+#include "common/testdatabase.h"
+#include "store/database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testing::addRow;
+
+namespace {
+
+// The command-line companion runs in its own process, reading the same configuration file as
+// the application: its maker folder is <home>/norvak under XDG_DATA_HOME.
+class Companion
+{
+public:
+    explicit Companion(const store::ConnectionSpec &location)
+    {
+        QDir().mkpath(m_home.filePath(QStringLiteral("norvak")));
+        QSettings ini(m_home.filePath(QStringLiteral("norvak/ConfigNorvak.ini")),
+                      QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("NORVAK"));
+        const bool postgres = location.kind == store::ConnectionSpec::Kind::Postgres;
+        ini.setValue(QStringLiteral("Driver"), postgres ? "postgres" : "sqlite");
+        ini.setValue(QStringLiteral("Directory"), location.directory);
+        ini.setValue(QStringLiteral("Host"), location.host);
+        ini.setValue(QStringLiteral("Port"), location.port);
+        ini.setValue(QStringLiteral("Database"), location.databaseName);
+        ini.setValue(QStringLiteral("User"), location.user);
+        ini.setValue(QStringLiteral("Password"), location.password);
+        ini.setValue(QStringLiteral("Schema"), location.schema);
+    }
+
+    QString output(const QString &name) const { return m_home.filePath(name); }
+
+    int run(const QStringList &arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(EXTINTOR_CLI_PATH), arguments);
+        if (!process.waitForFinished(60000))
+            return -1;
+        m_errors = QString::fromUtf8(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    const QString &errors() const { return m_errors; }
+
+private:
+    QTemporaryDir m_home;
+    QString m_errors;
+};
+
+QString pdfText(const QString &path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    pdftotext.waitForFinished();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// One company with two clients and their extinguishers; client 9 is of company 2.
+bool seed()
+{
+    return addRow(QStringLiteral("Filial.DB"), {{"Filial", 1},
+                                                {"Nome", "Extintores Brasil Ltda"},
+                                                {"Fil_Cidade", "Campinas"},
+                                                {"Fil_Estado", "SP"}}) &&
+           addRow(QStringLiteral("Filial.DB"), {{"Filial", 2}, {"Nome", "Filial Dois"}}) &&
+           addRow(QStringLiteral("CLIFOR.DB"), {{"Filial", 1},
+                                                {"Cod_Clifor", 7},
+                                                {"Sistema", "0"},
+                                                {"Nome", "Padaria Central"},
+                                                {"Cidade", "Campinas"},
+                                                {"Ativo", true}}) &&
+           addRow(QStringLiteral("CLIFOR.DB"), {{"Filial", 2},
+                                                {"Cod_Clifor", 9},
+                                                {"Sistema", "0"},
+                                                {"Nome", "Outra Empresa"},
+                                                {"Ativo", true}}) &&
+           addRow(QStringLiteral("EXMARCA.db"), {{"Cod_Marca", "1"}, {"Descricao", "Kidde"}}) &&
+           addRow(QStringLiteral("EXTIPO.db"), {{"Cod_Tipo", "PQS4"}, {"Abrev", "PQS 4kg"}}) &&
+           addRow(QStringLiteral("EXEQUIP.DB"), {{"Cod_CliFor", 7},
+                                                 {"Cod_Predio", 1},
+                                                 {"Num_Ordem", "001"},
+                                                 {"Cod_Marca", "1"},
+                                                 {"Cod_Tipo", "PQS4"},
+                                                 {"Dt_Carga", QDate(2026, 1, 10)},
+                                                 {"DtVctCarga", QDate(2026, 12, 1)},
+                                                 {"Dt_Reteste", QDate(2030, 1, 1)},
+                                                 {"Inmetro", "000123456"},
+                                                 {"Cilindro", "C-77"},
+                                                 {"Localizacao", "Cozinha"},
+                                                 {"Num_OS", 501}});
+}
+
+} // namespace
+
+class tst_Cli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void documents_data();
+    void documents();
+    void badArgumentsWriteNothing_data();
+    void badArgumentsWriteNothing();
+    void dataDirectoryOption();
+};
+
+void tst_Cli::documents_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList today = {QStringLiteral("--hoje"), QStringLiteral("08/12/2026")};
+    struct Case
+    {
+        const char *name;
+        QStringList arguments;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"revisao pdf",
+         QStringList{"revisao", "--cliente", "7", "--pdf", "@out"} + today,
+         {"RELATÓRIO DE REVISÃO INDIVIDUAL DE EXTINTORES", "Padaria Central", "000123456", "Carga",
+          "Extintores Brasil Ltda"}},
+        {"vencimentos pdf",
+         QStringList{"vencimentos", "--inicio", "01/12/2026", "--fim", "31/12/2026", "--pdf",
+                     "@out"} +
+             today,
+         {"RELATÓRIO DE CARGAS VENCIDAS", "Padaria Central", "000123456"}},
+        {"memorial pdf",
+         QStringList{"memorial", "--cliente", "7", "--resp", "Eng. Souza", "--pdf", "@out"} + today,
+         {"MEMORIAL DESCRITIVO DOS EXTINTORES DE INCÊNDIO", "Eng. Souza",
+          "Campinas, 08 de dezembro de 2026"}},
+        {"selos pdf",
+         QStringList{"selos", "--inicio", "01/01/2026", "--fim", "31/01/2026", "--selo-inicial",
+                     "000000000", "--selo-final", "999999999", "--pdf", "@out"} +
+             today,
+         {"RELATÓRIO DE CONTROLE DE SELOS DA INMETRO", "000123456", "Padaria Central"}},
+    };
+    for (const QString &backend : testing::testBackends()) {
+        for (const Case &c : cases) {
+            QTest::newRow(qPrintable(backend + QLatin1Char(' ') + QLatin1String(c.name)))
+                << backend << c.arguments << c.expected;
+        }
+    }
+}
+
+void tst_Cli::documents()
+{
+    QFETCH(QString, backend);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Companion companion(tdb.location());
+    const QString out = companion.output(QStringLiteral("doc.pdf"));
+    arguments.replaceInStrings(QStringLiteral("@out"), out);
+    QCOMPARE(companion.run(arguments), 0);
+    QVERIFY2(companion.errors().isEmpty(), qPrintable(companion.errors()));
+    const QString text = pdfText(out);
+    for (const QString &line : expected)
+        QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + text));
+}
+
+void tst_Cli::badArgumentsWriteNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown command")
+        << QStringList{"revisar"} << QStringLiteral("Comando desconhecido: revisar");
+    QTest::newRow("unknown option")
+        << QStringList{"revisao", "--cliente", "7", "--pdf", "@out", "--cor", "azul"}
+        << QStringLiteral("Opção desconhecida: --cor");
+    QTest::newRow("client missing")
+        << QStringList{"revisao", "--pdf", "@out"} << QStringLiteral("Informe --cliente");
+    QTest::newRow("client not a number")
+        << QStringList{"revisao", "--cliente", "sete", "--pdf", "@out"}
+        << QStringLiteral("--cliente: 'sete' não é um número inteiro");
+    QTest::newRow("client of another company")
+        << QStringList{"revisao", "--cliente", "9", "--pdf", "@out"}
+        << QStringLiteral("--cliente: cliente 9 não cadastrado na empresa 1");
+    QTest::newRow("both outputs") << QStringList{"revisao", "--cliente", "7",   "--pdf",
+                                                 "@out",    "--txt",     "@out"}
+                                  << QStringLiteral(
+                                         "Informe uma e só uma destas opções: --pdf, --txt");
+    QTest::newRow("incomplete date")
+        << QStringList{"vencimentos", "--inicio", "12/__/2026", "--fim",
+                       "31/12/2026",  "--pdf",    "@out"}
+        << QStringLiteral("--inicio: '12/__/2026' não é uma data válida!");
+    QTest::newRow("period reversed")
+        << QStringList{"vencimentos", "--inicio", "31/12/2026", "--fim",
+                       "01/12/2026",  "--pdf",    "@out"}
+        << QStringLiteral("Período inválido!");
+    QTest::newRow("client codes pasted as SQL")
+        << QStringList{"vencimentos", "--inicio",   "01/12/2026", "--fim", "31/12/2026",
+                       "--clientes",  "7) OR (1=1", "--pdf",      "@out"}
+        << QStringLiteral("Códigos de clientes inválidos!");
+    QTest::newRow("unknown company")
+        << QStringList{"selos",      "--filial",       "5", "--inicio",     "01/01/2026", "--fim",
+                       "31/01/2026", "--selo-inicial", "1", "--selo-final", "2",          "--pdf",
+                       "@out"}
+        << QStringLiteral("--filial: empresa 5 não cadastrada");
+    QTest::newRow("bad today") << QStringList{"memorial",   "--cliente", "7",   "--hoje",
+                                              "31/02/2026", "--pdf",     "@out"}
+                               << QStringLiteral("--hoje: '31/02/2026' não é uma data válida!");
+}
+
+void tst_Cli::badArgumentsWriteNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    TEST_DATABASE(tdb, testing::testBackends().first());
+    QVERIFY(seed());
+    Companion companion(tdb.location());
+    const QString out = companion.output(QStringLiteral("doc.pdf"));
+    arguments.replaceInStrings(QStringLiteral("@out"), out);
+    QCOMPARE(companion.run(arguments), 2);
+    QVERIFY2(companion.errors().contains(message), qPrintable(companion.errors()));
+    QVERIFY(!QFile::exists(out));
+}
+
+void tst_Cli::dataDirectoryOption()
+{
+    if (!testing::testBackends().contains(QStringLiteral("sqlite")))
+        QSKIP("a data directory is a SQLite database");
+    TEST_DATABASE(tdb, QStringLiteral("sqlite"));
+    QVERIFY(seed());
+    // The configuration names another directory; --dados wins.
+    store::ConnectionSpec elsewhere;
+    elsewhere.directory = QStringLiteral("/nonexistent");
+    Companion companion(elsewhere);
+    const QString out = companion.output(QStringLiteral("000007.TXT"));
+    QCOMPARE(companion.run({"revisao", "--dados", tdb.dataDirectory(), "--filial", "1", "--cliente",
+                            "7", "--txt", out}),
+             0);
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("ORDEM;MARCA;TIPO/CAPAC.;MOD.;CARGA;RETESTE;INMETRO;"));
+
+    QCOMPARE(companion.run({"revisao", "--dados", QStringLiteral("/nonexistent"), "--cliente", "7",
+                            "--txt", companion.output(QStringLiteral("x.txt"))}),
+             2);
+    QVERIFY(companion.errors().contains(QStringLiteral("não é um diretório de dados")));
+}
+
+QTEST_GUILESS_MAIN(tst_Cli)
+#include "tst_cli.moc"
