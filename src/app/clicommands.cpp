@@ -3,9 +3,11 @@
 #include "app/cliarguments.h"
 #include "extinguisher/expiryreport.h"
 #include "extinguisher/memorialreport.h"
+#include "extinguisher/powderreport.h"
 #include "extinguisher/reportinput.h"
 #include "extinguisher/revisionreport.h"
 #include "extinguisher/sealreport.h"
+#include "printing/impres.h"
 #include "printing/preparedreport.h"
 #include "shell/dmfilial.h"
 #include "shell/session.h"
@@ -248,6 +250,71 @@ Outcome selos(CliContext &context)
     return savePdf(report.prepare(period, context.today), path);
 }
 
+Outcome consumoPq(CliContext &context)
+{
+    const CliArguments &arguments = context.arguments;
+    extinguisher::PowderRequest request;
+    const QString kind = arguments.value(QStringLiteral("--tipo"));
+    if (kind == QStringLiteral("novos"))
+        request.kind = extinguisher::PowderKind::Novos;
+    else if (kind == QStringLiteral("usados"))
+        request.kind = extinguisher::PowderKind::Usados;
+    else if (kind == QStringLiteral("ambos"))
+        request.kind = extinguisher::PowderKind::Ambos;
+    else
+        return badArguments(QStringLiteral("Informe --tipo novos, usados ou ambos"));
+    const bool service = request.kind == extinguisher::PowderKind::Ambos;
+    QString option;
+    QString path;
+    if (Outcome o =
+            outputPath(context, {QStringLiteral("--pdf"), QStringLiteral("--txt")}, option, path);
+        o.status)
+        return o;
+    if (service != (option == QStringLiteral("--pdf"))) {
+        return badArguments(service ? QStringLiteral("--tipo ambos gera --pdf")
+                                    : QStringLiteral("--tipo %1 gera --txt").arg(kind));
+    }
+    int lines = 66;
+    if (arguments.has(QStringLiteral("--linhas"))) {
+        if (!arguments.wholeNumber(QStringLiteral("--linhas"), lines).ok() || lines <= 0)
+            return badArguments(QStringLiteral("Informe o número de linhas por página!"));
+    }
+    const QList<std::pair<const char *, QDate *>> dates = {
+        {"--carga-inicial", &request.firstCharge},
+        {"--carga-final", &request.lastCharge},
+        {"--os-inicial", &request.firstOrder},
+        {"--os-final", &request.lastOrder}};
+    for (const auto &[name, date] : dates) {
+        if (const store::Result read = arguments.date(QLatin1String(name), *date); !read)
+            return badArguments(read.message());
+    }
+    if (request.lastCharge < request.firstCharge)
+        return badArguments(QStringLiteral("Período inválido!"));
+    request.firstChargeText = arguments.value(QStringLiteral("--carga-inicial"));
+    request.lastChargeText = arguments.value(QStringLiteral("--carga-final"));
+    request.firstSeal = arguments.value(QStringLiteral("--selo-inicial"));
+    request.lastSeal = arguments.value(QStringLiteral("--selo-final"));
+
+    extinguisher::PowderReport report;
+    if (const store::Result opened = report.open(request); !opened)
+        return failed(opened.message());
+    if (service) {
+        if (const store::Result filled = report.fillServiceTable(context.today); !filled)
+            return failed(filled.message());
+        return savePdf(report.prepareService(&context.company->TFilial, context.today), path);
+    }
+    // The bytes text printing writes to a file, with the report's own pitch.
+    printing::L_Impres &imp = printing::impres();
+    imp.ImpDestino = QLatin1Char('I');
+    imp.ImpSaida = QFileInfo(path).absoluteFilePath();
+    imp.ImpLinhasEscolhidas = lines;
+    const QDate today = context.today;
+    imp.setClock([today] { return QDateTime(today, QTime::currentTime()); });
+    if (const store::Result printed = report.printText(false); !printed)
+        return failed(printed.message());
+    return {};
+}
+
 struct Command
 {
     QString name;
@@ -285,6 +352,17 @@ QList<Command> commands()
           QStringLiteral("--selo-final"), QStringLiteral("--pdf")},
          {},
          selos},
+        {QStringLiteral("consumo-pq"),
+         QStringLiteral("consumo-pq --tipo novos|usados|ambos --carga-inicial D --carga-final D "
+                        "--os-inicial D --os-final D [--selo-inicial S --selo-final S] "
+                        "(--txt ARQ | --pdf ARQ) [--linhas N]"),
+         {QStringLiteral("--tipo"), QStringLiteral("--carga-inicial"),
+          QStringLiteral("--carga-final"), QStringLiteral("--os-inicial"),
+          QStringLiteral("--os-final"), QStringLiteral("--selo-inicial"),
+          QStringLiteral("--selo-final"), QStringLiteral("--txt"), QStringLiteral("--pdf"),
+          QStringLiteral("--linhas")},
+         {},
+         consumoPq},
     };
 }
 

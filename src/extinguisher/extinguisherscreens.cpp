@@ -4,11 +4,6 @@
 
 namespace extinguisher {
 
-TfoRelConsumoPo::TfoRelConsumoPo(QWidget *parent)
-    : ui::Screen(QStringLiteral("foRelConsumoPo"), QStringLiteral("Relatório de Consumo de PQ"),
-                 parent)
-{}
-
 void registerExtinguisherScreens()
 {
     ui::ScreenRegistry &registry = ui::ScreenRegistry::instance();

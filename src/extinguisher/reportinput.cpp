@@ -1,5 +1,8 @@
 #include "extinguisher/reportinput.h"
 
+#include "store/prompt.h"
+#include "ui/dateedit.h"
+
 namespace extinguisher {
 
 store::Result readTypedDate(const QString &typed, const QString &fieldLabel, QDate &date)
@@ -15,6 +18,16 @@ store::Result readTypedDate(const QString &typed, const QString &fieldLabel, QDa
             QStringLiteral("%1: '%2' não é uma data válida!").arg(fieldLabel, text));
     }
     return {};
+}
+
+bool readDateField(ui::DateEdit *field, const QString &fieldLabel, QDate &date)
+{
+    if (const store::Result read = readTypedDate(field->displayText(), fieldLabel, date); !read) {
+        prompt::warning(read.message());
+        field->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 QString reportClientSelect(int filial)

@@ -5,12 +5,20 @@
 #include <QDate>
 #include <QString>
 
+namespace ui {
+class DateEdit;
+}
+
 namespace extinguisher {
 
 // A date typed as dd/mm/yyyy (the masked date fields keep '_' for untyped positions). A blank,
 // incomplete or impossible date gives a message naming the field, so that nothing is queried
 // with a wrong date.
 store::Result readTypedDate(const QString &typed, const QString &fieldLabel, QDate &date);
+
+// A date field of a report screen read through readTypedDate; a failure is shown and the field
+// gets the focus back.
+bool readDateField(ui::DateEdit *field, const QString &fieldLabel, QDate &date);
 
 // The client list of the report screens: the clients of one company with the fields the
 // reports print; the chooser appends its ordering line.

@@ -116,11 +116,25 @@ TableDef miscellaneousTable()
 
 } // namespace
 
+// Work table of the monthly service report: emptied and refilled on each run, one row per type
+// key and capacity.
+TableDef serviceSummaryTable()
+{
+    return TableBuilder(QStringLiteral("TMP086.db"))
+        .text(QStringLiteral("Tipo"), 8, true)
+        .integer(QStringLiteral("UnidNovo"))
+        .integer(QStringLiteral("KgNovo"))
+        .integer(QStringLiteral("UnidUsado"))
+        .integer(QStringLiteral("KgUsado"))
+        .integer(QStringLiteral("Capacidade"), true)
+        .primaryKey(QStringLiteral("Tipo;Capacidade"));
+}
+
 QList<TableDef> extinguisherTables()
 {
     return {
         equipmentTable(), brandTable(),       modelTable(),         buildingTable(),
-        typeTable(),      sealHistoryTable(), miscellaneousTable(),
+        typeTable(),      sealHistoryTable(), miscellaneousTable(), serviceSummaryTable(),
     };
 }
 

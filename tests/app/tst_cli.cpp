@@ -85,7 +85,10 @@ bool seed()
                                                 {"Nome", "Outra Empresa"},
                                                 {"Ativo", true}}) &&
            addRow(QStringLiteral("EXMARCA.db"), {{"Cod_Marca", "1"}, {"Descricao", "Kidde"}}) &&
-           addRow(QStringLiteral("EXTIPO.db"), {{"Cod_Tipo", "PQS4"}, {"Abrev", "PQS 4kg"}}) &&
+           addRow(QStringLiteral("EXTIPO.db"), {{"Cod_Tipo", "PQS4"},
+                                                {"Abrev", "PQS 4kg"},
+                                                {"Descricao", "PO QUIMICO SECO 4"},
+                                                {"Capacidade", "4 KG"}}) &&
            addRow(QStringLiteral("EXEQUIP.DB"), {{"Cod_CliFor", 7},
                                                  {"Cod_Predio", 1},
                                                  {"Num_Ordem", "001"},
@@ -97,7 +100,8 @@ bool seed()
                                                  {"Inmetro", "000123456"},
                                                  {"Cilindro", "C-77"},
                                                  {"Localizacao", "Cozinha"},
-                                                 {"Num_OS", 501}});
+                                                 {"Num_OS", 501},
+                                                 {"Data_OS", QDate(2026, 1, 10)}});
 }
 
 } // namespace
@@ -112,6 +116,7 @@ private Q_SLOTS:
     void badArgumentsWriteNothing_data();
     void badArgumentsWriteNothing();
     void dataDirectoryOption();
+    void powderTextFile();
 };
 
 void tst_Cli::documents_data()
@@ -145,6 +150,14 @@ void tst_Cli::documents_data()
                      "000000000", "--selo-final", "999999999", "--pdf", "@out"} +
              today,
          {"RELATÓRIO DE CONTROLE DE SELOS DA INMETRO", "000123456", "Padaria Central"}},
+        {"consumo-pq ambos pdf",
+         QStringList{"consumo-pq", "--tipo", "ambos", "--carga-inicial", "01/01/2026",
+                     "--carga-final", "31/01/2026", "--os-inicial", "01/01/2026", "--os-final",
+                     "31/01/2026", "--selo-inicial", "100", "--selo-final", "199", "--pdf",
+                     "@out"} +
+             today,
+         {"RELATÓRIO MENSAL DE SERVIÇOS PRESTADOS NA ÁREA DE INSPEÇÃO TÉCNICA", "SELO INICIAL: 100",
+          "PQS4", "TOTAIS"}},
     };
     for (const QString &backend : testing::testBackends()) {
         for (const Case &c : cases) {
@@ -250,6 +263,28 @@ void tst_Cli::dataDirectoryOption()
                             "--txt", companion.output(QStringLiteral("x.txt"))}),
              2);
     QVERIFY(companion.errors().contains(QStringLiteral("não é um diretório de dados")));
+}
+
+void tst_Cli::powderTextFile()
+{
+    TEST_DATABASE(tdb, testing::testBackends().first());
+    QVERIFY(seed());
+    Companion companion(tdb.location());
+    const QString out = companion.output(QStringLiteral("consumo.txt"));
+    QCOMPARE(companion.run({"consumo-pq", "--tipo", "novos", "--carga-inicial", "01/01/2026",
+                            "--carga-final", "31/01/2026", "--os-inicial", "01/01/2026",
+                            "--os-final", "31/01/2026", "--txt", out, "--hoje", "08/12/2026"}),
+             0);
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    // One page of 66 lines ended by CR LF, in normal pitch with a sixth-of-an-inch spacing.
+    QCOMPARE(lines.size(), 66 + 1);
+    QVERIFY(lines.first().startsWith("\x12\x1b"
+                                     "2EXTINTOR:Extintores Brasil Ltda"));
+    QVERIFY(lines.first().contains("DATA.:08/12/2026"));
+    QVERIFY(lines.at(7).startsWith("Mes/Ano: 01/2026"));
+    QVERIFY(lines.at(8).startsWith("     PO QUIMICO SECO 4                4 KG                4"));
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)
