@@ -42,6 +42,8 @@ public:
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
+        // Qt warns on the standard error without a runtime folder; a private one keeps it quiet.
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(EXTINTOR_CLI_PATH), arguments);
         if (!process.waitForFinished(60000))
