@@ -1,5 +1,363 @@
 #include "extinguisher/revisionreport.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QSaveFile>
+#include <QStringEncoder>
+
 namespace extinguisher {
+
+using printing::BandKind;
+using printing::BandPrint;
+
+// ---- Rules ---------------------------------------------------------------------------------
+
+QDate revisionReference(const QDate &today)
+{
+    return QDate(today.year(), today.month(), 1);
+}
+
+RevisionDue revisionDue(const QDate &chargeExpiry, const QDate &retest, const QString &remark,
+                        const QDate &today)
+{
+    const QDate reference = revisionReference(today);
+    const bool chargeDue = chargeExpiry.isValid() && chargeExpiry <= reference;
+    const bool retestDue = retest.isValid() && retest <= reference;
+    if (chargeDue)
+        return {QStringLiteral("X"),
+                retestDue ? QStringLiteral("Carga/Reteste") : QStringLiteral("Carga")};
+    if (retestDue)
+        return {QStringLiteral("X"), QStringLiteral("Reteste")};
+    return {QString(), remark};
+}
+
+QString monthYearText(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("MM/yy")) : QString();
+}
+
+QString reportAddressLine(const QString &endereco, const QString &numero,
+                          const QString &complemento)
+{
+    return endereco + QStringLiteral(", ") + numero + QLatin1Char(' ') + complemento;
+}
+
+QStringList revisionFooterLines(const CompanyFooter &company)
+{
+    QString address = QStringLiteral("Registro Inmetro, Nº 38 - ") + company.endereco +
+                      QStringLiteral(", ") + company.numero;
+    if (!company.bairro.trimmed().isEmpty())
+        address += QStringLiteral(" - ") + company.bairro;
+    address += QStringLiteral(" - ") + company.cidade + QStringLiteral(" - ") + company.estado;
+    const QString contact = QStringLiteral("Fone/Fax: ") + company.fone +
+                            QStringLiteral(" - CEP ") + company.cep.left(5) + QLatin1Char('-') +
+                            company.cep.mid(5, 3) + QStringLiteral(" - Site: ") + company.site;
+    return {company.nome, address, contact};
+}
+
+QString fitToColumn(const QString &text, double millimetres, const printing::ReportFont &font)
+{
+    // Measured in points on a 72 dpi image, so that the result does not depend on the screen.
+    QImage points(1, 1, QImage::Format_Mono);
+    points.setDotsPerMeterX(2835);
+    points.setDotsPerMeterY(2835);
+    QFont qfont(font.family.isEmpty() ? QStringLiteral("Arial") : font.family);
+    qfont.setPointSizeF(font.points > 0 ? font.points : 10);
+    qfont.setBold(font.bold);
+    const QFontMetricsF metrics(qfont, &points);
+    // A little room is left for the rounding of the printer's and the PDF's own metrics.
+    const double available = (millimetres - 0.5) * 72.0 / 25.4;
+    QString fitted = text;
+    while (!fitted.isEmpty() && metrics.horizontalAdvance(fitted) > available)
+        fitted.chop(1);
+    return fitted;
+}
+
+QString revisionTextTitle()
+{
+    return QStringLiteral(
+        "ORDEM;MARCA;TIPO/CAPAC.;MOD.;CARGA;RETESTE;INMETRO;N.CILINDRO;OBSERVACAO;LOCALIZACAO");
+}
+
+QString revisionTextLine(const RevisionTextLine &line)
+{
+    // Short texts are padded to their column; long brand, type, seal and cylinder texts stay
+    // whole, while remark and location are always cut to fit.
+    const auto padded = [](const QString &text, int width) {
+        return text.leftJustified(width, QLatin1Char(' '), false);
+    };
+    const auto fixed = [](const QString &text, int width) {
+        return text.leftJustified(width, QLatin1Char(' '), true);
+    };
+    return QStringList{padded(line.ordem, 6),        padded(line.marca, 10),
+                       padded(line.tipo, 10),        line.modelo.left(1),
+                       monthYearText(line.vctCarga), monthYearText(line.reteste),
+                       padded(line.inmetro, 15),     padded(line.cilindro, 10),
+                       fixed(line.observacao, 20),   fixed(line.localizacao, 20)}
+        .join(QLatin1Char(';'));
+}
+
+// ---- The report ----------------------------------------------------------------------------
+
+namespace {
+
+// Columns of the detail lines and their titles, left to right, in millimetres.
+struct Column
+{
+    const char *name;
+    const char *title;
+    double width;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+
+const Column revisionColumns[] = {
+    {"ordem", "Nº Ord.", 14, Qt::AlignHCenter},
+    {"marca", "Marca", 33},
+    {"tipo", "Tipo/Capac.", 23},
+    {"modelo", "Mod.", 9, Qt::AlignHCenter},
+    {"dtCarga", "Data Carga", 21, Qt::AlignHCenter},
+    {"vctCarga", "Vc.Carga", 15, Qt::AlignHCenter},
+    {"vencido", "", 4, Qt::AlignHCenter},
+    {"reteste", "Vc.Reteste", 19, Qt::AlignHCenter},
+    {"inspecao", "Data Inspeção", 25, Qt::AlignHCenter},
+    {"inmetro", "Selo Inmetro", 31},
+    {"cilindro", "Nº Cilindro", 22},
+    {"observacao", "Observação", 33},
+    {"localizacao", "Localização", 33},
+};
+
+QString text(store::Dataset *dataset, const char *field)
+{
+    if (!dataset || !dataset->isOpen() || dataset->currentRow() < 0)
+        return {};
+    return dataset->field(QString::fromLatin1(field)).asString();
+}
+
+QDate date(store::Dataset *dataset, const char *field)
+{
+    if (!dataset || !dataset->isOpen() || dataset->currentRow() < 0)
+        return {};
+    return dataset->field(QString::fromLatin1(field)).asDate();
+}
+
+} // namespace
+
+RevisionReport::RevisionReport(store::Dataset *clients, store::Dataset *company)
+    : m_clients(clients), m_company(company)
+{
+    tbEquip.setObjectName(QStringLiteral("tbEquip"));
+    tbEquip.setTableName(QStringLiteral("EXEQUIP.DB"));
+    tbEquip.setMasterSource(clients, QStringLiteral("Cod_Clifor"), QStringLiteral("Cod_CliFor"));
+    const struct
+    {
+        store::Table *table;
+        const char *name;
+        const char *file;
+        const char *key;
+    } lookups[] = {{&tbMarca, "tbMarca", "EXMARCA.db", "Cod_Marca"},
+                   {&tbTipo, "tbTipo", "EXTIPO.db", "Cod_Tipo"},
+                   {&tbModelo, "tbModelo", "EXMODELO.db", "Cod_Modelo"},
+                   {&tbPred, "tbPred", "EXPREDIO.db", "Cod_Predio"}};
+    for (const auto &lookup : lookups) {
+        lookup.table->setObjectName(QString::fromLatin1(lookup.name));
+        lookup.table->setTableName(QString::fromLatin1(lookup.file));
+        lookup.table->setMasterSource(&tbEquip, QString::fromLatin1(lookup.key));
+    }
+    layOut();
+}
+
+store::Result RevisionReport::open()
+{
+    for (store::Table *table : {&tbEquip, &tbPred, &tbMarca, &tbTipo, &tbModelo}) {
+        if (const store::Result opened = table->open(); !opened) {
+            close();
+            return opened;
+        }
+    }
+    return {};
+}
+
+void RevisionReport::close()
+{
+    for (store::Table *table : {&tbPred, &tbMarca, &tbTipo, &tbModelo, &tbEquip})
+        table->close();
+}
+
+void RevisionReport::layOut()
+{
+    RLReport1.setDataset(&tbEquip);
+    RLReport1.setTitle(QStringLiteral("Relatório de Revisão Individual de Extintores"));
+    RLReport1.setPage(QPageSize::A4, QPageLayout::Landscape);
+    RLReport1.setMargins(QMarginsF(10, 8, 5, 8));
+    RLReport1.setFont({QStringLiteral("Arial"), 10, false});
+    const double width = RLReport1.printableWidth();
+    const printing::ReportFont bold{{}, 0, true};
+
+    printing::Band &header = RLReport1.addBand(BandKind::PageHeader, QStringLiteral("RLBand1"), 46);
+    header.image(QStringLiteral("RLDBImage1"), {0, 0, 40, 18}, m_company,
+                 QStringLiteral("Logomarca"));
+    header
+        .label(QStringLiteral("lbTitulo"), {45, 4, width - 110, 8},
+               QStringLiteral("RELATÓRIO DE REVISÃO INDIVIDUAL DE EXTINTORES"), Qt::AlignHCenter)
+        .font = {{}, 14, true};
+    header.systemDate(QStringLiteral("lbData"), {width - 60, 1, 60, 5}, QStringLiteral("Data: "),
+                      Qt::AlignRight);
+    header.pageNumber(QStringLiteral("lbPagina"), {width - 60, 7, 60, 5},
+                      QStringLiteral("Página: "), Qt::AlignRight);
+    header.frame(QStringLiteral("quadroCliente"), {0, 21, width, 14});
+    header.label(QStringLiteral("lbCliente"), {2, 22, 17, 5}, QStringLiteral("Cliente:")).font =
+        bold;
+    header.dataText(QStringLiteral("cliCodigo"), {19, 22, 16, 5}, m_clients,
+                    QStringLiteral("Cod_Clifor"));
+    header.dataText(QStringLiteral("cliNome"), {35, 22, 150, 5}, m_clients, QStringLiteral("Nome"));
+    header.label(QStringLiteral("lbFone"), {195, 22, 14, 5}, QStringLiteral("Fone:")).font = bold;
+    header.dataText(QStringLiteral("cliFone"), {209, 22, width - 211, 5}, m_clients,
+                    QStringLiteral("Telefone1"));
+    header.label(QStringLiteral("lbEndereco"), {2, 28.5, 20, 5}, QStringLiteral("Endereço:")).font =
+        bold;
+    header.label(QStringLiteral("cliEndereco"), {22, 28.5, 170, 5}, {});
+    header.label(QStringLiteral("lbCidade"), {195, 28.5, 14, 5}, QStringLiteral("Cidade:")).font =
+        bold;
+    header.dataText(QStringLiteral("cliCidade"), {209, 28.5, width - 211, 5}, m_clients,
+                    QStringLiteral("Cidade"));
+    double x = 0;
+    for (const Column &column : revisionColumns) {
+        header
+            .label(QStringLiteral("tit_") + QLatin1String(column.name), {x, 38, column.width, 5},
+                   QString::fromUtf8(column.title), column.alignment)
+            .font = {{}, 9, true};
+        x += column.width;
+    }
+    header.line(QStringLiteral("regua"), {0, 44}, {width, 44});
+    header.setBeforePrint([this](BandPrint &print) { RLBand1BeforePrint(print); });
+
+    printing::Band &detail = RLReport1.addBand(BandKind::Detail, QStringLiteral("RLBand2"), 5.5);
+    // Every text is set before the line prints, cut to its column.
+    x = 0;
+    for (const Column &column : revisionColumns) {
+        detail.label(QLatin1String(column.name), {x, 0.25, column.width, 5}, {}, column.alignment);
+        x += column.width;
+    }
+    detail.setBeforePrint([this](BandPrint &print) { RLBand2BeforePrint(print); });
+
+    printing::Band &footer = RLReport1.addBand(BandKind::PageFooter, QStringLiteral("RLBand3"), 17);
+    footer.line(QStringLiteral("reguaRodape"), {0, 1}, {width, 1});
+    for (int line = 0; line < 3; ++line) {
+        footer
+            .label(QStringLiteral("rodape%1").arg(line + 1), {0, 2.5 + 4.6 * line, width, 4.5}, {},
+                   Qt::AlignHCenter)
+            .font = {{}, 9, line == 0};
+    }
+    footer.setBeforePrint([this](BandPrint &print) { RLBand3BeforePrint(print); });
+}
+
+void RevisionReport::RLBand1BeforePrint(BandPrint &print)
+{
+    print.setText(QStringLiteral("cliEndereco"),
+                  reportAddressLine(text(m_clients, "Endereco"), text(m_clients, "Numero"),
+                                    text(m_clients, "Complemento")));
+}
+
+void RevisionReport::RLBand2BeforePrint(BandPrint &print)
+{
+    const QDate vctCarga = date(&tbEquip, "DtVctCarga");
+    const QDate reteste = date(&tbEquip, "Dt_Reteste");
+    const RevisionDue due = revisionDue(vctCarga, reteste, text(&tbEquip, "Observacao"), m_today);
+    const QHash<QString, QString> texts = {
+        {QStringLiteral("ordem"), text(&tbEquip, "Num_Ordem")},
+        {QStringLiteral("marca"), text(&tbMarca, "Descricao")},
+        {QStringLiteral("tipo"), text(&tbTipo, "Abrev")},
+        {QStringLiteral("modelo"), text(&tbModelo, "Descricao").left(1)},
+        {QStringLiteral("dtCarga"), text(&tbEquip, "Dt_Carga")},
+        {QStringLiteral("vctCarga"), monthYearText(vctCarga)},
+        {QStringLiteral("vencido"), due.mark},
+        {QStringLiteral("reteste"), monthYearText(reteste)},
+        {QStringLiteral("inspecao"), text(&tbEquip, "Dt_Inspecao")},
+        {QStringLiteral("inmetro"), text(&tbEquip, "Inmetro")},
+        {QStringLiteral("cilindro"), text(&tbEquip, "Cilindro")},
+        {QStringLiteral("observacao"), due.remark},
+        {QStringLiteral("localizacao"), text(&tbEquip, "Localizacao")},
+    };
+    for (const Column &column : revisionColumns) {
+        const QString name = QLatin1String(column.name);
+        print.setText(name, fitToColumn(texts.value(name), column.width, RLReport1.font()));
+    }
+}
+
+void RevisionReport::RLBand3BeforePrint(BandPrint &print)
+{
+    CompanyFooter company;
+    company.nome = text(m_company, "Nome");
+    company.endereco = text(m_company, "Fil_Endere");
+    company.numero = text(m_company, "Fil_Numero");
+    company.bairro = text(m_company, "Fil_Bairro");
+    company.cidade = text(m_company, "Fil_Cidade");
+    company.estado = text(m_company, "Fil_Estado");
+    company.fone = text(m_company, "Fil_Fone");
+    company.cep = text(m_company, "Fil_CEP");
+    company.site = text(m_company, "Site_HomePage");
+    const QStringList lines = revisionFooterLines(company);
+    for (int line = 0; line < lines.size(); ++line)
+        print.setText(QStringLiteral("rodape%1").arg(line + 1), lines.at(line));
+}
+
+printing::PreparedReport RevisionReport::prepare(bool withFooter, const QDate &today)
+{
+    m_today = today;
+    // The logo prints on paper and in the file; the address footer only in the file.
+    RLReport1.band(QStringLiteral("RLBand3"))->setEnabled(withFooter);
+    return RLReport1.prepare(today);
+}
+
+RevisionTextLine RevisionReport::currentTextLine()
+{
+    RevisionTextLine line;
+    line.ordem = text(&tbEquip, "Num_Ordem");
+    line.marca = text(&tbMarca, "Descricao");
+    line.tipo = text(&tbTipo, "Abrev");
+    line.modelo = text(&tbModelo, "Descricao");
+    line.vctCarga = date(&tbEquip, "DtVctCarga");
+    line.reteste = date(&tbEquip, "Dt_Reteste");
+    line.inmetro = text(&tbEquip, "Inmetro");
+    line.cilindro = text(&tbEquip, "Cilindro");
+    line.observacao = text(&tbEquip, "Observacao");
+    line.localizacao = text(&tbEquip, "Localizacao");
+    return line;
+}
+
+store::Result RevisionReport::exportText(const QString &path)
+{
+    QStringList lines{revisionTextTitle()};
+    if (tbEquip.isOpen() && !tbEquip.isEmpty()) {
+        const int saved = tbEquip.currentRow();
+        for (int row = 0; row < tbEquip.recordCount(); ++row) {
+            tbEquip.moveTo(row);
+            lines.append(revisionTextLine(currentTextLine()));
+        }
+        tbEquip.moveTo(saved);
+    }
+    QString content;
+    for (const QString &line : lines)
+        content += line + QStringLiteral("\r\n");
+
+    QStringEncoder encoder("windows-1252");
+    const QByteArray bytes = encoder.encode(content);
+    // Written aside and renamed at the end, so a failure never leaves half a file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return store::Result::failure(QStringLiteral("Impossível gerar o arquivo"));
+    return {};
+}
+
+QString RevisionReport::pdfFileName(const QString &clientCodeText)
+{
+    return QStringLiteral("Revisao_") + clientCodeText + QStringLiteral(".Pdf");
+}
+
+QString RevisionReport::textFileName(int clientCode)
+{
+    return QStringLiteral("%1.TXT").arg(clientCode, 6, 10, QLatin1Char('0'));
+}
 
 } // namespace extinguisher

@@ -97,13 +97,20 @@ QString L_Impres::outputPath() const
 
 QPrinter &L_Impres::impressora()
 {
-    if (!m_printer)
+    if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The program's engine outlives the application object; its printer must not.
+        if (this == &impres())
+            qAddPostRoutine([] { impres().m_printer.reset(); });
+    }
     return *m_printer;
 }
 
 void L_Impres::ImpEscolheDestino()
 {
+    // A dialog closed in this same turn of the event loop is on its way out.
+    if (foTipoImpr && !foTipoImpr->testAttribute(Qt::WA_DeleteOnClose))
+        foTipoImpr.clear();
     if (!foTipoImpr)
         foTipoImpr = new TfoTipoImpr;
     foTipoImpr->setImpres(*this);
@@ -161,7 +168,8 @@ bool L_Impres::ImpCabecalho(const QString &titulo, const QString &subtitulo)
     ImpEscreve(2, right, QStringLiteral("HORA.:  ") + moment.time().toString(u"hh:mm:ss"));
     ImpEscreve(3, 1, titulo);
     ImpEscreve(3, right,
-               QStringLiteral("PAG..:") + QStringLiteral("%1").arg(ImpPagina, 10, 10, QLatin1Char('0')));
+               QStringLiteral("PAG..:") +
+                   QStringLiteral("%1").arg(ImpPagina, 10, 10, QLatin1Char('0')));
     ImpLinha = 4;
     if (!subtitulo.isEmpty()) {
         ImpEscreve(4, 1, subtitulo);
@@ -218,9 +226,9 @@ bool L_Impres::ImpAbre()
             ImpSaida = path;
     } else {
         m_outputName = ImpSaida.isEmpty() ? lptDefault() : ImpSaida;
-        const bool queue = !m_outputName.contains(QLatin1Char('/'))
-                           && !m_outputName.contains(QLatin1Char('\\'))
-                           && textOutputPlatform().isPrintQueue(m_outputName);
+        const bool queue = !m_outputName.contains(QLatin1Char('/')) &&
+                           !m_outputName.contains(QLatin1Char('\\')) &&
+                           textOutputPlatform().isPrintQueue(m_outputName);
         if (queue) {
             // The queue gets the whole report at the end, byte for byte.
             m_target = Target::Queue;
@@ -255,7 +263,8 @@ void L_Impres::removeOldViewFiles(const QString &keepPrefix) const
 
 bool L_Impres::ImpFechaPagina()
 {
-    bool ok = true;
+    // After a failed output every step answers false, so the report stops.
+    bool ok = !m_failed;
     if (ImpPagina != 0)
         ok = ImpModo == QLatin1Char('G') ? drawPage() : writePage();
     ++ImpPagina;
@@ -325,9 +334,9 @@ bool L_Impres::writeBrowserPage(QString *htmlPath)
     QString body;
     const int perPage = std::max(ImpLinhasPag, 1);
     for (int start = 0; start + perPage <= lines.size(); start += perPage) {
-        body += QStringLiteral("<pre class=\"pagina\">")
-                + lines.mid(start, perPage).join(QLatin1Char('\n')).toHtmlEscaped()
-                + QStringLiteral("</pre>\n");
+        body += QStringLiteral("<pre class=\"pagina\">") +
+                lines.mid(start, perPage).join(QLatin1Char('\n')).toHtmlEscaped() +
+                QStringLiteral("</pre>\n");
     }
     const QString html =
         QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>%1</title>\n"

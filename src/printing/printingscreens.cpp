@@ -4,10 +4,6 @@
 
 namespace printing {
 
-TfoTipoImpr::TfoTipoImpr(QWidget *parent)
-    : ui::Screen(QStringLiteral("foTipoImpr"), QStringLiteral("Tipo de Impressão"), parent)
-{}
-
 void registerPrintingScreens()
 {
     ui::ScreenRegistry &registry = ui::ScreenRegistry::instance();

@@ -1,22 +1,10 @@
 #pragma once
 
-#include "ui/screen.h"
-
-#include <QPointer>
+#include "printing/tipoimpr.h"
 
 namespace printing {
 
-// The print destination dialog; it grows into its own file as it is built.
-
-class TfoTipoImpr final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoTipoImpr(QWidget *parent = nullptr);
-};
-inline QPointer<TfoTipoImpr> foTipoImpr;
-
-// Makes the screens above known to the menu.
+// Makes the printing screens known to the menu.
 void registerPrintingScreens();
 
 } // namespace printing

@@ -78,22 +78,30 @@ QString TextViewer::text() const
     return Texto->toPlainText();
 }
 
+TextViewer::~TextViewer()
+{
+    delete m_printDialog;
+    delete m_printer;
+}
+
 void TextViewer::btImprimirClick()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QFileInfo(m_path).fileName());
-    QPrintDialog dialog(&printer, this);
-    if (prompt::showModal(&dialog) != QDialog::Accepted)
+    if (!m_printer) {
+        m_printer = new QPrinter(QPrinter::HighResolution);
+        m_printer->setDocName(QFileInfo(m_path).fileName());
+        m_printDialog = new QPrintDialog(m_printer, this);
+    }
+    if (prompt::showModal(m_printDialog) != QDialog::Accepted)
         return;
-    Texto->print(&printer);
+    Texto->print(m_printer);
 }
 
 void TextViewer::btSalvarClick()
 {
-    const QString target = prompt::saveFileName(QStringLiteral("Salvar relatório como"),
-                                                QFileInfo(m_path).fileName(),
-                                                QStringLiteral("Relatórios (*.IMP *.txt);;"
-                                                               "Todos os arquivos (*)"));
+    const QString target =
+        prompt::saveFileName(QStringLiteral("Salvar relatório como"), QFileInfo(m_path).fileName(),
+                             QStringLiteral("Relatórios (*.IMP *.txt);;"
+                                            "Todos os arquivos (*)"));
     if (target.isEmpty())
         return;
     // The bytes as printed, control codes included, so the copy can be sent to a printer.

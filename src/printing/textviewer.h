@@ -4,6 +4,8 @@
 #include <QWidget>
 
 class QPlainTextEdit;
+class QPrintDialog;
+class QPrinter;
 class QPushButton;
 
 namespace printing {
@@ -19,6 +21,7 @@ class TextViewer final : public QWidget
     Q_OBJECT
 public:
     explicit TextViewer(const QString &path, QWidget *parent = nullptr);
+    ~TextViewer() override;
 
     QString path() const { return m_path; }
     QString text() const;
@@ -34,6 +37,8 @@ public:
 private:
     QString m_path;
     QByteArray m_bytes;
+    QPrinter *m_printer = nullptr; // made on the first Print
+    QPrintDialog *m_printDialog = nullptr;
 };
 
 // Shows a report file without blocking; the window is released when closed.

@@ -29,11 +29,8 @@ store::Result copyRow(store::Query &from, store::MemTable &to)
         return r;
     for (int column = 0; column < from.fieldCount(); ++column) {
         store::Field source = from.field(column);
-        QVariant value = source.value();
-        // A yes/no parameter never reads as unknown.
-        if (source.name().compare(QLatin1String("ValorBoolean"), Qt::CaseInsensitive) == 0)
-            value = source.asBoolean();
-        if (const store::Result r = to.field(column).setValue(value); !r) {
+        // Copied as stored; a null ValorBoolean already reads as false.
+        if (const store::Result r = to.field(column).setValue(source.value()); !r) {
             to.cancel();
             return r;
         }
@@ -49,9 +46,10 @@ store::Result load(const QString &database, const QString &company)
         // The number is bound, not pasted, so no text a caller passes becomes SQL.
         bool ok = false;
         const int filial = company.trimmed().toInt(&ok);
-        if (!ok)
-            return store::Result::failure(
-                QStringLiteral("empresa inválida: \"%1\"").arg(company));
+        if (!ok) {
+            const QString why = QStringLiteral("empresa inválida: \"%1\"");
+            return store::Result::failure(why.arg(company));
+        }
         query.addSql(QStringLiteral("where filial = :filial"));
         query.setParam(QStringLiteral("filial"), filial);
     }
@@ -82,26 +80,26 @@ store::Result loadShowingErrors(const QString &database, const QString &company)
         return {};
     const store::Result r = load(database, company);
     if (!r)
-        prompt::error(QStringLiteral("Erro na abertura da sessão de parametros : ") + r.message());
+        prompt::error(
+            QStringLiteral("Erro na abertura da sessão de parametros : %1").arg(r.message()));
     return r;
 }
 
 // Loads the cache and puts it on the named parameter; null when the parameter is absent or
 // cannot be read (then the reason has been shown).
 store::MemTable *findParameter(const QString &database, const QString &company,
-                               const QString &name)
+                               const QString &parameter)
 {
-    const store::Result loaded = loadShowingErrors(database, company);
-    store::MemTable *table = cache();
-    store::Result problem = loaded;
-    if (table && problem)
+    store::Result problem = loadShowingErrors(database, company);
+    store::MemTable *table = cache(); // set whenever the load succeeded
+    if (problem)
         problem = table->checkField(nameField());
-    if (!table || !problem) {
+    if (!problem) {
         prompt::error(QStringLiteral("Erro na leitura de parametro : ") + problem.message());
         return nullptr;
     }
     // An empty name would match a row whose name is null.
-    if (name.isEmpty() || !table->locate(nameField(), name))
+    if (parameter.isEmpty() || !table->locate(nameField(), parameter))
         return nullptr;
     return table;
 }

@@ -56,8 +56,8 @@ void TestDigito::validaCnpj_data()
     QTest::newRow("punctuated") << "11.222.333/0001-81" << false << QString();
     QTest::newRow("letter among the first twelve") << "1122233300A181" << false << QString();
     QTest::newRow("blank inside the first twelve") << "11222 33000181" << false << QString();
-    QTest::newRow("non-ASCII digit") << QString::fromUtf8("11222333000\u0661" "81") << false
-                                     << QString();
+    const QString arabicIndicOne = QStringLiteral("11222333000\u066181");
+    QTest::newRow("non-ASCII digit") << arabicIndicOne << false << QString();
     QTest::newRow("eleven digits") << "11222333000" << false << QString();
     QTest::newRow("empty") << "" << false << QString();
 }
@@ -151,8 +151,7 @@ void TestDigito::removeCaractere_data()
     QTest::addColumn<QChar>("character");
     QTest::addColumn<QString>("expected");
     const QChar blank(u' ');
-    QTest::newRow("blanks before, between and after")
-        << "  12 345  678 " << blank << "12345678";
+    QTest::newRow("blanks before, between and after") << "  12 345  678 " << blank << "12345678";
     QTest::newRow("no occurrence") << "12345" << blank << "12345";
     QTest::newRow("only the character") << "   " << blank << "";
     QTest::newRow("empty") << "" << blank << "";
@@ -185,9 +184,9 @@ void TestDigito::localizaTexto_data()
     QTest::newRow("absent") << "Impressora" << on << 0;
     QTest::newRow("longer than the text") << "on" << on << 0;
     QTest::newRow("letter case matters") << "HP ON LPT1" << on << 0;
-    QTest::newRow("empty pattern") << "abc" << "" << 0;
+    QTest::newRow("empty pattern") << "abc" << QString() << 0;
     QTest::newRow("empty text") << "" << on << 0;
-    QTest::newRow("last character") << "abc" << "c" << 3;
+    QTest::newRow("last character") << "abc" << QStringLiteral("c") << 3;
 }
 
 void TestDigito::localizaTexto()
@@ -202,12 +201,12 @@ void TestDigito::formataCgc_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("CNPJ") << "11222333000181" << "11.222.333/0001-81";
-    QTest::newRow("CPF") << "52998224725" << "529.982.247-25";
-    QTest::newRow("thirteen characters") << "1122233300018" << "";
-    QTest::newRow("twelve characters") << "112223330001" << "";
-    QTest::newRow("ten characters") << "5299822472" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("CNPJ") << "11222333000181" << QStringLiteral("11.222.333/0001-81");
+    QTest::newRow("CPF") << "52998224725" << QStringLiteral("529.982.247-25");
+    QTest::newRow("thirteen characters") << "1122233300018" << QString();
+    QTest::newRow("twelve characters") << "112223330001" << QString();
+    QTest::newRow("ten characters") << "5299822472" << QString();
+    QTest::newRow("empty") << "" << QString();
 }
 
 void TestDigito::formataCgc()

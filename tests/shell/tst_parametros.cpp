@@ -11,10 +11,30 @@ using namespace shell;
 
 namespace {
 
-const QString norvak = QStringLiteral("NORVAK");
-const QString parametros = QStringLiteral("ParametrosEmpresa.DB");
-const QString aberturaFalhou = QStringLiteral("Erro na abertura da sessão de parametros : ");
-const QString leituraFalhou = QStringLiteral("Erro na leitura de parametro : ");
+QString norvak()
+{
+    return QStringLiteral("NORVAK");
+}
+
+QString parametros()
+{
+    return QStringLiteral("ParametrosEmpresa.DB");
+}
+
+QString aberturaFalhou()
+{
+    return QStringLiteral("Erro na abertura da sessão de parametros : ");
+}
+
+QString leituraFalhou()
+{
+    return QStringLiteral("Erro na leitura de parametro : ");
+}
+
+QString caps()
+{
+    return QStringLiteral("CAPSAutomaticoCadClifor");
+}
 
 struct Parametro
 {
@@ -27,7 +47,7 @@ struct Parametro
 
 bool addParameter(const Parametro &p)
 {
-    store::Table t(norvak, parametros);
+    store::Table t(norvak(), parametros());
     return t.open() && t.append() && t.field(QStringLiteral("filial")).setAsInteger(p.filial) &&
            t.field(QStringLiteral("CodParametro")).setAsInteger(p.codigo) &&
            t.field(QStringLiteral("DescParametro")).setAsString(p.nome + QStringLiteral(" ?")) &&
@@ -60,7 +80,7 @@ bool addSampleParameters()
 
 bool dropParameters(store::Database *db)
 {
-    return db->dropTable(parametros).ok() && !db->tableExists(parametros);
+    return db->dropTable(parametros()).ok() && !db->tableExists(parametros());
 }
 
 // The texts shown, each cut to the fixed part before the reason.
@@ -141,9 +161,9 @@ void TestParametros::reads()
     TEST_DATABASE(tdb, backend);
     QVERIFY(addSampleParameters());
     prompt::ScriptedService prompts;
-    QCOMPARE(ParametroBoolean(norvak, company, name), boolean);
+    QCOMPARE(ParametroBoolean(norvak(), company, name), boolean);
     QString result = QStringLiteral("stale");
-    ParametroString(norvak, company, name, result);
+    ParametroString(norvak(), company, name, result);
     QCOMPARE(result, text);
     QVERIFY2(prompts.messages().isEmpty(), qPrintable(prompts.texts().join(u'|')));
 }
@@ -154,22 +174,22 @@ void TestParametros::oneQueryForTwoReads()
     TEST_DATABASE(tdb, backend);
     QVERIFY(addSampleParameters());
     prompt::ScriptedService prompts;
-    QVERIFY(ParametroBoolean(norvak, QStringLiteral("1"), QStringLiteral("CAPSAutomaticoCadClifor")));
+    QVERIFY(ParametroBoolean(norvak(), QStringLiteral("1"), caps()));
 
     // With the table gone, only the cache can answer the second read.
     QVERIFY(dropParameters(tdb.database()));
     QString dir;
-    ParametroString(norvak, QStringLiteral("1"), QStringLiteral("DirImpTmp"), dir);
+    ParametroString(norvak(), QStringLiteral("1"), QStringLiteral("DirImpTmp"), dir);
     QCOMPARE(dir, QStringLiteral("/srv/imp"));
-    CarregaParametros(norvak, QStringLiteral("1"));
-    QVERIFY(ParametroBoolean(norvak, QStringLiteral("1"), QStringLiteral("CAPSAutomaticoCadClifor")));
+    CarregaParametros(norvak(), QStringLiteral("1"));
+    QVERIFY(ParametroBoolean(norvak(), QStringLiteral("1"), caps()));
     QVERIFY2(prompts.messages().isEmpty(), qPrintable(prompts.texts().join(u'|')));
 
     // The check is honest: without the cache the same read does reach the store and fails.
     descartaParametros();
-    ParametroString(norvak, QStringLiteral("1"), QStringLiteral("DirImpTmp"), dir);
+    ParametroString(norvak(), QStringLiteral("1"), QStringLiteral("DirImpTmp"), dir);
     QCOMPARE(dir, QString());
-    QCOMPARE(messageHeads(prompts), QStringList({aberturaFalhou, leituraFalhou}));
+    QCOMPARE(messageHeads(prompts), QStringList({aberturaFalhou(), leituraFalhou()}));
 }
 
 void TestParametros::missingTableLoadsAgainLater()
@@ -179,32 +199,32 @@ void TestParametros::missingTableLoadsAgainLater()
     QVERIFY(dropParameters(tdb.database()));
     prompt::ScriptedService prompts;
 
-    CarregaParametros(norvak, QStringLiteral("1"));
-    QCOMPARE(messageHeads(prompts), QStringList({aberturaFalhou}));
-    QVERIFY(prompts.texts().constFirst().size() > aberturaFalhou.size()); // with the reason
+    CarregaParametros(norvak(), QStringLiteral("1"));
+    QCOMPARE(messageHeads(prompts), QStringList({aberturaFalhou()}));
+    QVERIFY(prompts.texts().constFirst().size() > aberturaFalhou().size()); // with the reason
     QCOMPARE(prompts.messages().constFirst().kind, prompt::Kind::Error);
     prompts.clear();
 
-    QVERIFY(!ParametroBoolean(norvak, QStringLiteral("1"), QStringLiteral("CAPSAutomaticoCadClifor")));
-    QCOMPARE(messageHeads(prompts), QStringList({aberturaFalhou, leituraFalhou}));
-    QVERIFY(prompts.texts().constLast().size() > leituraFalhou.size());
+    QVERIFY(!ParametroBoolean(norvak(), QStringLiteral("1"), caps()));
+    QCOMPARE(messageHeads(prompts), QStringList({aberturaFalhou(), leituraFalhou()}));
+    QVERIFY(prompts.texts().constLast().size() > leituraFalhou().size());
     prompts.clear();
 
     // Each read tries the load again.
     QString dir = QStringLiteral("stale");
-    ParametroString(norvak, QStringLiteral("1"), QStringLiteral("DirImpTmp"), dir);
+    ParametroString(norvak(), QStringLiteral("1"), QStringLiteral("DirImpTmp"), dir);
     QCOMPARE(dir, QString());
-    QCOMPARE(messageHeads(prompts), QStringList({aberturaFalhou, leituraFalhou}));
+    QCOMPARE(messageHeads(prompts), QStringList({aberturaFalhou(), leituraFalhou()}));
     prompts.clear();
 
     // Once the table is there, the next read loads it, and that load is kept.
-    const store::TableDef *declared = store::findDeclaredTable(parametros);
+    const store::TableDef *declared = store::findDeclaredTable(parametros());
     QVERIFY(declared);
     QVERIFY(tdb.database()->createTable(*declared));
     QVERIFY(addSampleParameters());
-    QVERIFY(ParametroBoolean(norvak, QStringLiteral("1"), QStringLiteral("CAPSAutomaticoCadClifor")));
+    QVERIFY(ParametroBoolean(norvak(), QStringLiteral("1"), caps()));
     QVERIFY(dropParameters(tdb.database()));
-    ParametroString(norvak, QStringLiteral("1"), QStringLiteral("DirImpTmp"), dir);
+    ParametroString(norvak(), QStringLiteral("1"), QStringLiteral("DirImpTmp"), dir);
     QCOMPARE(dir, QStringLiteral("/srv/imp"));
     QVERIFY2(prompts.messages().isEmpty(), qPrintable(prompts.texts().join(u'|')));
 }
@@ -218,10 +238,10 @@ void TestParametros::companyTextIsNotSql()
     // Text that would widen the condition if it were pasted into the query.
     const QString company = QStringLiteral("2 or filial=1");
     QString dir = QStringLiteral("stale");
-    ParametroString(norvak, company, QStringLiteral("Desligado"), dir);
+    ParametroString(norvak(), company, QStringLiteral("Desligado"), dir);
     QCOMPARE(dir, QString());
-    QCOMPARE(messageHeads(prompts), QStringList({aberturaFalhou, leituraFalhou}));
-    QVERIFY(tdb.database()->tableExists(parametros));
+    QCOMPARE(messageHeads(prompts), QStringList({aberturaFalhou(), leituraFalhou()}));
+    QVERIFY(tdb.database()->tableExists(parametros()));
 }
 
 QTEST_GUILESS_MAIN(TestParametros)
