@@ -209,7 +209,8 @@ void MemorialReport::layOut()
     // Every text is set before the line prints, cut to its column.
     x = 0;
     for (const Column &column : memorialColumns) {
-        detail.label(QLatin1String(column.name), {x, 0.25, column.width, 5}, {}, column.alignment);
+        detail.label(QLatin1String(column.name), {x, 0.25, column.width, 5}, {}, column.alignment)
+            .cutToBox = true;
         x += column.width;
     }
     detail.setBeforePrint([this](BandPrint &print) { RLBand3BeforePrint(print); });
@@ -269,7 +270,7 @@ void MemorialReport::RLBand3BeforePrint(BandPrint &print)
     };
     for (const Column &column : memorialColumns) {
         const QString name = QLatin1String(column.name);
-        print.setText(name, fitToColumn(texts.value(name), column.width, RLReport1.font()));
+        print.setText(name, texts.value(name));
     }
 }
 

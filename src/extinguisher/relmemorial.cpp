@@ -101,9 +101,9 @@ MemorialTexts TfoRelMemorial::texts() const
 {
     // The revision date is a text of the document, printed as the mask shows it: a blank date
     // prints blank, a date typed halfway keeps its slashes and blanks.
-    const QString revision = meData->isBlank()
-                                 ? QString()
-                                 : meData->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
+    const QString revision =
+        meData->isBlank() ? QString()
+                          : meData->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
     return {edResp->text(), edCrea->text(), revision, edVist->text()};
 }
 

@@ -56,24 +56,6 @@ QStringList revisionFooterLines(const CompanyFooter &company)
     return {company.nome, address, contact};
 }
 
-QString fitToColumn(const QString &text, double millimetres, const printing::ReportFont &font)
-{
-    // Measured in points on a 72 dpi image, so that the result does not depend on the screen.
-    QImage points(1, 1, QImage::Format_Mono);
-    points.setDotsPerMeterX(2835);
-    points.setDotsPerMeterY(2835);
-    QFont qfont(font.family.isEmpty() ? QStringLiteral("Arial") : font.family);
-    qfont.setPointSizeF(font.points > 0 ? font.points : 10);
-    qfont.setBold(font.bold);
-    const QFontMetricsF metrics(qfont, &points);
-    // A little room is left for the rounding of the printer's and the PDF's own metrics.
-    const double available = (millimetres - 0.5) * 72.0 / 25.4;
-    QString fitted = text;
-    while (!fitted.isEmpty() && metrics.horizontalAdvance(fitted) > available)
-        fitted.chop(1);
-    return fitted;
-}
-
 QString revisionTextTitle()
 {
     return QStringLiteral(
@@ -236,7 +218,8 @@ void RevisionReport::layOut()
     // Every text is set before the line prints, cut to its column.
     x = 0;
     for (const Column &column : revisionColumns) {
-        detail.label(QLatin1String(column.name), {x, 0.25, column.width, 5}, {}, column.alignment);
+        detail.label(QLatin1String(column.name), {x, 0.25, column.width, 5}, {}, column.alignment)
+            .cutToBox = true;
         x += column.width;
     }
     detail.setBeforePrint([this](BandPrint &print) { RLBand2BeforePrint(print); });
@@ -281,7 +264,7 @@ void RevisionReport::RLBand2BeforePrint(BandPrint &print)
     };
     for (const Column &column : revisionColumns) {
         const QString name = QLatin1String(column.name);
-        print.setText(name, fitToColumn(texts.value(name), column.width, RLReport1.font()));
+        print.setText(name, texts.value(name));
     }
 }
 

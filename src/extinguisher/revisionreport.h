@@ -34,10 +34,6 @@ QString monthYearText(const QDate &date);
 QString reportAddressLine(const QString &endereco, const QString &numero,
                           const QString &complemento);
 
-// The longest beginning of a text that fits a report column of the given width in the given
-// font, so that a long value is cut at its column instead of running over the next one.
-QString fitToColumn(const QString &text, double millimetres, const printing::ReportFont &font);
-
 // The three centred lines under every page of the PDF: the company's name, its registration
 // and address, its telephone, postal code and site.
 struct CompanyFooter

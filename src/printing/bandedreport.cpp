@@ -272,13 +272,16 @@ private:
                 if (QImage image = imageOf(element); !image.isNull())
                     out.images.append({element.name, image, box});
                 break;
-            default:
-                out.texts.append({element.name,
-                                  print.m_texts.contains(element.name)
-                                      ? print.m_texts.value(element.name)
-                                      : textOf(element),
-                                  box, element.alignment, fontOf(element)});
+            default: {
+                const ReportFont font = fontOf(element);
+                QString text = print.m_texts.contains(element.name)
+                                   ? print.m_texts.value(element.name)
+                                   : textOf(element);
+                if (element.cutToBox)
+                    text = fitText(text, box.width(), font);
+                out.texts.append({element.name, text, box, element.alignment, font});
                 break;
+            }
             }
         }
         return out;

@@ -47,6 +47,8 @@ struct ReportElement
     ReportFont font;       // family empty: the report's font
     double penWidth = 0.3; // Line and Frame, millimetres
     bool visible = true;
+    // Texts are cut to the box's width instead of running into the next column.
+    bool cutToBox = false;
 };
 
 // The before-print event of a band: the program sets label texts, hides elements, or hides

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -24,6 +25,28 @@ QFont fontFor(const ReportFont &font)
 }
 
 } // namespace
+
+QString fitText(const QString &text, double millimetres, const ReportFont &font)
+{
+    QImage points(1, 1, QImage::Format_Mono);
+    points.setDotsPerMeterX(2835); // 72 dpi: one pixel per point
+    points.setDotsPerMeterY(2835);
+    const QFontMetricsF metrics(fontFor(font), &points);
+    const double available = (millimetres - 0.5) * 72.0 / millimetresPerInch;
+    if (metrics.horizontalAdvance(text) <= available)
+        return text;
+    // Binary search over the length: long texts in narrow columns stay cheap.
+    qsizetype fits = 0;
+    qsizetype tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype middle = (fits + tooLong) / 2;
+        if (metrics.horizontalAdvance(text.left(middle)) <= available)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    return text.left(fits);
+}
 
 QStringList PreparedBand::textsInOrder() const
 {

@@ -34,6 +34,11 @@ struct ReportFont
     bool bold = false;
 };
 
+// The longest beginning of the text that fits the width in the font. Measured in points, so
+// that the result does not depend on the screen, with a little room for the rounding of the
+// printer's and the PDF's own metrics.
+QString fitText(const QString &text, double millimetres, const ReportFont &font);
+
 // A report laid out on pages, kept as data: what the preview, the printer and the PDF file
 // draw, and what tests read. All positions are millimetres from the paper's top-left corner.
 struct PreparedText

@@ -239,8 +239,6 @@ private Q_SLOTS:
     void textLine();
     void fileNames_data();
     void fileNames();
-    void fitToColumn_data();
-    void fitToColumn();
 
     // The report over the tables
     void preparedLines_data() { testing::addBackendRows(); }
@@ -432,33 +430,6 @@ void TestRevisionReport::fileNames()
     QFETCH(QString, text);
     QCOMPARE(RevisionReport::pdfFileName(QString::number(code)), pdf);
     QCOMPARE(RevisionReport::textFileName(code), text);
-}
-
-void TestRevisionReport::fitToColumn_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("width");
-    QTest::addColumn<bool>("whole");
-    QTest::newRow("empty") << "" << 10.0 << true;
-    QTest::newRow("short text in a wide column") << "KIDDE" << 33.0 << true;
-    QTest::newRow("fifteen digits in the seal column") << "998877665544332" << 31.0 << true;
-    QTest::newRow("long location") << "Almoxarifado, prateleira três" << 33.0 << false;
-    QTest::newRow("column too narrow for anything") << "X" << 0.5 << false;
-}
-
-void TestRevisionReport::fitToColumn()
-{
-    QFETCH(QString, text);
-    QFETCH(double, width);
-    QFETCH(bool, whole);
-    const QString fitted = extinguisher::fitToColumn(text, width, {QStringLiteral("Arial"), 10});
-    QVERIFY(text.startsWith(fitted));
-    QCOMPARE(fitted == text, whole);
-    if (!whole) {
-        // Cut no shorter than needed: one more character would not fit.
-        const QString longer = text.left(fitted.size() + 1);
-        QVERIFY(extinguisher::fitToColumn(longer, width, {QStringLiteral("Arial"), 10}) != longer);
-    }
 }
 
 void TestRevisionReport::preparedLines()

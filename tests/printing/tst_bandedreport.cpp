@@ -92,6 +92,9 @@ private Q_SLOTS:
     void pageBreaks();
     void emptyDatasetPrintsHeadersAndSummary();
     void disabledBandsAreLeftOut();
+    void fitText_data();
+    void fitText();
+    void textsCutToTheirBox();
     void pdfHoldsTheTextsAndTheImage();
     void pdfToUnwritablePathFails();
     void previewGoesThroughThePromptService();
@@ -201,6 +204,50 @@ void tst_BandedReport::disabledBandsAreLeftOut()
     // Sums still count the records whose lines are not printed.
     QCOMPARE(prepared.bandsNamed(QStringLiteral("summary")).first()->text(QStringLiteral("total")),
              QStringLiteral("10.000"));
+}
+
+void tst_BandedReport::fitText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("empty") << "" << 10.0 << true;
+    QTest::newRow("short text in a wide column") << "KIDDE" << 33.0 << true;
+    QTest::newRow("fifteen digits in the seal column") << "998877665544332" << 31.0 << true;
+    QTest::newRow("long location") << "Almoxarifado, prateleira três" << 33.0 << false;
+    QTest::newRow("column too narrow for anything") << "X" << 0.5 << false;
+}
+
+void tst_BandedReport::fitText()
+{
+    QFETCH(QString, text);
+    QFETCH(double, width);
+    QFETCH(bool, whole);
+    const QString fitted = printing::fitText(text, width, {QStringLiteral("Arial"), 10});
+    QVERIFY(text.startsWith(fitted));
+    QCOMPARE(fitted == text, whole);
+    if (!whole) {
+        // Cut no shorter than needed: one more character would not fit.
+        const QString longer = text.left(fitted.size() + 1);
+        QVERIFY(printing::fitText(longer, width, {QStringLiteral("Arial"), 10}) != longer);
+    }
+}
+
+void tst_BandedReport::textsCutToTheirBox()
+{
+    auto data = sales(1);
+    BandedReport report;
+    layOut(report, data.get());
+    printing::Band *detail = report.band(QStringLiteral("detail"));
+    detail->element(QStringLiteral("mark"))->cutToBox = true;
+    detail->setBeforePrint([](BandPrint &print) {
+        print.setText(QStringLiteral("mark"), QStringLiteral("Almoxarifado"));
+    });
+    const PreparedReport prepared = report.prepare(QDate(2026, 12, 8));
+    const QString cut = prepared.bandsNamed(QStringLiteral("detail")).first()->text("mark");
+    QVERIFY(!cut.isEmpty());
+    QVERIFY(QStringLiteral("Almoxarifado").startsWith(cut));
+    QVERIFY(cut.size() < 12);
 }
 
 void tst_BandedReport::pdfHoldsTheTextsAndTheImage()
