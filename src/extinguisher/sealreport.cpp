@@ -2,4 +2,136 @@
 
 namespace extinguisher {
 
+namespace {
+
+using printing::BandKind;
+using printing::BandPrint;
+
+constexpr double points = 10;
+constexpr double nameLeft = 95;
+
+} // namespace
+
+QStringList sealReportSql()
+{
+    // The extinguishers' rows carry a blank name as wide as a loose cylinder's customer, so
+    // both halves of the union have the same shape; the client's name is looked up per line.
+    return {
+        QStringLiteral("SELECT COD_CLIFOR,"),
+        QLatin1Char('"') + QString(45, QLatin1Char(' ')) + QStringLiteral("\" AS CLIENTE,"),
+        QStringLiteral("       INMETRO, NUM_OS, DT_CARGA"),
+        QStringLiteral("  FROM EXEQUIP"),
+        QStringLiteral(" WHERE (DT_CARGA BETWEEN :P-DAT1 AND :P-DAT2)"),
+        QStringLiteral("   AND (INMETRO BETWEEN :P-SEL1 AND :P-SEL2)"),
+        QStringLiteral(" UNION"),
+        QStringLiteral("SELECT 0 AS COD_CLIFOR, CLIENTE, SELO AS INMETRO, NUM_OS, DT_CARGA"),
+        QStringLiteral("  FROM EXDIVERS"),
+        QStringLiteral(" WHERE (DT_CARGA BETWEEN :P-DAT3 AND :P-DAT4)"),
+        QStringLiteral("   AND (SELO BETWEEN :P-SEL3 AND :P-SEL4)"),
+        QStringLiteral(" ORDER BY INMETRO"),
+    };
+}
+
+SealReport::SealReport() : tClie(QStringLiteral("NORVAK"), QStringLiteral("Clifor.DB"))
+{
+    qEquipa.setObjectName(QStringLiteral("qEquipa"));
+    tClie.setObjectName(QStringLiteral("tClie"));
+    layOut();
+}
+
+store::Result SealReport::open(int filial, const QDate &first, const QDate &last,
+                               const QString &firstSeal, const QString &lastSeal)
+{
+    close();
+    m_filial = filial;
+    for (const QString &line : sealReportSql())
+        qEquipa.addSql(line);
+    qEquipa.setParam(QStringLiteral("P-DAT1"), first);
+    qEquipa.setParam(QStringLiteral("P-DAT3"), first);
+    qEquipa.setParam(QStringLiteral("P-DAT2"), last);
+    qEquipa.setParam(QStringLiteral("P-DAT4"), last);
+    qEquipa.setParam(QStringLiteral("P-SEL1"), firstSeal);
+    qEquipa.setParam(QStringLiteral("P-SEL3"), firstSeal);
+    qEquipa.setParam(QStringLiteral("P-SEL2"), lastSeal);
+    qEquipa.setParam(QStringLiteral("P-SEL4"), lastSeal);
+    if (const store::Result opened = qEquipa.open(); !opened)
+        return opened;
+    // Only the current company's clients name a line; the others print blank.
+    tClie.setFilter(QStringLiteral("Filial = %1").arg(filial));
+    tClie.setFiltered(true);
+    if (const store::Result opened = tClie.open(); !opened) {
+        qEquipa.close();
+        return opened;
+    }
+    qEquipa.first();
+    return {};
+}
+
+void SealReport::close()
+{
+    qEquipa.clearSql();
+    tClie.close();
+}
+
+printing::PreparedReport SealReport::prepare(const QString &periodLine, const QDate &today)
+{
+    m_periodLine = periodLine;
+    return QuickRep1.prepare(today);
+}
+
+QString SealReport::customerName()
+{
+    QString name = qEquipa.field(QStringLiteral("CLIENTE")).asString();
+    const qint64 code = qEquipa.field(QStringLiteral("COD_CLIFOR")).asInteger();
+    if (code > 0 && tClie.isOpen() && tClie.findKey({m_filial, code}))
+        name = tClie.field(QStringLiteral("Nome")).asString();
+    return name.trimmed();
+}
+
+void SealReport::layOut()
+{
+    QuickRep1.setDataset(&qEquipa);
+    QuickRep1.setPage(QPageSize::A4, QPageLayout::Portrait);
+    QuickRep1.setMargins(QMarginsF(10, 10, 10, 10));
+    QuickRep1.setFont({QStringLiteral("Arial"), points, false});
+    QuickRep1.setTitle(QStringLiteral("Relatório de Controle de Selos da Inmetro"));
+    const double width = QuickRep1.printableWidth();
+
+    printing::Band &header = QuickRep1.addBand(BandKind::PageHeader, QStringLiteral("QRBand1"), 28);
+    header.frame(QStringLiteral("Moldura"), {0, 0, width, 26});
+    header
+        .label(QStringLiteral("Titulo"), {2, 1.5, width - 4, 6},
+               QStringLiteral("RELATÓRIO DE CONTROLE DE SELOS DA INMETRO "), Qt::AlignHCenter)
+        .font = {{}, 12, true};
+    header.systemDate(QStringLiteral("Data"), {2, 8.5, 45, 5}, QStringLiteral("Data: "));
+    header.label(QStringLiteral("Periodo"), {50, 8.5, width - 100, 5}, {}, Qt::AlignHCenter);
+    header.pageNumber(QStringLiteral("Pagina"), {width - 47, 8.5, 45, 5}, QStringLiteral("Pág: "),
+                      Qt::AlignRight);
+    header.label(QStringLiteral("TituloSelo"), {2, 15, 35, 5}, QStringLiteral("Nº Selo"))
+        .font.bold = true;
+    header
+        .label(QStringLiteral("TituloOs"), {40, 15, 25, 5}, QStringLiteral("Nº Os"), Qt::AlignRight)
+        .font.bold = true;
+    header.label(QStringLiteral("TituloData"), {72, 15, 22, 5}, QStringLiteral("Data")).font.bold =
+        true;
+    header
+        .label(QStringLiteral("TituloCliente"), {nameLeft, 15, width - nameLeft - 2, 5},
+               QStringLiteral("Cliente"))
+        .font.bold = true;
+    header.line(QStringLiteral("Regua"), {2, 20.5}, {width - 2, 20.5});
+    header.setBeforePrint(
+        [this](BandPrint &print) { print.setText(QStringLiteral("Periodo"), m_periodLine); });
+
+    printing::Band &detail = QuickRep1.addBand(BandKind::Detail, QStringLiteral("QRBand2"), 5);
+    detail.dataText(QStringLiteral("Inmetro"), {2, 0, 35, 5}, &qEquipa, QStringLiteral("Inmetro"));
+    detail.dataText(QStringLiteral("Num_OS"), {40, 0, 25, 5}, &qEquipa, QStringLiteral("Num_OS"),
+                    Qt::AlignRight);
+    detail.dataText(QStringLiteral("Dt_Carga"), {72, 0, 22, 5}, &qEquipa,
+                    QStringLiteral("Dt_Carga"));
+    detail.label(QStringLiteral("Cliente"), {nameLeft, 0, width - nameLeft - 2, 5}, {}).cutToBox =
+        true;
+    detail.setBeforePrint(
+        [this](BandPrint &print) { print.setText(QStringLiteral("Cliente"), customerName()); });
+}
+
 } // namespace extinguisher

@@ -1,5 +1,48 @@
 #pragma once
 
+#include "printing/bandedreport.h"
+#include "store/query.h"
+#include "store/result.h"
+#include "store/table.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
 namespace extinguisher {
+
+// The text of the seal list, line by line: the seals of the clients' extinguishers and of the
+// loose cylinders in one list, ordered by seal number as text.
+QStringList sealReportSql();
+
+// The INMETRO seals applied in a charge period within a range of seal numbers, on clients'
+// extinguishers and on loose cylinders.
+class SealReport
+{
+public:
+    SealReport();
+    SealReport(const SealReport &) = delete;
+    SealReport &operator=(const SealReport &) = delete;
+
+    // The seal numbers are compared as text, as typed.
+    store::Result open(int filial, const QDate &first, const QDate &last, const QString &firstSeal,
+                       const QString &lastSeal);
+    void close();
+    // periodLine: "DE " + initial + " A " + final, as typed.
+    printing::PreparedReport prepare(const QString &periodLine, const QDate &today);
+
+    store::Query &data() { return qEquipa; }
+    printing::BandedReport &report() { return QuickRep1; }
+
+private:
+    void layOut();
+    QString customerName();
+
+    store::Query qEquipa;
+    store::Table tClie;
+    printing::BandedReport QuickRep1;
+    int m_filial = 0;
+    QString m_periodLine;
+};
 
 } // namespace extinguisher
