@@ -61,7 +61,6 @@ public:
     QPushButton *btOK2 = nullptr;
 
 protected:
-
 private:
     void FormShow() override;
     bool FormCloseQuery() override;

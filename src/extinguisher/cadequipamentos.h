@@ -123,7 +123,6 @@ public:
     QPushButton *btCancelar = nullptr;
 
 protected:
-
 private:
     void buildOperacao();
     void buildCadastro();

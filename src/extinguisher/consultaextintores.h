@@ -58,7 +58,6 @@ public:
     QPushButton *btFechar = nullptr;
 
 protected:
-
 private:
     void FormShow() override;
     void FormClose() override;

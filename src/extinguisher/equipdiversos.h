@@ -93,7 +93,6 @@ public:
     QPushButton *btCancelar = nullptr;
 
 protected:
-
 private:
     void buildLista();
     void buildCadastro();

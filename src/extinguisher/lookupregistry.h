@@ -85,7 +85,6 @@ public:
     QPushButton *BotaoFechar = nullptr;
 
 protected:
-
 private:
     void FormShow() override;
     void FormClose() override;

@@ -1,5 +1,7 @@
 #include "extinguisher/memorialreport.h"
 
+#include "extinguisher/reportinput.h"
+
 #include "extinguisher/revisionreport.h"
 
 namespace extinguisher {
@@ -92,20 +94,6 @@ const Column memorialColumns[] = {
     {"vistoriador", "Vistoriador", "", 36},
     {"obs", "Obs.", "", 15.4, Qt::AlignHCenter},
 };
-
-QString text(store::Dataset *dataset, const char *field)
-{
-    if (!dataset || !dataset->isOpen() || dataset->currentRow() < 0)
-        return {};
-    return dataset->field(QString::fromLatin1(field)).asString();
-}
-
-QDate date(store::Dataset *dataset, const char *field)
-{
-    if (!dataset || !dataset->isOpen() || dataset->currentRow() < 0)
-        return {};
-    return dataset->field(QString::fromLatin1(field)).asDate();
-}
 
 } // namespace
 
@@ -244,27 +232,28 @@ void MemorialReport::layOut()
 void MemorialReport::RLBand1BeforePrint(BandPrint &print)
 {
     print.setText(QStringLiteral("cliEndereco"),
-                  QStringLiteral("Endereço: ") + reportAddressLine(text(m_clients, "Endereco"),
-                                                                   text(m_clients, "Numero"),
-                                                                   text(m_clients, "Complemento")));
+                  QStringLiteral("Endereço: ") +
+                      reportAddressLine(fieldText(m_clients, "Endereco"),
+                                        fieldText(m_clients, "Numero"),
+                                        fieldText(m_clients, "Complemento")));
     print.setText(QStringLiteral("lbResp"), QStringLiteral("1.2 Resp.Técnico: ") + m_texts.resp);
     print.setText(QStringLiteral("lbCrea"), QStringLiteral("CREA ") + m_texts.crea);
 }
 
 void MemorialReport::RLBand3BeforePrint(BandPrint &print)
 {
-    const QDate carga = date(&qrEquip, "Dt_Carga");
-    const QDate reteste = date(&qrEquip, "Dt_Reteste");
+    const QDate carga = fieldDate(&qrEquip, "Dt_Carga");
+    const QDate reteste = fieldDate(&qrEquip, "Dt_Reteste");
     const QHash<QString, QString> texts = {
-        {QStringLiteral("ordem"), text(&qrEquip, "Num_Ordem")},
-        {QStringLiteral("tipo"), text(&tbTipo, "Abrev")},
-        {QStringLiteral("localizacao"), text(&qrEquip, "Localizacao")},
-        {QStringLiteral("cilindro"), text(&qrEquip, "Cilindro")},
-        {QStringLiteral("inmetro"), text(&qrEquip, "Inmetro")},
-        {QStringLiteral("validadeSelo"), monthYearText(date(&qrEquip, "DtVctCarga"))},
+        {QStringLiteral("ordem"), fieldText(&qrEquip, "Num_Ordem")},
+        {QStringLiteral("tipo"), fieldText(&tbTipo, "Abrev")},
+        {QStringLiteral("localizacao"), fieldText(&qrEquip, "Localizacao")},
+        {QStringLiteral("cilindro"), fieldText(&qrEquip, "Cilindro")},
+        {QStringLiteral("inmetro"), fieldText(&qrEquip, "Inmetro")},
+        {QStringLiteral("validadeSelo"), monthYearText(fieldDate(&qrEquip, "DtVctCarga"))},
         {QStringLiteral("dataCarga"), monthYearText(carga)},
         {QStringLiteral("validadeReteste"), monthYearText(reteste)},
-        {QStringLiteral("dataInspecao"), monthYearText(date(&qrEquip, "Dt_Inspecao"))},
+        {QStringLiteral("dataInspecao"), monthYearText(fieldDate(&qrEquip, "Dt_Inspecao"))},
         {QStringLiteral("vistoriador"), m_texts.vistoriador},
         {QStringLiteral("obs"), memorialObservation(carga, reteste, m_today)},
     };

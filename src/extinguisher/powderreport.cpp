@@ -1,5 +1,7 @@
 #include "extinguisher/powderreport.h"
 
+#include "extinguisher/reportinput.h"
+
 #include "printing/impres.h"
 #include "store/database.h"
 
@@ -26,11 +28,6 @@ store::Result wholeKilograms(const QString &type, const QString &capacity, const
                 .arg(type.trimmed(), capacity));
     }
     return {};
-}
-
-QString field(store::Dataset &data, const char *name)
-{
-    return data.field(QLatin1String(name)).asString();
 }
 
 } // namespace
@@ -130,16 +127,16 @@ store::Result PowderReport::printText(bool askDestination)
     };
     QList<Row> rows;
     for (qrEquip.first(); !qrEquip.eof(); qrEquip.next()) {
-        if (!powderLotSelected(m_request.kind, field(qrEquip, "Num_Lote")))
+        if (!powderLotSelected(m_request.kind, fieldText(&qrEquip, "Num_Lote")))
             continue;
         Row row;
         row.month = qrEquip.field(QStringLiteral("Dt_Carga"))
                         .asDate()
                         .toString(QStringLiteral("dd/MM/yyyy"))
                         .mid(3, 7);
-        row.type = field(qrEquip, "Cod_Tipo");
-        row.description = field(qrEquip, "DESCRICAO");
-        row.capacity = field(qrEquip, "CAPACIDADE");
+        row.type = fieldText(&qrEquip, "Cod_Tipo");
+        row.description = fieldText(&qrEquip, "DESCRICAO");
+        row.capacity = fieldText(&qrEquip, "CAPACIDADE");
         if (store::Result read = textReportCapacity(row.type, row.capacity, row.kilograms); !read)
             return read;
         rows.append(row);
@@ -227,10 +224,10 @@ store::Result PowderReport::summarize(store::Dataset &equipment, const QDate &to
     const QDate reference = firstDayOfMonth(today);
     std::map<std::pair<QString, int>, ServiceLine> byKey;
     for (equipment.first(); !equipment.eof(); equipment.next()) {
-        const QString key = serviceTypeKey(field(equipment, "Cod_Tipo"));
+        const QString key = serviceTypeKey(fieldText(&equipment, "Cod_Tipo"));
         int kilograms = 0;
-        if (store::Result read = serviceCapacity(field(equipment, "Cod_Tipo"),
-                                                 field(equipment, "CAPACIDADE"), kilograms);
+        if (store::Result read = serviceCapacity(fieldText(&equipment, "Cod_Tipo"),
+                                                 fieldText(&equipment, "CAPACIDADE"), kilograms);
             !read)
             return read;
         ServiceLine &line = byKey[{key, kilograms}];

@@ -1,5 +1,6 @@
 #include "extinguisher/reportinput.h"
 
+#include "store/dataset.h"
 #include "store/prompt.h"
 #include "ui/dateedit.h"
 
@@ -28,6 +29,16 @@ bool readDateField(ui::DateEdit *field, const QString &fieldLabel, QDate &date)
         return false;
     }
     return true;
+}
+
+QString fieldText(store::Dataset *dataset, const char *field)
+{
+    return dataset ? dataset->field(QLatin1String(field)).asString() : QString();
+}
+
+QDate fieldDate(store::Dataset *dataset, const char *field)
+{
+    return dataset ? dataset->field(QLatin1String(field)).asDate() : QDate();
 }
 
 QString reportClientSelect(int filial)

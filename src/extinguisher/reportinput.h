@@ -5,6 +5,10 @@
 #include <QDate>
 #include <QString>
 
+namespace store {
+class Dataset;
+}
+
 namespace ui {
 class DateEdit;
 }
@@ -19,6 +23,11 @@ store::Result readTypedDate(const QString &typed, const QString &fieldLabel, QDa
 // A date field of a report screen read through readTypedDate; a failure is shown and the field
 // gets the focus back.
 bool readDateField(ui::DateEdit *field, const QString &fieldLabel, QDate &date);
+
+// A field of a dataset's current row as the reports print it: empty without a dataset, a row
+// or a value.
+QString fieldText(store::Dataset *dataset, const char *field);
+QDate fieldDate(store::Dataset *dataset, const char *field);
 
 // The client list of the report screens: the clients of one company with the fields the
 // reports print; the chooser appends its ordering line.

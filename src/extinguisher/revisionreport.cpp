@@ -1,5 +1,7 @@
 #include "extinguisher/revisionreport.h"
 
+#include "extinguisher/reportinput.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -108,20 +110,6 @@ const Column revisionColumns[] = {
     {"observacao", "Observação", 33},
     {"localizacao", "Localização", 33},
 };
-
-QString text(store::Dataset *dataset, const char *field)
-{
-    if (!dataset || !dataset->isOpen() || dataset->currentRow() < 0)
-        return {};
-    return dataset->field(QString::fromLatin1(field)).asString();
-}
-
-QDate date(store::Dataset *dataset, const char *field)
-{
-    if (!dataset || !dataset->isOpen() || dataset->currentRow() < 0)
-        return {};
-    return dataset->field(QString::fromLatin1(field)).asDate();
-}
 
 } // namespace
 
@@ -238,29 +226,31 @@ void RevisionReport::layOut()
 void RevisionReport::RLBand1BeforePrint(BandPrint &print)
 {
     print.setText(QStringLiteral("cliEndereco"),
-                  reportAddressLine(text(m_clients, "Endereco"), text(m_clients, "Numero"),
-                                    text(m_clients, "Complemento")));
+                  reportAddressLine(fieldText(m_clients, "Endereco"),
+                                    fieldText(m_clients, "Numero"),
+                                    fieldText(m_clients, "Complemento")));
 }
 
 void RevisionReport::RLBand2BeforePrint(BandPrint &print)
 {
-    const QDate vctCarga = date(&tbEquip, "DtVctCarga");
-    const QDate reteste = date(&tbEquip, "Dt_Reteste");
-    const RevisionDue due = revisionDue(vctCarga, reteste, text(&tbEquip, "Observacao"), m_today);
+    const QDate vctCarga = fieldDate(&tbEquip, "DtVctCarga");
+    const QDate reteste = fieldDate(&tbEquip, "Dt_Reteste");
+    const RevisionDue due =
+        revisionDue(vctCarga, reteste, fieldText(&tbEquip, "Observacao"), m_today);
     const QHash<QString, QString> texts = {
-        {QStringLiteral("ordem"), text(&tbEquip, "Num_Ordem")},
-        {QStringLiteral("marca"), text(&tbMarca, "Descricao")},
-        {QStringLiteral("tipo"), text(&tbTipo, "Abrev")},
-        {QStringLiteral("modelo"), text(&tbModelo, "Descricao").left(1)},
-        {QStringLiteral("dtCarga"), text(&tbEquip, "Dt_Carga")},
+        {QStringLiteral("ordem"), fieldText(&tbEquip, "Num_Ordem")},
+        {QStringLiteral("marca"), fieldText(&tbMarca, "Descricao")},
+        {QStringLiteral("tipo"), fieldText(&tbTipo, "Abrev")},
+        {QStringLiteral("modelo"), fieldText(&tbModelo, "Descricao").left(1)},
+        {QStringLiteral("dtCarga"), fieldText(&tbEquip, "Dt_Carga")},
         {QStringLiteral("vctCarga"), monthYearText(vctCarga)},
         {QStringLiteral("vencido"), due.mark},
         {QStringLiteral("reteste"), monthYearText(reteste)},
-        {QStringLiteral("inspecao"), text(&tbEquip, "Dt_Inspecao")},
-        {QStringLiteral("inmetro"), text(&tbEquip, "Inmetro")},
-        {QStringLiteral("cilindro"), text(&tbEquip, "Cilindro")},
+        {QStringLiteral("inspecao"), fieldText(&tbEquip, "Dt_Inspecao")},
+        {QStringLiteral("inmetro"), fieldText(&tbEquip, "Inmetro")},
+        {QStringLiteral("cilindro"), fieldText(&tbEquip, "Cilindro")},
         {QStringLiteral("observacao"), due.remark},
-        {QStringLiteral("localizacao"), text(&tbEquip, "Localizacao")},
+        {QStringLiteral("localizacao"), fieldText(&tbEquip, "Localizacao")},
     };
     for (const Column &column : revisionColumns) {
         const QString name = QLatin1String(column.name);
@@ -271,15 +261,15 @@ void RevisionReport::RLBand2BeforePrint(BandPrint &print)
 void RevisionReport::RLBand3BeforePrint(BandPrint &print)
 {
     CompanyFooter company;
-    company.nome = text(m_company, "Nome");
-    company.endereco = text(m_company, "Fil_Endere");
-    company.numero = text(m_company, "Fil_Numero");
-    company.bairro = text(m_company, "Fil_Bairro");
-    company.cidade = text(m_company, "Fil_Cidade");
-    company.estado = text(m_company, "Fil_Estado");
-    company.fone = text(m_company, "Fil_Fone");
-    company.cep = text(m_company, "Fil_CEP");
-    company.site = text(m_company, "Site_HomePage");
+    company.nome = fieldText(m_company, "Nome");
+    company.endereco = fieldText(m_company, "Fil_Endere");
+    company.numero = fieldText(m_company, "Fil_Numero");
+    company.bairro = fieldText(m_company, "Fil_Bairro");
+    company.cidade = fieldText(m_company, "Fil_Cidade");
+    company.estado = fieldText(m_company, "Fil_Estado");
+    company.fone = fieldText(m_company, "Fil_Fone");
+    company.cep = fieldText(m_company, "Fil_CEP");
+    company.site = fieldText(m_company, "Site_HomePage");
     const QStringList lines = revisionFooterLines(company);
     for (int line = 0; line < lines.size(); ++line)
         print.setText(QStringLiteral("rodape%1").arg(line + 1), lines.at(line));
@@ -296,16 +286,16 @@ printing::PreparedReport RevisionReport::prepare(bool withFooter, const QDate &t
 RevisionTextLine RevisionReport::currentTextLine()
 {
     RevisionTextLine line;
-    line.ordem = text(&tbEquip, "Num_Ordem");
-    line.marca = text(&tbMarca, "Descricao");
-    line.tipo = text(&tbTipo, "Abrev");
-    line.modelo = text(&tbModelo, "Descricao");
-    line.vctCarga = date(&tbEquip, "DtVctCarga");
-    line.reteste = date(&tbEquip, "Dt_Reteste");
-    line.inmetro = text(&tbEquip, "Inmetro");
-    line.cilindro = text(&tbEquip, "Cilindro");
-    line.observacao = text(&tbEquip, "Observacao");
-    line.localizacao = text(&tbEquip, "Localizacao");
+    line.ordem = fieldText(&tbEquip, "Num_Ordem");
+    line.marca = fieldText(&tbMarca, "Descricao");
+    line.tipo = fieldText(&tbTipo, "Abrev");
+    line.modelo = fieldText(&tbModelo, "Descricao");
+    line.vctCarga = fieldDate(&tbEquip, "DtVctCarga");
+    line.reteste = fieldDate(&tbEquip, "Dt_Reteste");
+    line.inmetro = fieldText(&tbEquip, "Inmetro");
+    line.cilindro = fieldText(&tbEquip, "Cilindro");
+    line.observacao = fieldText(&tbEquip, "Observacao");
+    line.localizacao = fieldText(&tbEquip, "Localizacao");
     return line;
 }
 

@@ -42,14 +42,24 @@ QList<Item> sampleItems()
 
 bool addRow(const QString &tableName, const Values &values)
 {
+    // A refusal names the table, the field and the reason, so that a fixture's fault is seen.
     store::Table table(QStringLiteral("NORVAK"), tableName);
-    if (!table.open() || !table.append())
-        return false;
+    store::Result r = table.open();
+    if (r)
+        r = table.append();
     for (const auto &[field, value] : values) {
-        if (!table.field(field).setValue(value))
+        if (r)
+            r = table.field(field).setValue(value);
+        if (!r) {
+            qWarning() << tableName << field << r.message();
             return false;
+        }
     }
-    return bool(table.post());
+    if (r)
+        r = table.post();
+    if (!r)
+        qWarning() << tableName << r.message();
+    return r.ok();
 }
 
 bool createSampleTables(store::Database *db, const QList<Item> &items)

@@ -25,27 +25,7 @@ using printing::PreparedReport;
 
 namespace {
 
-// A row written as the screens write it; a refusal names the table, field and reason.
-bool addRow(const QString &tableName, const testing::Values &values)
-{
-    store::Table table(QStringLiteral("NORVAK"), tableName);
-    store::Result r = table.open();
-    if (r)
-        r = table.append();
-    for (const auto &[field, value] : values) {
-        if (r)
-            r = table.field(field).setValue(value);
-        if (!r) {
-            qWarning() << tableName << field << r.message();
-            return false;
-        }
-    }
-    if (r)
-        r = table.post();
-    if (!r)
-        qWarning() << tableName << r.message();
-    return r.ok();
-}
+using testing::addRow;
 
 const QDate today(2026, 12, 8);
 

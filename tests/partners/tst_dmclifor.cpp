@@ -1,3 +1,4 @@
+#include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "partners/dmclifor.h"
 #include "store/database.h"
@@ -12,6 +13,8 @@ using namespace partners;
 Q_DECLARE_METATYPE(partners::PartnerFiscalData)
 
 namespace {
+
+using testing::addRow;
 
 const QDate kToday(2024, 3, 8);
 
@@ -39,18 +42,6 @@ bool addPartner(const Partner &p)
            t.field(QStringLiteral("Cod_Pais")).setAsString(QStringLiteral("1058")) &&
            (p.codConc == 0 || t.field(QStringLiteral("Cod_Conc")).setAsInteger(p.codConc)) &&
            t.field(QStringLiteral("Ativo")).setAsBoolean(true) && t.post();
-}
-
-bool addRow(const QString &table, const QList<QPair<QString, QVariant>> &values)
-{
-    store::Table t(QStringLiteral("NORVAK"), table);
-    if (!t.open() || !t.append())
-        return false;
-    for (const auto &[name, value] : values) {
-        if (!t.field(name).setValue(value))
-            return false;
-    }
-    return bool(t.post());
 }
 
 // Three partners: a company, a person with a CPF and no state registration, a supplier.
