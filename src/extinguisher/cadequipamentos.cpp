@@ -10,6 +10,7 @@
 #include "ui/clientchooser.h"
 #include "ui/datasetgrid.h"
 #include "ui/dateedit.h"
+#include "ui/formgrid.h"
 #include "ui/fieldbinder.h"
 #include "ui/listsearch.h"
 #include "ui/lookupcombo.h"
@@ -246,17 +247,9 @@ void TfoCadEquipamentos::buildCadastro()
     edOrdem->setMaximumWidth(90);
     btOkChave = button("btOkChave", QStringLiteral("OK"), Panel1);
     auto *keyLayout = new QGridLayout(Panel1);
-    auto addKeyLabel = [&](const QString &text, QWidget *buddy, int row, int column) {
-        auto *label = new QLabel(text, Panel1);
-        label->setBuddy(buddy);
-        keyLayout->addWidget(label, row, column);
-    };
-    addKeyLabel(QStringLiteral("Cliente"), DBEdit7, 0, 0);
-    keyLayout->addWidget(DBEdit7, 0, 1, 1, 4);
-    addKeyLabel(QStringLiteral("Prédio"), dbPredio, 1, 0);
-    keyLayout->addWidget(dbPredio, 1, 1);
-    addKeyLabel(QStringLiteral("Nº Ordem"), edOrdem, 1, 2);
-    keyLayout->addWidget(edOrdem, 1, 3);
+    ui::addField(keyLayout, 0, 0, QStringLiteral("Cliente"), DBEdit7, 4);
+    ui::addField(keyLayout, 1, 0, QStringLiteral("Prédio"), dbPredio);
+    ui::addField(keyLayout, 1, 2, QStringLiteral("Nº Ordem"), edOrdem);
     keyLayout->addWidget(btOkChave, 1, 4);
     keyLayout->setColumnStretch(1, 1);
 
@@ -307,13 +300,10 @@ void TfoCadEquipamentos::buildCadastro()
 
     auto *detail = new QGridLayout(Panel2);
     auto place = [&](const QString &caption, QWidget *field, int row, int column, int span = 1) {
-        auto *label = new QLabel(caption, Panel2);
-        label->setBuddy(field);
-        detail->addWidget(label, row, column);
         // Dates keep their masked width; text fields take the room there is.
         const Qt::Alignment alignment =
             qobject_cast<ui::DateEdit *>(field) ? Qt::AlignLeft : Qt::Alignment();
-        detail->addWidget(field, row, column + 1, 1, span, alignment);
+        ui::addField(detail, row, column, caption, field, span, alignment);
     };
     auto withButton = [&](QWidget *field, QWidget *extra) {
         auto *box = new QWidget(Panel2);

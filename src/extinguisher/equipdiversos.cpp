@@ -7,6 +7,7 @@
 #include "ui/browseeditbuttons.h"
 #include "ui/datasetgrid.h"
 #include "ui/dateedit.h"
+#include "ui/formgrid.h"
 #include "ui/fieldbinder.h"
 #include "ui/listsearch.h"
 #include "ui/lookupcombo.h"
@@ -197,10 +198,7 @@ void TfoCadEquipDiversos::buildCadastro()
     // Each editor is as wide as its field's text, so the user sees how much fits.
     auto widthFor = [&](int chars) { return metrics.averageCharWidth() * (chars + 3) + 8; };
     auto place = [&](const QString &caption, QWidget *editor, int row, int column) {
-        auto *label = new QLabel(caption, TabSheet2);
-        label->setBuddy(editor);
-        form->addWidget(label, row, column);
-        form->addWidget(editor, row, column + 1, Qt::AlignLeft);
+        ui::addField(form, row, column, caption, editor, 1, Qt::AlignLeft);
     };
     auto line = [&](const char *name, const QString &field, int chars) {
         QLineEdit *edit = named(new QLineEdit(TabSheet2), name);

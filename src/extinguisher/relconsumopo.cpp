@@ -5,6 +5,7 @@
 #include "shell/dmfilial.h"
 #include "store/prompt.h"
 #include "ui/dateedit.h"
+#include "ui/formgrid.h"
 #include "ui/named.h"
 #include "ui/radiogroup.h"
 
@@ -38,11 +39,8 @@ TfoRelConsumoPo::TfoRelConsumoPo(QWidget *parent)
     btFechar = ui::button("btFechar", QStringLiteral("Fechar"), this);
 
     auto *fields = new QGridLayout;
-    const auto add = [&](int row, int column, const QString &caption, QWidget *field) {
-        auto *label = new QLabel(caption, this);
-        label->setBuddy(field);
-        fields->addWidget(label, row, column * 2);
-        fields->addWidget(field, row, column * 2 + 1);
+    const auto add = [fields](int row, int column, const QString &caption, QWidget *field) {
+        ui::addField(fields, row, column * 2, caption, field);
     };
     add(0, 0, QStringLiteral("Carga Inicial"), meDataIni);
     add(0, 1, QStringLiteral("Carga Final"), meDataFim);

@@ -5,6 +5,7 @@
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "ui/dateedit.h"
+#include "ui/formgrid.h"
 #include "ui/named.h"
 
 #include <QCloseEvent>
@@ -33,11 +34,8 @@ TfoRelControleselosinmetro::TfoRelControleselosinmetro(QWidget *parent)
     Button2 = ui::button("Button2", QStringLiteral("Fechar"), this);
 
     auto *fields = new QGridLayout;
-    auto addField = [this, fields](int row, int column, const QString &caption, QWidget *field) {
-        auto *label = new QLabel(caption, this);
-        label->setBuddy(field);
-        fields->addWidget(label, row * 2, column);
-        fields->addWidget(field, row * 2 + 1, column);
+    auto addField = [fields](int row, int column, const QString &caption, QWidget *field) {
+        ui::addField(fields, row, column * 2, caption, field);
     };
     addField(0, 0, QStringLiteral("Data Inicial"), MaskEdit1);
     addField(0, 1, QStringLiteral("Data Final"), MaskEdit2);

@@ -8,6 +8,7 @@
 #include "ui/clientchooser.h"
 #include "ui/datasetgrid.h"
 #include "ui/dateedit.h"
+#include "ui/formgrid.h"
 #include "ui/named.h"
 
 #include <QGridLayout>
@@ -37,12 +38,8 @@ TfoRelMemorial::TfoRelMemorial(QWidget *parent)
     btFechar = button("btFechar", QStringLiteral("Fechar"), this);
 
     auto *fields = new QGridLayout;
-    const auto addField = [this, fields](int row, int column, const QString &caption,
-                                         QWidget *field) {
-        auto *label = new QLabel(caption, this);
-        label->setBuddy(field);
-        fields->addWidget(label, row, column * 2);
-        fields->addWidget(field, row, column * 2 + 1);
+    const auto addField = [fields](int row, int column, const QString &caption, QWidget *field) {
+        ui::addField(fields, row, column * 2, caption, field);
     };
     addField(0, 0, QStringLiteral("Resp.Téc.:"), edResp);
     addField(0, 1, QStringLiteral("CREA:"), edCrea);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+class QGridLayout;
+class QLabel;
+class QWidget;
+
+namespace ui {
+
+// A captioned field of a screen's grid: the caption at (row, column), the field right of it,
+// spanning `span` columns. The caption is the field's buddy, so its shortcut and the screen
+// reader reach the field.
+QLabel *addField(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,
+                 int span = 1, Qt::Alignment alignment = {});
+
+} // namespace ui
