@@ -1,3 +1,4 @@
+#include "common/pdftext.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "store/database.h"
@@ -57,15 +58,6 @@ private:
     QTemporaryDir m_home;
     QString m_errors;
 };
-
-QString pdfText(const QString &path)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    pdftotext.waitForFinished();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
 
 // One company with two clients and their extinguishers; client 9 is of company 2.
 bool seed()
@@ -181,7 +173,7 @@ void tst_Cli::documents()
     arguments.replaceInStrings(QStringLiteral("@out"), out);
     QCOMPARE(companion.run(arguments), 0);
     QVERIFY2(companion.errors().isEmpty(), qPrintable(companion.errors()));
-    const QString text = pdfText(out);
+    const QString text = testing::pdfText(out);
     for (const QString &line : expected)
         QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + text));
 }

@@ -192,6 +192,11 @@ void addBackendRows()
         QTest::newRow(qPrintable(backend)) << backend;
 }
 
+QTestData &backendRow(const QString &backend, const char *name)
+{
+    return QTest::newRow(qPrintable(backend + QStringLiteral(": ") + QLatin1String(name)));
+}
+
 TestDatabase::TestDatabase(const QString &backend, const std::source_location &where)
 {
     // A database left open by an earlier test would keep the previous alias.

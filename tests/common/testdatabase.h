@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <source_location>
 
@@ -17,6 +18,17 @@ QStringList testBackends();
 
 // Adds the column "backend" and one row per backend of this run, named after the backend.
 void addBackendRows();
+
+// A row of a table of cases for one backend, named "backend: name"; the caller streams the
+// backend and the case's other columns into it.
+QTestData &backendRow(const QString &backend, const char *name);
+
+// Calls addCases(backend) for every backend of this run.
+template <class AddCases> void forEachBackend(AddCases addCases)
+{
+    for (const QString &backend : testBackends())
+        addCases(backend);
+}
 
 // A fresh empty database on the given backend, installed as the NORVAK alias, with its own
 // maker folder; dropped when destroyed. PostgreSQL: a new schema on the server named by

@@ -227,11 +227,7 @@ public:
 };
 
 // Rows of a table for every backend of the run: "<backend>: <case>".
-template <class AddCase> void forEachBackend(AddCase addCase)
-{
-    for (const QString &backend : testing::testBackends())
-        addCase(backend);
-}
+using testing::forEachBackend;
 
 } // namespace
 

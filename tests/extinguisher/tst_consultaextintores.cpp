@@ -128,17 +128,7 @@ public:
     bool ready = false;
 };
 
-template <class AddCase> void forEachBackend(AddCase addCase)
-{
-    for (const QString &backend : testing::testBackends())
-        addCase(backend);
-}
-
-auto caseRow(const QString &backend, const char *name)
-{
-    return std::ref(
-        QTest::newRow(qPrintable(backend + QStringLiteral(": ") + QLatin1String(name))));
-}
+using testing::forEachBackend;
 
 } // namespace
 
@@ -234,12 +224,13 @@ void TestConsultaExtintores::orderAndActiveOnly_data()
     QTest::addColumn<QStringList>("all");
     QTest::addColumn<QStringList>("active");
     forEachBackend([](const QString &backend) {
-        caseRow(backend, "seal, as opened") << backend << QList<int>{} << allBySeal << activeBySeal;
-        caseRow(backend, "seal field entered")
+        testing::backendRow(backend, "seal, as opened")
+            << backend << QList<int>{} << allBySeal << activeBySeal;
+        testing::backendRow(backend, "seal field entered")
             << backend << QList<int>{1} << allBySeal << activeBySeal;
-        caseRow(backend, "cylinder")
+        testing::backendRow(backend, "cylinder")
             << backend << QList<int>{2} << allByCylinder << activeByCylinder;
-        caseRow(backend, "cylinder, then seal again")
+        testing::backendRow(backend, "cylinder, then seal again")
             << backend << QList<int>{2, 1} << allBySeal << activeBySeal;
     });
 }
@@ -293,30 +284,30 @@ void TestConsultaExtintores::locateAsTyped_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("found"); // the row under the cursor; empty: unmoved
     forEachBackend([](const QString &backend) {
-        caseRow(backend, "first of several seals") << backend << 1 << "1"
-                                                   << "1234/ABC05";
-        caseRow(backend, "longer seal prefix") << backend << 1 << "12345"
-                                               << "1234500/ABC10";
-        caseRow(backend, "seal prefix of one") << backend << 1 << "123456"
-                                               << "1234567/ABD20";
-        caseRow(backend, "whole seal") << backend << 1 << "99"
-                                       << "99/";
-        caseRow(backend, "seal, case respected") << backend << 1 << "K"
-                                                 << "K55/M7";
-        caseRow(backend, "seal in other case") << backend << 1 << "k55"
-                                               << "";
-        caseRow(backend, "seal absent") << backend << 1 << "7"
-                                        << "";
-        caseRow(backend, "seal of a missing client") << backend << 1 << "5555"
-                                                     << "";
-        caseRow(backend, "cylinder in lower case") << backend << 2 << "abd"
-                                                   << "1234567/ABD20";
-        caseRow(backend, "cylinder in mixed case") << backend << 2 << "AbC1"
-                                                   << "1234500/ABC10";
-        caseRow(backend, "cylinder of a blank seal") << backend << 2 << "x"
-                                                     << "/X1";
-        caseRow(backend, "cylinder absent") << backend << 2 << "q"
-                                            << "";
+        testing::backendRow(backend, "first of several seals") << backend << 1 << "1"
+                                                               << "1234/ABC05";
+        testing::backendRow(backend, "longer seal prefix") << backend << 1 << "12345"
+                                                           << "1234500/ABC10";
+        testing::backendRow(backend, "seal prefix of one") << backend << 1 << "123456"
+                                                           << "1234567/ABD20";
+        testing::backendRow(backend, "whole seal") << backend << 1 << "99"
+                                                   << "99/";
+        testing::backendRow(backend, "seal, case respected") << backend << 1 << "K"
+                                                             << "K55/M7";
+        testing::backendRow(backend, "seal in other case") << backend << 1 << "k55"
+                                                           << "";
+        testing::backendRow(backend, "seal absent") << backend << 1 << "7"
+                                                    << "";
+        testing::backendRow(backend, "seal of a missing client") << backend << 1 << "5555"
+                                                                 << "";
+        testing::backendRow(backend, "cylinder in lower case") << backend << 2 << "abd"
+                                                               << "1234567/ABD20";
+        testing::backendRow(backend, "cylinder in mixed case") << backend << 2 << "AbC1"
+                                                               << "1234500/ABC10";
+        testing::backendRow(backend, "cylinder of a blank seal") << backend << 2 << "x"
+                                                                 << "/X1";
+        testing::backendRow(backend, "cylinder absent") << backend << 2 << "q"
+                                                        << "";
     });
 }
 

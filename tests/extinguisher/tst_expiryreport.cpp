@@ -1,3 +1,4 @@
+#include "common/pdftext.h"
 #include "common/noprompts.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
@@ -121,26 +122,7 @@ QStringList headings(const PreparedReport &report)
     return codes;
 }
 
-QString pdfText(const QString &path)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished())
-        return {};
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
-
-template <class AddCase> void forEachBackend(AddCase addCase)
-{
-    for (const QString &backend : testing::testBackends())
-        addCase(backend);
-}
-
-QTestData &caseRow(const QString &backend, const char *name)
-{
-    return QTest::newRow(qPrintable(backend + QStringLiteral(": ") + QLatin1String(name)));
-}
+using testing::forEachBackend;
 
 // The screen opened as the menu opens it.
 class Screen
@@ -251,11 +233,12 @@ void TestExpiryReport::periodCheck_data()
     QTest::addColumn<QDate>("last");
     QTest::addColumn<bool>("accepted");
     forEachBackend([](const QString &backend) {
-        caseRow(backend, "final before initial")
+        testing::backendRow(backend, "final before initial")
             << backend << QDate(2026, 3, 2) << QDate(2026, 3, 1) << false;
-        caseRow(backend, "equal dates")
+        testing::backendRow(backend, "equal dates")
             << backend << QDate(2026, 3, 1) << QDate(2026, 3, 1) << true;
-        caseRow(backend, "no initial date") << backend << QDate() << QDate(2026, 3, 1) << false;
+        testing::backendRow(backend, "no initial date")
+            << backend << QDate() << QDate(2026, 3, 1) << false;
     });
 }
 
@@ -287,30 +270,32 @@ void TestExpiryReport::selection_data()
     const QDate march1(2026, 3, 1);
     const QDate march31(2026, 3, 31);
     forEachBackend([&](const QString &backend) {
-        caseRow(backend, "march, every client")
+        testing::backendRow(backend, "march, every client")
             << backend << march1 << march31 << QList<int>{}
             << QStringList{"10/1", "11/15", "10/2", "11/25", "10/3"}
             << QStringList{"Cliente: 10", "Cliente: 11", "Cliente: 10", "Cliente: 11",
                            "Cliente: 10"};
-        caseRow(backend, "one day") << backend << march1 << march1 << QList<int>{}
-                                    << QStringList{"10/1", "10/2", "11/25", "10/3"}
-                                    << QStringList{"Cliente: 10", "Cliente: 11", "Cliente: 10"};
-        caseRow(backend, "ends inclusive")
+        testing::backendRow(backend, "one day")
+            << backend << march1 << march1 << QList<int>{}
+            << QStringList{"10/1", "10/2", "11/25", "10/3"}
+            << QStringList{"Cliente: 10", "Cliente: 11", "Cliente: 10"};
+        testing::backendRow(backend, "ends inclusive")
             << backend << march31 << QDate(2026, 4, 1) << QList<int>{}
             << QStringList{"11/15", "12/1"} << QStringList{"Cliente: 11", "Cliente: 12"};
-        caseRow(backend, "one client")
+        testing::backendRow(backend, "one client")
             << backend << march1 << march31 << QList<int>{10} << QStringList{"10/1", "10/2", "10/3"}
             << QStringList{"Cliente: 10"};
-        caseRow(backend, "another company's code lists nothing")
+        testing::backendRow(backend, "another company's code lists nothing")
             << backend << march1 << march31 << QList<int>{30, 10}
             << QStringList{"10/1", "10/2", "10/3"} << QStringList{"Cliente: 10"};
-        caseRow(backend, "inactive client")
+        testing::backendRow(backend, "inactive client")
             << backend << march1 << march31 << QList<int>{20} << QStringList{} << QStringList{};
-        caseRow(backend, "two codes")
+        testing::backendRow(backend, "two codes")
             << backend << march1 << march31 << QList<int>{12, 11} << QStringList{"11/15", "11/25"}
             << QStringList{"Cliente: 11"};
-        caseRow(backend, "nothing due") << backend << QDate(2025, 1, 1) << QDate(2025, 12, 31)
-                                        << QList<int>{} << QStringList{} << QStringList{};
+        testing::backendRow(backend, "nothing due")
+            << backend << QDate(2025, 1, 1) << QDate(2025, 12, 31) << QList<int>{} << QStringList{}
+            << QStringList{};
     });
 }
 
@@ -404,8 +389,8 @@ void TestExpiryReport::onlyClients_data()
     QTest::addColumn<QString>("backend");
     QTest::addColumn<bool>("onlyClients");
     forEachBackend([](const QString &backend) {
-        caseRow(backend, "whole report") << backend << false;
-        caseRow(backend, "headings only") << backend << true;
+        testing::backendRow(backend, "whole report") << backend << false;
+        testing::backendRow(backend, "headings only") << backend << true;
     });
 }
 
@@ -492,7 +477,7 @@ void TestExpiryReport::pdf()
     const QString path = dir.filePath(QStringLiteral("vencimentos.pdf"));
     const store::Result saved = report.prepare(today).savePdf(path);
     QVERIFY2(saved.ok(), qPrintable(saved.message()));
-    const QStringList lines = pdfText(path).split(QLatin1Char('\n'));
+    const QStringList lines = testing::pdfText(path).split(QLatin1Char('\n'));
     auto lineWith = [&lines](const QString &text) {
         const auto it = std::find_if(lines.begin(), lines.end(),
                                      [&text](const QString &line) { return line.contains(text); });
@@ -539,48 +524,50 @@ void TestExpiryReport::screenPrint_data()
     QTest::addColumn<QString>("focused");
     QTest::addColumn<QStringList>("lines");
     forEachBackend([](const QString &backend) {
-        caseRow(backend, "every client")
+        testing::backendRow(backend, "every client")
             << backend << "01032026"
             << "31032026"
             << "" << false << ""
             << "btFechar" << QStringList{"10/1", "11/15", "10/2", "11/25", "10/3"};
-        caseRow(backend, "codes typed with blanks") << backend << "01032026"
-                                                    << "31032026"
-                                                    << " 12 , 11" << false << ""
-                                                    << "btFechar" << QStringList{"11/15", "11/25"};
-        caseRow(backend, "headings only") << backend << "01032026"
-                                          << "31032026"
-                                          << "10" << true << ""
-                                          << "btFechar" << QStringList{};
-        caseRow(backend, "final before initial") << backend << "31032026"
-                                                 << "01032026"
-                                                 << "" << false << "Período inválido!"
-                                                 << "meDataIni" << QStringList{};
-        caseRow(backend, "incomplete initial date")
+        testing::backendRow(backend, "codes typed with blanks")
+            << backend << "01032026"
+            << "31032026"
+            << " 12 , 11" << false << ""
+            << "btFechar" << QStringList{"11/15", "11/25"};
+        testing::backendRow(backend, "headings only") << backend << "01032026"
+                                                      << "31032026"
+                                                      << "10" << true << ""
+                                                      << "btFechar" << QStringList{};
+        testing::backendRow(backend, "final before initial") << backend << "31032026"
+                                                             << "01032026"
+                                                             << "" << false << "Período inválido!"
+                                                             << "meDataIni" << QStringList{};
+        testing::backendRow(backend, "incomplete initial date")
             << backend << "0103"
             << "31032026"
             << "" << false << "Vencimento Inicial: '01/03/____' não é uma data válida!"
             << "meDataIni" << QStringList{};
-        caseRow(backend, "blank final date") << backend << "01032026"
-                                             << ""
-                                             << "" << false << "Informe a data em Vencimento Final!"
-                                             << "meDataFim" << QStringList{};
-        caseRow(backend, "impossible date")
+        testing::backendRow(backend, "blank final date")
+            << backend << "01032026"
+            << ""
+            << "" << false << "Informe a data em Vencimento Final!"
+            << "meDataFim" << QStringList{};
+        testing::backendRow(backend, "impossible date")
             << backend << "30022026"
             << "31032026"
             << "" << false << "Vencimento Inicial: '30/02/2026' não é uma data válida!"
             << "meDataIni" << QStringList{};
-        caseRow(backend, "codes with a semicolon")
+        testing::backendRow(backend, "codes with a semicolon")
             << backend << "01032026"
             << "31032026"
             << "1;2" << false << "Códigos de clientes inválidos!"
             << "Edit1" << QStringList{};
-        caseRow(backend, "codes with an empty item")
+        testing::backendRow(backend, "codes with an empty item")
             << backend << "01032026"
             << "31032026"
             << "1,,2" << false << "Códigos de clientes inválidos!"
             << "Edit1" << QStringList{};
-        caseRow(backend, "codes with a condition")
+        testing::backendRow(backend, "codes with a condition")
             << backend << "01032026"
             << "31032026"
             << "1 or 1=1" << false << "Códigos de clientes inválidos!"

@@ -49,11 +49,10 @@ bool addRows(const LookupRegistryConfig &config, const QList<int> &codes)
     if (!table.open())
         return false;
     for (int code : codes) {
-        if (!table.append()
-            || !table.field(config.codeField).setValue(codeValue(config, code))
-            || !table.field(QStringLiteral("Descricao")).setAsString(
-                QStringLiteral("Linha %1").arg(code))
-            || !table.post())
+        if (!table.append() || !table.field(config.codeField).setValue(codeValue(config, code)) ||
+            !table.field(QStringLiteral("Descricao"))
+                 .setAsString(QStringLiteral("Linha %1").arg(code)) ||
+            !table.post())
             return false;
     }
     return true;
@@ -67,8 +66,8 @@ QStringList storedRows(const LookupRegistryConfig &config)
     if (!table.open())
         return {QStringLiteral("<not open>")};
     for (table.first(); !table.eof(); table.next()) {
-        out.append(table.field(config.codeField).asString() + QLatin1Char('=')
-                   + table.field(QStringLiteral("Descricao")).asString());
+        out.append(table.field(config.codeField).asString() + QLatin1Char('=') +
+                   table.field(QStringLiteral("Descricao")).asString());
     }
     return out;
 }
@@ -78,9 +77,8 @@ QStringList storedRows(const LookupRegistryConfig &config)
 QString controls(const LookupRegistry &screen)
 {
     QString out;
-    const QPushButton *buttons[] = {screen.BotaoIncluir, screen.BotaoAlterar,
-                                    screen.BotaoExcluir, screen.BotaoGravar,
-                                    screen.BotaoCancelar, screen.BotaoFechar};
+    const QPushButton *buttons[] = {screen.BotaoIncluir, screen.BotaoAlterar,  screen.BotaoExcluir,
+                                    screen.BotaoGravar,  screen.BotaoCancelar, screen.BotaoFechar};
     for (int i = 0; i < 6; ++i)
         out += buttons[i]->isEnabled() ? QLatin1Char("IAEGCF"[i]) : QLatin1Char('-');
     out += QLatin1Char(' ');
@@ -174,20 +172,24 @@ void TestLookupScreens::screensOfTheMenu_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("editors");
-    QTest::newRow("predio") << "predio" << "Cadastro de Predios" << "EXPREDIO.db"
-                            << QStringList{"Codigo", "Descricao"}
+    QTest::newRow("predio") << "predio"
+                            << "Cadastro de Predios"
+                            << "EXPREDIO.db" << QStringList{"Codigo", "Descricao"}
                             << QStringList{"EdCodigo", "DbEdDescricao"};
-    QTest::newRow("marca") << "marca" << "Cadastro de Marcas" << "EXMARCA.db"
-                           << QStringList{"Codigo", "Descrição"}
+    QTest::newRow("marca") << "marca"
+                           << "Cadastro de Marcas"
+                           << "EXMARCA.db" << QStringList{"Codigo", "Descrição"}
                            << QStringList{"DBEdit1", "DbEdDescricao"};
-    QTest::newRow("modelo") << "modelo" << "Cadastro de Modelos" << "EXMODELO.db"
-                            << QStringList{"Codigo", "Descricao"}
+    QTest::newRow("modelo") << "modelo"
+                            << "Cadastro de Modelos"
+                            << "EXMODELO.db" << QStringList{"Codigo", "Descricao"}
                             << QStringList{"EdCodigo", "DbEdDescricao"};
-    QTest::newRow("tipo") << "tipo" << "Cadastro de Tipos" << "EXTIPO.db"
+    QTest::newRow("tipo") << "tipo"
+                          << "Cadastro de Tipos"
+                          << "EXTIPO.db"
                           << QStringList{"Codigo", "Abreviatura", "Descricao", "Capacidade",
                                          "Observação"}
-                          << QStringList{"DBEdit1", "DbEdAbrev", "DBEdit2", "DBEdit3",
-                                         "DBEdit4"};
+                          << QStringList{"DBEdit1", "DbEdAbrev", "DBEdit2", "DBEdit3", "DBEdit4"};
 }
 
 // Each screen opens its table on show in Browsing, lists its columns, and closes it on close.
@@ -224,7 +226,7 @@ void TestLookupScreens::computedCode_data()
 {
     QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("which");
-    QTest::addColumn<QList<int>>("before");   // codes present when the screen opens
+    QTest::addColumn<QList<int>>("before");    // codes present when the screen opens
     QTest::addColumn<QList<int>>("meanwhile"); // codes another workstation adds after that
     QTest::addColumn<int>("expected");
     const QStringList backends = testing::testBackends();
@@ -351,8 +353,8 @@ void TestLookupScreens::typedCode()
     // Code in use.
     type(code, QStringLiteral("C1"));
     click(screen->BotaoGravar);
-    const QString violation = QStringLiteral("Registro ja existe - Key violation.\rTabela : ")
-                              + config.tableName;
+    const QString violation =
+        QStringLiteral("Registro ja existe - Key violation.\rTabela : ") + config.tableName;
     QCOMPARE(prompts.texts(), QStringList{violation});
     QCOMPARE(prompts.messages().constFirst().kind, prompt::Kind::Information);
     QCOMPARE(controls(*screen), editing);

@@ -1,3 +1,4 @@
+#include "common/pdftext.h"
 #include "common/noprompts.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
@@ -115,14 +116,6 @@ QList<QStringList> detailLines(const printing::PreparedReport &report)
     for (const printing::PreparedBand *band : report.bandsNamed(QStringLiteral("RLBand3")))
         lines.append(band->textsInOrder());
     return lines;
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
-    pdftotext.waitForFinished();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 struct Clients
@@ -344,7 +337,7 @@ void TestMemorialReport::pdf()
     const QString path = dir.filePath(MemorialReport::pdfFileName(QStringLiteral("10")));
     QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Memorial_10.Pdf"));
     QVERIFY(report.prepare(typed, QStringLiteral("Canoas"), today).savePdf(path).ok());
-    const QString text = pdfText(path);
+    const QString text = testing::pdfText(path);
     for (const char *expected :
          {"MEMORIAL DESCRITIVO DOS EXTINTORES DE INCÊNDIO", "1.1 Razão Social: ALFA COMÉRCIO LTDA",
           "Corredor", "Sala *2", "NOVO", "Canoas, 08 de dezembro de 2026",
@@ -437,7 +430,7 @@ void TestMemorialReport::screen()
     prompts.answer(prompt::Yes);
     QTest::mouseClick(screen->Button1, Qt::LeftButton);
     QCOMPARE(prompts.texts(), QStringList({"Deseja Exportar o Relatório?", "<save file>"}));
-    QVERIFY(pdfText(path).contains(QStringLiteral("4. UNIDADES EXISTENTES: 3")));
+    QVERIFY(testing::pdfText(path).contains(QStringLiteral("4. UNIDADES EXISTENTES: 3")));
 
     QTest::mouseClick(screen->btFechar, Qt::LeftButton);
     QVERIFY(!clients->isOpen());

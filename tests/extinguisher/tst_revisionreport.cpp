@@ -1,3 +1,4 @@
+#include "common/pdftext.h"
 #include "common/noprompts.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
@@ -206,14 +207,6 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, "-"});
-    pdftotext.waitForFinished();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 } // namespace
@@ -576,7 +569,7 @@ void TestRevisionReport::pdf()
     QTemporaryDir dir;
     const QString path = dir.filePath(RevisionReport::pdfFileName(QStringLiteral("10")));
     QVERIFY(report.prepare(true, today).savePdf(path).ok());
-    const QString text = pdfText(path);
+    const QString text = testing::pdfText(path);
     for (const char *expected :
          {"RELATÓRIO DE REVISÃO INDIVIDUAL DE EXTINTORES", "Data: 08/12/2026", "Página: 1",
           "ALFA COMÉRCIO LTDA", "Rua das Flores, 120 sala 3", "Vc.Reteste", "Carga/Reteste",
@@ -648,7 +641,7 @@ void TestRevisionReport::screen()
     QTest::mouseClick(screen->Button1, Qt::LeftButton);
     QCOMPARE(prompts.texts(), QStringList({"Deseja Exportar o Relatório?", "<save file>"}));
     QVERIFY(QFile::exists(pdfPath));
-    QVERIFY(pdfText(pdfPath).contains(QStringLiteral("Registro Inmetro, Nº 38")));
+    QVERIFY(testing::pdfText(pdfPath).contains(QStringLiteral("Registro Inmetro, Nº 38")));
 
     // Arq.Excel: the semicolon file of the chosen client; a cancelled dialog writes nothing.
     prompts.clear();

@@ -1,3 +1,4 @@
+#include "common/pdftext.h"
 #include "common/noprompts.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
@@ -96,26 +97,7 @@ QStringList detailLines(const PreparedReport &report)
     return lines;
 }
 
-QString pdfText(const QString &path)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished())
-        return {};
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
-
-template <class AddCase> void forEachBackend(AddCase addCase)
-{
-    for (const QString &backend : testing::testBackends())
-        addCase(backend);
-}
-
-QTestData &caseRow(const QString &backend, const char *name)
-{
-    return QTest::newRow(qPrintable(backend + QStringLiteral(": ") + QLatin1String(name)));
-}
+using testing::forEachBackend;
 
 const QStringList march = {
     "10000|702|01/03/2026|ALFA EXTINTORES LTDA",
@@ -161,18 +143,23 @@ void TestSealReport::selection_data()
     forEachBackend([&](const QString &backend) {
         // Seals compare as text; duplicates of the union go; names of the current company's
         // clients only; loose cylinders keep their typed names.
-        caseRow(backend, "march, seals 100 to 2000") << backend << march1 << march31 << "100"
-                                                     << "2000" << march;
-        caseRow(backend, "seals of one length") << backend << march1 << march31 << "1500"
-                                                << "1700" << march.mid(2, 3);
-        caseRow(backend, "one day") << backend << QDate(2026, 3, 10) << QDate(2026, 3, 10) << "0"
-                                    << "9" << QStringList{"1200|800|10/03/2026|JOAO DA SILVA"};
-        caseRow(backend, "april") << backend << QDate(2026, 4, 1) << QDate(2026, 4, 30) << "0"
-                                  << "9" << QStringList{"1550|706|01/04/2026|ALFA EXTINTORES LTDA"};
-        caseRow(backend, "final before initial") << backend << march31 << march1 << "0"
-                                                 << "9" << QStringList{};
-        caseRow(backend, "one seal on both kinds") << backend << march1 << march31 << "1900"
-                                                   << "1900" << march.mid(6);
+        testing::backendRow(backend, "march, seals 100 to 2000")
+            << backend << march1 << march31 << "100"
+            << "2000" << march;
+        testing::backendRow(backend, "seals of one length")
+            << backend << march1 << march31 << "1500"
+            << "1700" << march.mid(2, 3);
+        testing::backendRow(backend, "one day")
+            << backend << QDate(2026, 3, 10) << QDate(2026, 3, 10) << "0"
+            << "9" << QStringList{"1200|800|10/03/2026|JOAO DA SILVA"};
+        testing::backendRow(backend, "april")
+            << backend << QDate(2026, 4, 1) << QDate(2026, 4, 30) << "0"
+            << "9" << QStringList{"1550|706|01/04/2026|ALFA EXTINTORES LTDA"};
+        testing::backendRow(backend, "final before initial") << backend << march31 << march1 << "0"
+                                                             << "9" << QStringList{};
+        testing::backendRow(backend, "one seal on both kinds")
+            << backend << march1 << march31 << "1900"
+            << "1900" << march.mid(6);
     });
 }
 
@@ -226,7 +213,7 @@ void TestSealReport::pdf()
         report.prepare(QStringLiteral("DE 01/03/2026 A 31/03/2026"), today).savePdf(path);
     QVERIFY2(saved.ok(), qPrintable(saved.message()));
     QStringList lines;
-    for (const QString &line : pdfText(path).split(QLatin1Char('\n'))) {
+    for (const QString &line : testing::pdfText(path).split(QLatin1Char('\n'))) {
         if (!line.trimmed().isEmpty())
             lines.append(line.simplified());
     }
@@ -248,19 +235,19 @@ void TestSealReport::screenPrint_data()
     QTest::addColumn<QString>("message"); // empty: the preview shows
     QTest::addColumn<QString>("focused");
     forEachBackend([](const QString &backend) {
-        caseRow(backend, "whole dates") << backend << "01032026"
-                                        << "31032026"
-                                        << ""
-                                        << "";
-        caseRow(backend, "incomplete initial date")
+        testing::backendRow(backend, "whole dates") << backend << "01032026"
+                                                    << "31032026"
+                                                    << ""
+                                                    << "";
+        testing::backendRow(backend, "incomplete initial date")
             << backend << "010320"
             << "31032026"
             << "Data Inicial: '01/03/20__' não é uma data válida!"
             << "MaskEdit1";
-        caseRow(backend, "blank final date") << backend << "01032026"
-                                             << ""
-                                             << "Informe a data em Data Final!"
-                                             << "MaskEdit2";
+        testing::backendRow(backend, "blank final date") << backend << "01032026"
+                                                         << ""
+                                                         << "Informe a data em Data Final!"
+                                                         << "MaskEdit2";
     });
 }
 

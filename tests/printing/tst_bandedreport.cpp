@@ -1,3 +1,4 @@
+#include "common/pdftext.h"
 #include "common/memrows.h"
 #include "printing/bandedreport.h"
 #include "printing/reportpreview.h"
@@ -271,11 +272,7 @@ void tst_BandedReport::pdfHoldsTheTextsAndTheImage()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("vendas.pdf"));
     QVERIFY(prepared.savePdf(path).ok());
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    QVERIFY(pdftotext.waitForFinished());
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = testing::pdfText(path);
     QVERIFY2(text.contains(QStringLiteral("RELATÓRIO DE VENDAS")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Data: 08/12/2026")));
     QVERIFY(text.contains(QStringLiteral("Região: Norte")));

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace testing {
+
+// The text of a PDF file as pdftotext -layout gives it; empty when it cannot be read.
+QString pdfText(const QString &path);
+
+} // namespace testing
