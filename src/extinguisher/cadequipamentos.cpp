@@ -89,12 +89,6 @@ QLineEdit *searchEdit(const char *name, const QString &placeholder, QWidget *par
     return edit;
 }
 
-void reportFailure(const store::Result &result)
-{
-    if (!result)
-        prompt::error(result.message());
-}
-
 } // namespace
 
 TfoCadEquipamentos::TfoCadEquipamentos(QWidget *parent)
@@ -116,7 +110,7 @@ TfoCadEquipamentos::TfoCadEquipamentos(QWidget *parent)
     qrAux.setObjectName(QStringLiteral("qrAux"));
     // The history follows the extinguisher's table open and shut.
     connect(&tbEquip, &store::Dataset::afterOpen, this,
-            [this] { reportFailure(tbMovSelo.open()); });
+            [this] { prompt::succeeded(tbMovSelo.open()); });
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     buildOperacao();
@@ -376,9 +370,9 @@ void TfoCadEquipamentos::FormShow()
     Clientes->openText({QStringLiteral("SELECT Cod_Clifor, Nome, Fantasia, Estado, Telefone1"),
                         QStringLiteral("FROM CLIFOR"), QStringLiteral("ORDER BY NOME")},
                        ui::ClientChooser::ByName);
-    reportFailure(tbMovSelo.setIndexName(QStringLiteral("Equipamento")));
+    prompt::succeeded(tbMovSelo.setIndexName(QStringLiteral("Equipamento")));
     for (store::Table *table : {&tbEquip, &tbPredio, &tbMarca, &tbTipo, &tbModelo})
-        reportFailure(table->open());
+        prompt::succeeded(table->open());
     setMode(Mode::Browsing);
     DBGrid1->setFocus();
 }
@@ -603,7 +597,7 @@ void TfoCadEquipamentos::btGravarClick()
     for (const QLatin1String name : {kDtReteste, kDtCarga}) {
         store::Field date = tbEquip.field(name);
         if (!date.isNull())
-            reportFailure(date.setAsDate(firstOfMonth(date.asDate())));
+            prompt::succeeded(date.setAsDate(firstOfMonth(date.asDate())));
     }
     if (!GravaRegistro(tbEquip))
         return;
@@ -672,10 +666,10 @@ void TfoCadEquipamentos::editorLeft(QWidget *editor)
     store::Field date = tbEquip.field(editor == DBEdit3 ? kDtCarga : kDtReteste);
     if (date.isNull())
         return;
-    reportFailure(tbEquip.field(kSituacao).setAsString(QStringLiteral("1")));
+    prompt::succeeded(tbEquip.field(kSituacao).setAsString(QStringLiteral("1")));
     // The retest date moves to the first of its month on save.
     if (editor == DBEdit3)
-        reportFailure(date.setAsDate(firstOfMonth(date.asDate())));
+        prompt::succeeded(date.setAsDate(firstOfMonth(date.asDate())));
 }
 
 void TfoCadEquipamentos::ComboBox1Change(int index)
@@ -683,7 +677,7 @@ void TfoCadEquipamentos::ComboBox1Change(int index)
     if (!tbEquip.isEditing() || index < 0 || index >= ComboBox1->count())
         return;
     const QString word = ComboBox1->itemText(index);
-    reportFailure(tbEquip.field(QStringLiteral("Observacao")).setAsString(word));
+    prompt::succeeded(tbEquip.field(QStringLiteral("Observacao")).setAsString(word));
     if (!conditionClearsService(word))
         return;
     const QString seal = tbEquip.field(kInmetro).asString();
@@ -691,7 +685,7 @@ void TfoCadEquipamentos::ComboBox1Change(int index)
         m_clearedSeals.append(seal);
     const QStringList cleared = {kDtCarga, QStringLiteral("DtVctCarga"), kDtReteste, kInmetro};
     for (const QString &name : cleared)
-        reportFailure(tbEquip.field(name).clear());
+        prompt::succeeded(tbEquip.field(name).clear());
 }
 
 void TfoCadEquipamentos::Button1Click()

@@ -71,12 +71,6 @@ QString orderClause(int ordem)
     }
 }
 
-void reportFailure(const store::Result &result)
-{
-    if (!result)
-        prompt::error(result.message());
-}
-
 } // namespace
 
 TfoCadEquipDiversos::TfoCadEquipDiversos(QWidget *parent)
@@ -272,8 +266,8 @@ void TfoCadEquipDiversos::buildCadastro()
 
 void TfoCadEquipDiversos::FormShow()
 {
-    reportFailure(tbTipo.open());
-    reportFailure(tbDiv.open());
+    prompt::succeeded(tbTipo.open());
+    prompt::succeeded(tbDiv.open());
     m_ordemDiv = PorCilindro;
     AbreDiversos();
     ui::showOnlyPage(PageControl1, TabSheet1);
@@ -369,7 +363,7 @@ void TfoCadEquipDiversos::btExcluirClick()
         store::Result removed = tbDiv.deleteRecord();
         if (removed)
             removed = tbDiv.flush();
-        reportFailure(removed);
+        prompt::succeeded(removed);
     }
     AbreDiversos();
     DBGrid1->setFocus();

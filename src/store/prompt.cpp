@@ -53,6 +53,13 @@ void error(const QString &text, const QString &title)
     ask({Kind::Error, title, text, Ok});
 }
 
+bool succeeded(const store::Result &result)
+{
+    if (!result)
+        error(result.message());
+    return result.ok();
+}
+
 bool yesNo(const QString &text, const QString &title)
 {
     return ask({Kind::Confirmation, title, text, Yes | No}) == Yes;

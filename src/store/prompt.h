@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/result.h"
+
 #include <QList>
 #include <QObject>
 
@@ -48,6 +50,8 @@ Button ask(const Message &message);
 void information(const QString &text, const QString &title = {});
 void warning(const QString &text, const QString &title = {});
 void error(const QString &text, const QString &title = {});
+// Shows the message of a failed result as an error; answers whether the result succeeded.
+bool succeeded(const store::Result &result);
 bool yesNo(const QString &text, const QString &title = {});    // Yes -> true
 bool okCancel(const QString &text, const QString &title = {}); // Ok -> true
 QString openFileName(const QString &title, const QString &directory = {},
