@@ -189,8 +189,8 @@ Outcome vencimentos(CliContext &context)
             context.arguments.value(QStringLiteral("--clientes")), clients);
         !parsed)
         return badArguments(parsed.message());
-    if (last < first)
-        return badArguments(QStringLiteral("Período inválido!"));
+    if (const store::Result period = extinguisher::checkPeriod(first, last); !period)
+        return badArguments(period.message());
     extinguisher::ExpiryReport report;
     if (const store::Result opened = report.open(context.filial(), first, last, clients); !opened)
         return failed(opened.message());
@@ -288,8 +288,10 @@ Outcome consumoPq(CliContext &context)
         if (const store::Result read = arguments.date(QLatin1String(name), *date); !read)
             return badArguments(read.message());
     }
-    if (request.lastCharge < request.firstCharge)
-        return badArguments(QStringLiteral("Período inválido!"));
+    if (const store::Result period =
+            extinguisher::checkPeriod(request.firstCharge, request.lastCharge);
+        !period)
+        return badArguments(period.message());
     request.firstChargeText = arguments.value(QStringLiteral("--carga-inicial"));
     request.lastChargeText = arguments.value(QStringLiteral("--carga-final"));
     request.firstSeal = arguments.value(QStringLiteral("--selo-inicial"));

@@ -9,6 +9,7 @@
 #include "ui/datasetcolumns.h"
 #include "ui/datasetgrid.h"
 #include "ui/dateedit.h"
+#include "ui/formlayout.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -580,9 +581,7 @@ TfoAlteraNumOrdem::TfoAlteraNumOrdem(QWidget *parent)
     title->setBuddy(DBGrid2);
     btOK2 = new QPushButton(QStringLiteral("OK"), Panel2);
     btOK2->setObjectName(QStringLiteral("btOK2"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btOK2);
+    QHBoxLayout *buttons = ui::buttonRow({}, {btOK2});
     auto *equipmentLayout = new QVBoxLayout(Panel2);
     equipmentLayout->setContentsMargins(0, 0, 0, 0);
     equipmentLayout->addWidget(title);

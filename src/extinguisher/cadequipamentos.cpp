@@ -10,7 +10,7 @@
 #include "ui/clientchooser.h"
 #include "ui/datasetgrid.h"
 #include "ui/dateedit.h"
-#include "ui/formgrid.h"
+#include "ui/formlayout.h"
 #include "ui/fieldbinder.h"
 #include "ui/listsearch.h"
 #include "ui/lookupcombo.h"
@@ -329,10 +329,7 @@ void TfoCadEquipamentos::buildCadastro()
 
     btGravar = button("btGravar", QStringLiteral("Gravar"), TabSheet2);
     btCancelar = button("btCancelar", QStringLiteral("Cancelar"), TabSheet2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btGravar);
-    buttons->addWidget(btCancelar);
+    QHBoxLayout *buttons = ui::buttonRow({}, {btGravar, btCancelar});
 
     auto *layout = new QVBoxLayout(TabSheet2);
     layout->addWidget(Panel1);

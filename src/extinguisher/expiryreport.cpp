@@ -1,5 +1,7 @@
 #include "extinguisher/expiryreport.h"
 
+#include "extinguisher/reportinput.h"
+
 #include <algorithm>
 
 namespace extinguisher {
@@ -68,13 +70,6 @@ store::Result parseClientCodes(const QString &typed, QList<int> &codes)
         parsed.append(value);
     }
     codes = parsed;
-    return {};
-}
-
-store::Result checkPeriod(const QDate &first, const QDate &last)
-{
-    if (!first.isValid() || !last.isValid() || last < first)
-        return store::Result::failure(QStringLiteral("Período inválido!"));
     return {};
 }
 

@@ -17,9 +17,6 @@ namespace extinguisher {
 // "Códigos de clientes inválidos!".
 store::Result parseClientCodes(const QString &typed, QList<int> &codes);
 
-// A period whose final date is earlier than its initial one fails with "Período inválido!".
-store::Result checkPeriod(const QDate &first, const QDate &last);
-
 // The text of the expiry list, line by line, for the given number of client codes (0: all
 // clients); the codes are bound as :PCLIENTE1, :PCLIENTE2, ...
 QStringList expiryReportSql(int clientCount);

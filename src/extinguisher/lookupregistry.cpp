@@ -7,6 +7,7 @@
 #include "ui/browseeditbuttons.h"
 #include "ui/datasetgrid.h"
 #include "ui/fieldbinder.h"
+#include "ui/formlayout.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -113,11 +114,8 @@ void LookupRegistry::buildLayout()
     BotaoCancelar = makeButton("BotaoCancelar", QStringLiteral("Cancelar"));
     BotaoFechar = makeButton("BotaoFechar", QStringLiteral("Fechar"));
 
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {BotaoIncluir, BotaoAlterar, BotaoExcluir, BotaoGravar, BotaoCancelar})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(BotaoFechar);
+    QHBoxLayout *buttons = ui::buttonRow(
+        {BotaoIncluir, BotaoAlterar, BotaoExcluir, BotaoGravar, BotaoCancelar}, {BotaoFechar});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1, 1);

@@ -5,6 +5,7 @@
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "ui/dateedit.h"
+#include "ui/formlayout.h"
 #include "ui/named.h"
 
 #include <QCheckBox>
@@ -48,10 +49,7 @@ TfoRelCargasVencidas::TfoRelCargasVencidas(QWidget *parent)
     clients->addWidget(Edit1);
     clients->addWidget(new QLabel(QStringLiteral("Deixar em branco para imprimir todos"), Panel1));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btImprimir);
-    buttons->addWidget(btFechar);
+    QHBoxLayout *buttons = ui::buttonRow({}, {btImprimir, btFechar});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(dates);

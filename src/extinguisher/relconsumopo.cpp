@@ -5,7 +5,7 @@
 #include "shell/dmfilial.h"
 #include "store/prompt.h"
 #include "ui/dateedit.h"
-#include "ui/formgrid.h"
+#include "ui/formlayout.h"
 #include "ui/named.h"
 #include "ui/radiogroup.h"
 
@@ -49,10 +49,7 @@ TfoRelConsumoPo::TfoRelConsumoPo(QWidget *parent)
     add(2, 0, QStringLiteral("Selo Inicial"), Edit1);
     add(2, 1, QStringLiteral("Selo Final"), Edit2);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btImprimir);
-    buttons->addWidget(btFechar);
+    QHBoxLayout *buttons = ui::buttonRow({}, {btImprimir, btFechar});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
@@ -103,8 +100,9 @@ void TfoRelConsumoPo::btImprimirClick()
     PowderRequest request;
     if (!readRequest(request))
         return;
-    if (request.lastCharge < request.firstCharge) {
-        prompt::warning(QStringLiteral("Período inválido!"));
+    if (const store::Result period = checkPeriod(request.firstCharge, request.lastCharge);
+        !period) {
+        prompt::warning(period.message());
         meDataIni->setFocus(Qt::OtherFocusReason);
         return;
     }

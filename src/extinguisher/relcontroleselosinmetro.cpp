@@ -5,7 +5,7 @@
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "ui/dateedit.h"
-#include "ui/formgrid.h"
+#include "ui/formlayout.h"
 #include "ui/named.h"
 
 #include <QCloseEvent>
@@ -42,10 +42,7 @@ TfoRelControleselosinmetro::TfoRelControleselosinmetro(QWidget *parent)
     addField(1, 0, QStringLiteral("Selo Incial"), Edit1);
     addField(1, 1, QStringLiteral("Selo Final"), Edit2);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    QHBoxLayout *buttons = ui::buttonRow({}, {Button1, Button2});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addStretch(1);

@@ -8,7 +8,7 @@
 #include "ui/clientchooser.h"
 #include "ui/datasetgrid.h"
 #include "ui/dateedit.h"
-#include "ui/formgrid.h"
+#include "ui/formlayout.h"
 #include "ui/named.h"
 
 #include <QGridLayout>
@@ -41,19 +41,15 @@ TfoRelMemorial::TfoRelMemorial(QWidget *parent)
     const auto addField = [fields](int row, int column, const QString &caption, QWidget *field) {
         ui::addField(fields, row, column * 2, caption, field);
     };
-    addField(0, 0, QStringLiteral("Resp.Téc.:"), edResp);
-    addField(0, 1, QStringLiteral("CREA:"), edCrea);
-    addField(1, 0, QStringLiteral("Data Revisão:"), meData);
-    addField(1, 1, QStringLiteral("Vistoriador:"), edVist);
+    addField(0, 0, QStringLiteral("Resp.Téc."), edResp);
+    addField(0, 1, QStringLiteral("CREA"), edCrea);
+    addField(1, 0, QStringLiteral("Data Revisão"), meData);
+    addField(1, 1, QStringLiteral("Vistoriador"), edVist);
     meData->setMaximumWidth(meData->minimumWidth());
     fields->setColumnStretch(1, 3);
     fields->setColumnStretch(3, 2);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(btImprimir);
-    buttons->addStretch(1);
-    buttons->addWidget(btFechar);
+    QHBoxLayout *buttons = ui::buttonRow({Button1, btImprimir}, {btFechar});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Clientes, 1);
     layout->addLayout(fields);

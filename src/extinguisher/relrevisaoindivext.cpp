@@ -7,6 +7,7 @@
 #include "store/prompt.h"
 #include "ui/clientchooser.h"
 #include "ui/datasetgrid.h"
+#include "ui/formlayout.h"
 #include "ui/named.h"
 
 #include <QHBoxLayout>
@@ -30,12 +31,7 @@ TfoRelRevisaoIndivExt::TfoRelRevisaoIndivExt(QWidget *parent)
     Button2 = button("Button2", QStringLiteral("Arq.Excel"), this);
     btFechar = button("btFechar", QStringLiteral("Fechar"), this);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btImprimir);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addStretch(1);
-    buttons->addWidget(btFechar);
+    QHBoxLayout *buttons = ui::buttonRow({btImprimir, Button1, Button2}, {btFechar});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Clientes, 1);
     layout->addLayout(buttons);

@@ -21,6 +21,13 @@ store::Result readTypedDate(const QString &typed, const QString &fieldLabel, QDa
     return {};
 }
 
+store::Result checkPeriod(const QDate &first, const QDate &last)
+{
+    if (!first.isValid() || !last.isValid() || last < first)
+        return store::Result::failure(QStringLiteral("Período inválido!"));
+    return {};
+}
+
 bool readDateField(ui::DateEdit *field, const QString &fieldLabel, QDate &date)
 {
     if (const store::Result read = readTypedDate(field->displayText(), fieldLabel, date); !read) {

@@ -20,6 +20,10 @@ namespace extinguisher {
 // with a wrong date.
 store::Result readTypedDate(const QString &typed, const QString &fieldLabel, QDate &date);
 
+// A period whose final date is earlier than the initial one gives "Período inválido!"; equal
+// dates are a period of one day.
+store::Result checkPeriod(const QDate &first, const QDate &last);
+
 // A date field of a report screen read through readTypedDate; a failure is shown and the field
 // gets the focus back.
 bool readDateField(ui::DateEdit *field, const QString &fieldLabel, QDate &date);

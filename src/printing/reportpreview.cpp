@@ -1,6 +1,7 @@
 #include "printing/reportpreview.h"
 
 #include "store/prompt.h"
+#include "ui/formlayout.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -54,13 +55,7 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget *parent)
     connect(fit, &QPushButton::clicked, m_view, &QPrintPreviewWidget::fitInView);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(print);
-    buttons->addWidget(zoomIn);
-    buttons->addWidget(zoomOut);
-    buttons->addWidget(fit);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
+    QHBoxLayout *buttons = ui::buttonRow({print, zoomIn, zoomOut, fit}, {close});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);

@@ -1,6 +1,7 @@
 #include "printing/textviewer.h"
 
 #include "store/prompt.h"
+#include "ui/formlayout.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,11 +63,7 @@ TextViewer::TextViewer(const QString &path, QWidget *parent)
     connect(btSalvar, &QPushButton::clicked, this, &TextViewer::btSalvarClick);
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btImprimir);
-    buttons->addWidget(btSalvar);
-    buttons->addStretch();
-    buttons->addWidget(btFechar);
+    QHBoxLayout *buttons = ui::buttonRow({btImprimir, btSalvar}, {btFechar});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Texto);
     layout->addLayout(buttons);

@@ -3,7 +3,10 @@
 #include <QString>
 #include <Qt>
 
+#include <initializer_list>
+
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QWidget;
 
@@ -14,5 +17,10 @@ namespace ui {
 // reader reach the field.
 QLabel *addField(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,
                  int span = 1, Qt::Alignment alignment = {});
+
+// The row of buttons at the foot of a screen: `left` from the left edge, `right` against the
+// right edge (Fechar, Cancelar...).
+QHBoxLayout *buttonRow(std::initializer_list<QWidget *> left,
+                       std::initializer_list<QWidget *> right);
 
 } // namespace ui

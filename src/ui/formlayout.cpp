@@ -1,6 +1,7 @@
-#include "ui/formgrid.h"
+#include "ui/formlayout.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace ui {
@@ -13,6 +14,18 @@ QLabel *addField(QGridLayout *grid, int row, int column, const QString &caption,
     grid->addWidget(label, row, column);
     grid->addWidget(field, row, column + 1, 1, span, alignment);
     return label;
+}
+
+QHBoxLayout *buttonRow(std::initializer_list<QWidget *> left,
+                       std::initializer_list<QWidget *> right)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *button : left)
+        row->addWidget(button);
+    row->addStretch(1);
+    for (QWidget *button : right)
+        row->addWidget(button);
+    return row;
 }
 
 } // namespace ui
