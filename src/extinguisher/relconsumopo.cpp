@@ -39,15 +39,14 @@ TfoRelConsumoPo::TfoRelConsumoPo(QWidget *parent)
     btFechar = ui::button("btFechar", QStringLiteral("Fechar"), this);
 
     auto *fields = new QGridLayout;
-    const auto add = [fields](int row, int column, const QString &caption, QWidget *field) {
-        ui::addField(fields, row, column * 2, caption, field);
-    };
-    add(0, 0, QStringLiteral("Carga Inicial"), meDataIni);
-    add(0, 1, QStringLiteral("Carga Final"), meDataFim);
-    add(1, 0, QStringLiteral("OS Inicial"), meOSIni);
-    add(1, 1, QStringLiteral("OS Final"), meOSFim);
-    add(2, 0, QStringLiteral("Selo Inicial"), Edit1);
-    add(2, 1, QStringLiteral("Selo Final"), Edit2);
+    ui::addFields(fields,
+                  {{QStringLiteral("Carga Inicial"), meDataIni},
+                   {QStringLiteral("Carga Final"), meDataFim},
+                   {QStringLiteral("OS Inicial"), meOSIni},
+                   {QStringLiteral("OS Final"), meOSFim},
+                   {QStringLiteral("Selo Inicial"), Edit1},
+                   {QStringLiteral("Selo Final"), Edit2}},
+                  2);
 
     QHBoxLayout *buttons = ui::buttonRow({}, {btImprimir, btFechar});
 

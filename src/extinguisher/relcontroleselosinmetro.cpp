@@ -34,13 +34,12 @@ TfoRelControleselosinmetro::TfoRelControleselosinmetro(QWidget *parent)
     Button2 = ui::button("Button2", QStringLiteral("Fechar"), this);
 
     auto *fields = new QGridLayout;
-    auto addField = [fields](int row, int column, const QString &caption, QWidget *field) {
-        ui::addField(fields, row, column * 2, caption, field);
-    };
-    addField(0, 0, QStringLiteral("Data Inicial"), MaskEdit1);
-    addField(0, 1, QStringLiteral("Data Final"), MaskEdit2);
-    addField(1, 0, QStringLiteral("Selo Incial"), Edit1);
-    addField(1, 1, QStringLiteral("Selo Final"), Edit2);
+    ui::addFields(fields,
+                  {{QStringLiteral("Data Inicial"), MaskEdit1},
+                   {QStringLiteral("Data Final"), MaskEdit2},
+                   {QStringLiteral("Selo Incial"), Edit1},
+                   {QStringLiteral("Selo Final"), Edit2}},
+                  2);
 
     QHBoxLayout *buttons = ui::buttonRow({}, {Button1, Button2});
     auto *layout = new QVBoxLayout(this);

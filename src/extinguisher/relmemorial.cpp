@@ -38,13 +38,12 @@ TfoRelMemorial::TfoRelMemorial(QWidget *parent)
     btFechar = button("btFechar", QStringLiteral("Fechar"), this);
 
     auto *fields = new QGridLayout;
-    const auto addField = [fields](int row, int column, const QString &caption, QWidget *field) {
-        ui::addField(fields, row, column * 2, caption, field);
-    };
-    addField(0, 0, QStringLiteral("Resp.Téc."), edResp);
-    addField(0, 1, QStringLiteral("CREA"), edCrea);
-    addField(1, 0, QStringLiteral("Data Revisão"), meData);
-    addField(1, 1, QStringLiteral("Vistoriador"), edVist);
+    ui::addFields(fields,
+                  {{QStringLiteral("Resp.Téc."), edResp},
+                   {QStringLiteral("CREA"), edCrea},
+                   {QStringLiteral("Data Revisão"), meData},
+                   {QStringLiteral("Vistoriador"), edVist}},
+                  2);
     meData->setMaximumWidth(meData->minimumWidth());
     fields->setColumnStretch(1, 3);
     fields->setColumnStretch(3, 2);

@@ -16,6 +16,12 @@ QLabel *addField(QGridLayout *grid, int row, int column, const QString &caption,
     return label;
 }
 
+void addFields(QGridLayout *grid, const QList<QPair<QString, QWidget *>> &fields, int perRow)
+{
+    for (int i = 0; i < fields.size(); ++i)
+        addField(grid, i / perRow, (i % perRow) * 2, fields.at(i).first, fields.at(i).second);
+}
+
 QHBoxLayout *buttonRow(std::initializer_list<QWidget *> left,
                        std::initializer_list<QWidget *> right)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <Qt>
 
@@ -17,6 +19,9 @@ namespace ui {
 // reader reach the field.
 QLabel *addField(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,
                  int span = 1, Qt::Alignment alignment = {});
+
+// Captioned fields laid out left to right, `perRow` of them on each row of the grid.
+void addFields(QGridLayout *grid, const QList<QPair<QString, QWidget *>> &fields, int perRow);
 
 // The row of buttons at the foot of a screen: `left` from the left edge, `right` against the
 // right edge (Fechar, Cancelar...).

@@ -1,4 +1,4 @@
-#include "common/pdftext.h"
+#include "common/testfiles.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "store/database.h"

@@ -1,3 +1,4 @@
+#include "common/testfiles.h"
 #include "common/noprompts.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
@@ -105,12 +106,6 @@ void printToFile(const QString &path, int lines)
     shell::session().NomeEmpresa = QStringLiteral("EXTINTORES TESTE");
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class tst_PowderReport : public QObject
@@ -216,10 +211,9 @@ void tst_PowderReport::textReportBytes()
     const store::Result printed = report.printText(false);
     QVERIFY2(printed.ok(), qPrintable(printed.message()));
     VERIFY_NO_MESSAGES(prompts);
-    const QByteArray bytes = readAll(out);
-    QFile want(QStringLiteral(EXPECTED_DIR "/") + expected);
-    QVERIFY(want.open(QIODevice::ReadOnly));
-    QCOMPARE(bytes, want.readAll());
+    const QByteArray want = testing::fileBytes(QStringLiteral(EXPECTED_DIR "/") + expected);
+    QVERIFY(!want.isEmpty());
+    QCOMPARE(testing::fileBytes(out), want);
 }
 
 void tst_PowderReport::unreadableCapacityStopsBeforeAnyPage_data()

@@ -1,4 +1,4 @@
-#include "common/pdftext.h"
+#include "common/testfiles.h"
 #include "common/noprompts.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
@@ -201,12 +201,6 @@ QList<QStringList> detailLines(const printing::PreparedReport &report,
         lines.append(texts);
     }
     return lines;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -533,9 +527,9 @@ void TestRevisionReport::textExport()
     old.write(QByteArray(5000, 'x'));
     old.close();
     QVERIFY(report.exportText(path).ok());
-    const QByteArray want = fileBytes(expected);
+    const QByteArray want = testing::fileBytes(expected);
     QVERIFY(!want.isEmpty());
-    QCOMPARE(fileBytes(path), want);
+    QCOMPARE(testing::fileBytes(path), want);
     // The cursor stays on the line it was on.
     QCOMPARE(report.tbEquip.currentRow(), report.tbEquip.isEmpty() ? -1 : 0);
 }
@@ -652,7 +646,8 @@ void TestRevisionReport::screen()
     prompts.clear();
     prompts.answerFile(textPath);
     QTest::mouseClick(screen->Button2, Qt::LeftButton);
-    QCOMPARE(fileBytes(textPath), fileBytes(QFINDTESTDATA("data/revisao_cliente10.txt")));
+    QCOMPARE(testing::fileBytes(textPath),
+             testing::fileBytes(QFINDTESTDATA("data/revisao_cliente10.txt")));
     prompts.clear();
     prompts.answerFile(dir.filePath(QStringLiteral("missing/000010.TXT")));
     QTest::mouseClick(screen->Button2, Qt::LeftButton);

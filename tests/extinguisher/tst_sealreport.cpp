@@ -1,4 +1,4 @@
-#include "common/pdftext.h"
+#include "common/testfiles.h"
 #include "common/noprompts.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"

@@ -1,4 +1,4 @@
-#include "common/pdftext.h"
+#include "common/testfiles.h"
 #include "common/memrows.h"
 #include "printing/bandedreport.h"
 #include "printing/reportpreview.h"

@@ -1,3 +1,4 @@
+#include "common/testfiles.h"
 #include "printing/impres.h"
 #include "printing/textoutput.h"
 #include "printing/textviewer.h"
@@ -44,12 +45,6 @@ QByteArray crlf()
     return QByteArrayLiteral("\r\n");
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 // Stands in for the machine: print queues and the desktop's "open" action.
 class FakePlatform final : public TextOutputPlatform
 {
@@ -62,7 +57,7 @@ public:
     bool sendRaw(const QString &queue, const QString &path, QString *error) override
     {
         sentQueue = queue;
-        sentBytes = readAll(path);
+        sentBytes = testing::fileBytes(path);
         if (!accept && error)
             *error = QStringLiteral("fila parada");
         return accept;
@@ -372,7 +367,7 @@ void TestImpres::textReport()
     imp.ImpCodCompressao = pitch;
     imp.ImpSaida = path(QStringLiteral("report.txt"));
     QVERIFY(runReport(imp, 48, 7, records));
-    QCOMPARE(readAll(imp.ImpSaida), bytes);
+    QCOMPARE(testing::fileBytes(imp.ImpSaida), bytes);
     VERIFY_NO_MESSAGES(prompts);
 }
 
@@ -468,7 +463,7 @@ void TestImpres::viewShowsFile()
     const QString copy = path(QStringLiteral("copia.txt"));
     prompts.answerFile(copy);
     shown.first()->btSalvarClick();
-    QCOMPARE(readAll(copy), readAll(imp.ImpSaida));
+    QCOMPARE(testing::fileBytes(copy), testing::fileBytes(imp.ImpSaida));
     QCOMPARE(prompts.texts(), QStringList{"<save file>"});
 }
 
@@ -503,7 +498,7 @@ void TestImpres::printQueue()
     // The queue gets the bytes a file would, and the spool file goes.
     imp.ImpSaida = path(QStringLiteral("same.txt"));
     QVERIFY(runReport(imp, 48, 7, {QStringLiteral("LINHA 1")}));
-    QCOMPARE(platform.sentBytes, readAll(imp.ImpSaida));
+    QCOMPARE(platform.sentBytes, testing::fileBytes(imp.ImpSaida));
     QVERIFY(!QFile::exists(QStringLiteral("fila1")));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"same.txt"});
 }
@@ -540,7 +535,8 @@ void TestImpres::browserPage()
         records.append(QStringLiteral("<A&B> %1").arg(i));
     QVERIFY(runReport(imp, 48, 7, records));
     QCOMPARE(platform.opened.size(), 1);
-    const QString html = QString::fromUtf8(readAll(platform.opened.first().toLocalFile()));
+    const QString html =
+        QString::fromUtf8(testing::fileBytes(platform.opened.first().toLocalFile()));
     QCOMPARE(html.count(QStringLiteral("<pre class=\"pagina\">")), 2);
     QVERIFY(html.contains(QStringLiteral("&lt;A&amp;B&gt; 4")));
     QVERIFY(!html.contains(QChar(0x0F)));
@@ -577,8 +573,7 @@ void TestImpres::graphicPage()
     };
     // Each page is a job of its own: the file holds the last one, a single page.
     const QString info = run(pdfinfo, {pdf});
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))),
-             qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))), qPrintable(info));
     const QString drawn = run(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY2(drawn.contains(QStringLiteral("PAG..:0000000002")), qPrintable(drawn));
     QVERIFY2(!drawn.contains(QStringLiteral("PRIMEIRA")), qPrintable(drawn));

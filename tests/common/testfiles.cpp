@@ -1,5 +1,6 @@
-#include "common/pdftext.h"
+#include "common/testfiles.h"
 
+#include <QFile>
 #include <QProcess>
 
 namespace testing {
@@ -12,6 +13,12 @@ QString pdfText(const QString &path)
     if (!pdftotext.waitForFinished())
         return {};
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace testing
