@@ -115,11 +115,13 @@ Outcome findClient(const CliContext &context, store::Query &clients)
     if (const store::Result read = context.arguments.wholeNumber(QStringLiteral("--cliente"), code);
         !read)
         return badArguments(read.message());
+    // The screens' client list, narrowed to the one client instead of read whole.
     clients.addSql(extinguisher::reportClientSelect(context.filial()));
-    clients.addSql(QStringLiteral(" ORDER BY NOME"));
+    clients.addSql(QStringLiteral(" AND COD_CLIFOR = :PCLIENTE"));
+    clients.setParam(QStringLiteral("PCLIENTE"), code);
     if (const store::Result opened = clients.open(); !opened)
         return failed(opened.message());
-    if (!clients.locate(QStringLiteral("Cod_Clifor"), code)) {
+    if (clients.isEmpty()) {
         return badArguments(QStringLiteral("--cliente: cliente %1 não cadastrado na empresa %2")
                                 .arg(code)
                                 .arg(context.filial()));

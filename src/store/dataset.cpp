@@ -241,15 +241,17 @@ QByteArray Dataset::rowIdentity(int row) const
 void Dataset::setMasterSource(Dataset *master, const QString &masterFields,
                               const QString &detailFields)
 {
-    if (m_master)
-        disconnect(m_masterConnection);
+    for (const QMetaObject::Connection &connection : std::as_const(m_masterConnections))
+        disconnect(connection);
+    m_masterConnections.clear();
     m_master = master;
     m_masterFields = splitFieldList(masterFields);
     m_detailFields = detailFields.isEmpty() ? m_masterFields : splitFieldList(detailFields);
     if (master) {
-        m_masterConnection =
-            connect(master, &Dataset::afterScroll, this, [this] { onMasterScrolled(); });
-        connect(master, &Dataset::afterClose, this, [this] { onMasterScrolled(); });
+        // Both links go when the master changes, so a former master no longer reloads us.
+        m_masterConnections = {
+            connect(master, &Dataset::afterScroll, this, [this] { onMasterScrolled(); }),
+            connect(master, &Dataset::afterClose, this, [this] { onMasterScrolled(); })};
     }
 }
 

@@ -248,7 +248,7 @@ private:
     QPointer<Dataset> m_master;
     QStringList m_masterFields;
     QStringList m_detailFields;
-    QMetaObject::Connection m_masterConnection;
+    QList<QMetaObject::Connection> m_masterConnections;
     std::function<Result(Dataset &)> m_beforePost;
     QString m_lastError;
     int m_storedCount = 0; // fields kept in the rows; calculated ones follow
