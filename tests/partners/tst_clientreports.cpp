@@ -254,12 +254,18 @@ void tst_ClientReports::cityBytes_data()
     QTest::addColumn<int>("fatModNf");
     QTest::addColumn<int>("lines");
     QTest::addColumn<QString>("expected");
+    ClientsByCityRequest chosen;
+    chosen.cities = {QStringLiteral("SANT'ANA DO LIVRAMENTO"), QStringLiteral("GRAMADO"),
+                     QStringLiteral("CAMPINAS")};
+    chosen.state = QStringLiteral("rs");
     ClientsByCityRequest byState;
     byState.separateStates = true;
     byState.printInactive = true;
     testing::forEachBackend([&](const QString &backend) {
         testing::backendRow(backend, "by city, 66 lines")
             << backend << ClientsByCityRequest() << 0 << 66 << "cidades.txt";
+        testing::backendRow(backend, "chosen cities of one state")
+            << backend << chosen << 0 << 66 << "cidades_escolhidas.txt";
         // Several pages; a client's second line one past the threshold stays on its page.
         testing::backendRow(backend, "by state, with ratings, 20 lines")
             << backend << byState << 132 << 20 << "cidades_estado_20.txt";
