@@ -30,6 +30,7 @@ TFoRelCadCliFor::TFoRelCadCliFor(QWidget *parent)
     meNomeFinal = named(new QLineEdit(registerLastNameProposed(), this), "meNomeFinal");
     for (QLineEdit *name : {meNomeInicial, meNomeFinal}) {
         name->setMaxLength(40);
+        name->setCursorPosition(0);
         name->setEnabled(false);
     }
     meCodigoInicial = codeField("meCodigoInicial", QStringLiteral("000000"), this);

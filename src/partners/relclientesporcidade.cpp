@@ -70,7 +70,8 @@ TfoRelClientesPorCidade::TfoRelClientesPorCidade(QWidget *parent)
              {QStringLiteral("Cidade Inicial"), Eft_CidadeInicial},
              {QStringLiteral("Cidade Final"), Eft_CidadeFinal},
              {QStringLiteral("Estado"), Eft_UF}})
-        ui::addField(filters, row++, 0, caption, field, 1, Qt::AlignLeft);
+        ui::addField(filters, row++, 0, caption, field, 1,
+                     field->maxLength() > 6 ? Qt::Alignment() : Qt::AlignLeft);
     filters->addWidget(CheckBox2, row++, 1);
     filters->addWidget(CheckBox1, row++, 1);
     filters->setColumnStretch(1, 1);
@@ -161,6 +162,8 @@ bool TfoRelClientesPorCidade::chooserShown() const
 void TfoRelClientesPorCidade::showChooser(bool shown)
 {
     Panel2->setVisible(shown);
+    // The narrow width is below the minimum of the wide layout until it is recomputed.
+    layout()->activate();
     resize(shown ? WideWidth : NarrowWidth, height());
     Btn_FiltroCidades->setText(shown ? QStringLiteral("<<") : QStringLiteral(">>"));
     Btn_FiltroCidades->setToolTip(shown ? QStringLiteral("Oculta filtro por cidades")
