@@ -70,7 +70,7 @@ store::Result ClientRegisterReport::print(const ClientRegisterRequest &request)
             alphabetical ? QStringLiteral("Nome do Cliente/Fornecedo") : QString());
         !index)
         return index;
-    if (store::Result read = TClifor.isOpen() ? TClifor.refresh() : TClifor.open(); !read)
+    if (store::Result read = TClifor.isOpen() ? TClifor.refresh() : open(); !read)
         return read;
 
     // The name index of the register ignores case; the listings ignore accents as well.
