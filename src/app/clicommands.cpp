@@ -375,8 +375,8 @@ Outcome cadastroClientes(CliContext &context)
     const QString lastName = QStringLiteral("--nome-final");
     if (request.order == partners::RegisterOrder::Codigo &&
         (arguments.has(firstName) || arguments.has(lastName)))
-        return badArguments(QStringLiteral("%1 e %2 valem só com --ordem alfabetica")
-                                .arg(firstName, lastName));
+        return badArguments(
+            QStringLiteral("%1 e %2 valem só com --ordem alfabetica").arg(firstName, lastName));
     if (arguments.has(firstName))
         request.firstName = arguments.value(firstName);
     if (arguments.has(lastName))
@@ -420,8 +420,10 @@ Outcome clientesCidade(CliContext &context)
         o.status)
         return o;
     const QList<std::pair<const char *, QString *>> texts = {
-        {"--nome-inicial", &request.firstName}, {"--nome-final", &request.lastName},
-        {"--cidade-inicial", &request.firstCity}, {"--cidade-final", &request.lastCity},
+        {"--nome-inicial", &request.firstName},
+        {"--nome-final", &request.lastName},
+        {"--cidade-inicial", &request.firstCity},
+        {"--cidade-final", &request.lastCity},
         {"--uf", &request.state}};
     for (const auto &[option, text] : texts) {
         if (arguments.has(QLatin1String(option)))
@@ -516,9 +518,8 @@ QList<Command> commands()
 Outcome run(const Command &command, const QStringList &options)
 {
     CliContext context;
-    if (const store::Result parsed =
-            context.arguments.parse(options, command.valued + commonOptions, command.flags,
-                                    command.repeatable);
+    if (const store::Result parsed = context.arguments.parse(
+            options, command.valued + commonOptions, command.flags, command.repeatable);
         !parsed)
         return badArguments(parsed.message());
     if (Outcome o = readToday(context); o.status)

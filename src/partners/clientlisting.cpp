@@ -19,9 +19,7 @@ QString listingKey(const QString &text)
 
 TextRange::TextRange(const QString &first, const QString &last, const QString &proposedFirst,
                      const QString &proposedLast)
-    : m_first(listingKey(first)),
-      m_last(listingKey(last)),
-      m_hasFirst(first != proposedFirst),
+    : m_first(listingKey(first)), m_last(listingKey(last)), m_hasFirst(first != proposedFirst),
       m_hasLast(last != proposedLast)
 {}
 

@@ -175,8 +175,8 @@ store::Result ClientsByCityReport::print(const ClientsByCityRequest &request)
             continue;
         if (!nextLine())
             return shown;
-        const QString heading = QStringLiteral("CIDADE: ") + cityName + QStringLiteral(" / ") +
-                                stateName;
+        const QString heading =
+            QStringLiteral("CIDADE: ") + cityName + QStringLiteral(" / ") + stateName;
         if (request.separateStates && stateName != currentState) {
             if (currentState && !nextLine())
                 return shown;

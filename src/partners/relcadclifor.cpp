@@ -20,8 +20,8 @@ namespace partners {
 using ui::named;
 
 TFoRelCadCliFor::TFoRelCadCliFor(QWidget *parent)
-    : ui::Screen(QStringLiteral("FoRelCadCliFor"), QStringLiteral("Relatorio do Cadastro - Completo"),
-                 parent)
+    : ui::Screen(QStringLiteral("FoRelCadCliFor"),
+                 QStringLiteral("Relatorio do Cadastro - Completo"), parent)
 {
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
     ComboBox1->addItems({QStringLiteral("Alfabetica"), QStringLiteral("Codigo")});

@@ -62,14 +62,14 @@ TfoRelClientesPorCidade::TfoRelClientesPorCidade(QWidget *parent)
     Btn_FiltroCidades->setMaximumWidth(40);
     auto *filters = new QGridLayout;
     int row = 0;
-    for (const auto &[caption, field] : QList<QPair<QString, QLineEdit *>>{
-             {QStringLiteral("Codigo Inicial"), Eft_CodInicial},
-             {QStringLiteral("Codigo Final"), Eft_CodFinal},
-             {QStringLiteral("Nome inicial"), Eft_NomeInicial},
-             {QStringLiteral("Nome Final"), Eft_NomeFinal},
-             {QStringLiteral("Cidade Inicial"), Eft_CidadeInicial},
-             {QStringLiteral("Cidade Final"), Eft_CidadeFinal},
-             {QStringLiteral("Estado"), Eft_UF}})
+    for (const auto &[caption, field] :
+         QList<QPair<QString, QLineEdit *>>{{QStringLiteral("Codigo Inicial"), Eft_CodInicial},
+                                            {QStringLiteral("Codigo Final"), Eft_CodFinal},
+                                            {QStringLiteral("Nome inicial"), Eft_NomeInicial},
+                                            {QStringLiteral("Nome Final"), Eft_NomeFinal},
+                                            {QStringLiteral("Cidade Inicial"), Eft_CidadeInicial},
+                                            {QStringLiteral("Cidade Final"), Eft_CidadeFinal},
+                                            {QStringLiteral("Estado"), Eft_UF}})
         ui::addField(filters, row++, 0, caption, field, 1,
                      field->maxLength() > 6 ? Qt::Alignment() : Qt::AlignLeft);
     filters->addWidget(CheckBox2, row++, 1);
@@ -101,8 +101,8 @@ TfoRelClientesPorCidade::TfoRelClientesPorCidade(QWidget *parent)
         moves->addWidget(move);
     }
     moves->addStretch(1);
-    GroupBox2 = named(
-        new QGroupBox(QStringLiteral("Cidades selecionadas para filtrar :"), Panel2), "GroupBox2");
+    GroupBox2 = named(new QGroupBox(QStringLiteral("Cidades selecionadas para filtrar :"), Panel2),
+                      "GroupBox2");
     DBGrid2 = named(new ui::DatasetGrid(&Tmp_cidades, GroupBox2), "DBGrid2");
     DBGrid2->setColumns({{QLatin1String(kCidade), QStringLiteral("Cidade"), 200}});
     (new QVBoxLayout(GroupBox2))->addWidget(DBGrid2);

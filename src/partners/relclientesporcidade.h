@@ -48,7 +48,7 @@ public:
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
     QPushButton *Btn_FiltroCidades = nullptr;
-    QWidget *Panel2 = nullptr; // the city chooser
+    QWidget *Panel2 = nullptr;      // the city chooser
     QGroupBox *GroupBox1 = nullptr; // "Cidades"
     QLineEdit *Eft_LocalizaCidade = nullptr;
     ui::DatasetGrid *DBGrid1 = nullptr;

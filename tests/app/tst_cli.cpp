@@ -235,8 +235,8 @@ void tst_Cli::badArgumentsWriteNothing_data()
         << cadastro + QStringList{"--ordem", "codigo", "--cadastro-inicial", "01/01/2020"}
         << QStringLiteral("Informe --cadastro-inicial e --cadastro-final juntos");
     QTest::newRow("register, impossible registration date")
-        << cadastro + QStringList{"--ordem", "codigo", "--cadastro-inicial", "01/01/2020",
-                                  "--cadastro-final", "31/02/2026"}
+        << cadastro + QStringList{"--ordem",    "codigo",           "--cadastro-inicial",
+                                  "01/01/2020", "--cadastro-final", "31/02/2026"}
         << QStringLiteral("--cadastro-final: '31/02/2026' não é uma data válida!");
     QTest::newRow("register, code not a number")
         << cadastro + QStringList{"--ordem", "alfabetica", "--codigo-inicial", "abc"}
@@ -244,15 +244,13 @@ void tst_Cli::badArgumentsWriteNothing_data()
     QTest::newRow("register, page too short")
         << cadastro + QStringList{"--ordem", "codigo", "--linhas", "15"}
         << QStringLiteral("Este relatório precisa de pelo menos 16 linhas por página.");
-    QTest::newRow("by city, no lines")
-        << cidades + QStringList{"--linhas", "0"}
-        << QStringLiteral("Informe o número de linhas por página!");
+    QTest::newRow("by city, no lines") << cidades + QStringList{"--linhas", "0"}
+                                       << QStringLiteral("Informe o número de linhas por página!");
     QTest::newRow("by city, no output")
         << QStringList{"clientes-cidade", "--uf", "RS"}
         << QStringLiteral("Informe uma e só uma destas opções: --txt");
-    QTest::newRow("by city, state twice")
-        << cidades + QStringList{"--uf", "RS", "--uf", "SP"}
-        << QStringLiteral("Opção repetida: --uf");
+    QTest::newRow("by city, state twice") << cidades + QStringList{"--uf", "RS", "--uf", "SP"}
+                                          << QStringLiteral("Opção repetida: --uf");
     QTest::newRow("by city, city without a name")
         << cidades + QStringList{"--cidade"} << QStringLiteral("Falta o valor de --cidade");
 }
@@ -328,20 +326,19 @@ void tst_Cli::clientListings_data()
             << backend << QStringList{"cadastro-clientes", "--ordem", "alfabetica"} << 0
             << "cadastro_alfabetica.txt";
         testing::backendRow(backend, "register by code, 50 lines")
-            << backend
-            << QStringList{"cadastro-clientes", "--ordem", "codigo", "--sem-inativos", "--linhas",
-                           "50"}
+            << backend << QStringList{"cadastro-clientes", "--ordem",  "codigo",
+                                      "--sem-inativos",    "--linhas", "50"}
             << 0 << "cadastro_codigo_50.txt";
-        testing::backendRow(backend, "by city") << backend << QStringList{"clientes-cidade"} << 0
-                                                << "cidades.txt";
+        testing::backendRow(backend, "by city")
+            << backend << QStringList{"clientes-cidade"} << 0 << "cidades.txt";
         testing::backendRow(backend, "by state, 20 lines")
             << backend
-            << QStringList{"clientes-cidade", "--por-estado", "--inativos", "--linhas", "20"}
-            << 132 << "cidades_estado_20.txt";
+            << QStringList{"clientes-cidade", "--por-estado", "--inativos", "--linhas", "20"} << 132
+            << "cidades_estado_20.txt";
         testing::backendRow(backend, "chosen cities")
-            << backend
-            << QStringList{"clientes-cidade", "--cidade", "SANT'ANA DO LIVRAMENTO", "--cidade",
-                           "GRAMADO", "--cidade", "CAMPINAS", "--uf", "rs"}
+            << backend << QStringList{"clientes-cidade", "--cidade", "SANT'ANA DO LIVRAMENTO",
+                                      "--cidade",        "GRAMADO",  "--cidade",
+                                      "CAMPINAS",        "--uf",     "rs"}
             << 0 << "cidades_escolhidas.txt";
     });
 }

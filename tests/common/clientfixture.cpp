@@ -93,11 +93,11 @@ Values clientValues(const Client &c)
 
 bool addListedClients()
 {
-    bool ok = addRow(QStringLiteral("Filial.DB"), {{"Filial", 1}, {"Nome", "EXTINTORES TESTE"}}) &&
-              addRow(QStringLiteral("Filial.DB"), {{"Filial", 2}, {"Nome", "FILIAL DOIS"}}) &&
-              addRow(QStringLiteral("Conceito.DB"), {{"Cod_Conc", 2},
-                                                     {"DESC_CONC", "BOM"},
-                                                     {"MSG_TELA", "CLIENTE PONTUAL DESDE 2010"}});
+    bool ok =
+        addRow(QStringLiteral("Filial.DB"), {{"Filial", 1}, {"Nome", "EXTINTORES TESTE"}}) &&
+        addRow(QStringLiteral("Filial.DB"), {{"Filial", 2}, {"Nome", "FILIAL DOIS"}}) &&
+        addRow(QStringLiteral("Conceito.DB"),
+               {{"Cod_Conc", 2}, {"DESC_CONC", "BOM"}, {"MSG_TELA", "CLIENTE PONTUAL DESDE 2010"}});
     for (const Client &c : clients())
         ok = ok && addRow(QStringLiteral("CLIFOR.DB"), clientValues(c));
     return ok;

@@ -49,8 +49,7 @@ void enterCompany(int fatModNf = 0)
 // The client codes a report printed, in order: six digits at the given column.
 QList<int> printedCodes(const QString &path, int column)
 {
-    const QRegularExpression codeLine(
-        QStringLiteral("^ {%1}(\\d{6}) ").arg(column - 1));
+    const QRegularExpression codeLine(QStringLiteral("^ {%1}(\\d{6}) ").arg(column - 1));
     QList<int> codes;
     const QList<QByteArray> lines = testing::fileBytes(path).split('\n');
     for (const QByteArray &line : lines) {
@@ -102,13 +101,20 @@ void tst_ClientReports::listingOrder_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("aFirst");
-    QTest::newRow("case ignored") << "alvaro b" << "ALVARO C" << true;
-    QTest::newRow("accent ignored") << "ÉDEN" << "EDIFICIO" << true;
-    QTest::newRow("cedilla") << "AÇO" << "ACOUGUE" << true;
-    QTest::newRow("digits first") << "123 MATERIAIS" << "ABC" << true;
-    QTest::newRow("empty first") << "" << "0" << true;
-    QTest::newRow("alike: capitals first") << "ALVARO" << "Alvaro" << true;
-    QTest::newRow("after Z in bytes, not here") << "zulmira" << "ZZ" << true;
+    QTest::newRow("case ignored") << "alvaro b"
+                                  << "ALVARO C" << true;
+    QTest::newRow("accent ignored") << "ÉDEN"
+                                    << "EDIFICIO" << true;
+    QTest::newRow("cedilla") << "AÇO"
+                             << "ACOUGUE" << true;
+    QTest::newRow("digits first") << "123 MATERIAIS"
+                                  << "ABC" << true;
+    QTest::newRow("empty first") << ""
+                                 << "0" << true;
+    QTest::newRow("alike: capitals first") << "ALVARO"
+                                           << "Alvaro" << true;
+    QTest::newRow("after Z in bytes, not here") << "zulmira"
+                                                << "ZZ" << true;
 }
 
 void tst_ClientReports::listingOrder()
@@ -132,10 +138,18 @@ void tst_ClientReports::textRanges_data()
     QTest::newRow("proposed: accent") << a << z << "Órion" << true;
     QTest::newRow("proposed: digit") << a << z << "123 MATERIAIS" << true;
     QTest::newRow("proposed: empty") << a << z << "" << true;
-    QTest::newRow("typed lower, name upper") << "b" << "d" << "CASA" << true;
-    QTest::newRow("typed upper, name with accent") << "C" << "E" << "ÉDEN" << false;
-    QTest::newRow("past the last bound") << "B" << "CASA" << "CASA DAS TINTAS" << false;
-    QTest::newRow("the last bound itself") << "B" << "casa das tintas" << "CASA DAS TINTAS" << true;
+    QTest::newRow("typed lower, name upper") << "b"
+                                             << "d"
+                                             << "CASA" << true;
+    QTest::newRow("typed upper, name with accent") << "C"
+                                                   << "E"
+                                                   << "ÉDEN" << false;
+    QTest::newRow("past the last bound") << "B"
+                                         << "CASA"
+                                         << "CASA DAS TINTAS" << false;
+    QTest::newRow("the last bound itself") << "B"
+                                           << "casa das tintas"
+                                           << "CASA DAS TINTAS" << true;
     QTest::newRow("before the first bound") << "B" << z << "ALVARO" << false;
     QTest::newRow("typed first, proposed last") << "é" << z << "zz" << true;
 }
@@ -309,11 +323,16 @@ void tst_ClientReports::citySelection_data()
         testing::backendRow(backend, "a typed statement is a city like any other")
             << backend << r << QList<int>{13};
         // Every city of the register, the blank one and the other company's included.
-        r.cities = {QString(),           QStringLiteral("CAMPINAS"),
-                    QStringLiteral("CAXIAS DO SUL"),       QStringLiteral("GRAMADO"),
-                    QStringLiteral("MANAUS"),              QStringLiteral("PELOTAS"),
-                    QStringLiteral("porto alegre"),        QStringLiteral("PORTO ALEGRE"),
-                    QStringLiteral("SANT'ANA DO LIVRAMENTO"), QStringLiteral("SANTA MARIA")};
+        r.cities = {QString(),
+                    QStringLiteral("CAMPINAS"),
+                    QStringLiteral("CAXIAS DO SUL"),
+                    QStringLiteral("GRAMADO"),
+                    QStringLiteral("MANAUS"),
+                    QStringLiteral("PELOTAS"),
+                    QStringLiteral("porto alegre"),
+                    QStringLiteral("PORTO ALEGRE"),
+                    QStringLiteral("SANT'ANA DO LIVRAMENTO"),
+                    QStringLiteral("SANTA MARIA")};
         testing::backendRow(backend, "every city chosen: no city filter")
             << backend << r << QList<int>{9, 7, 8, 3, 12, 13, 60, 11, 10, 1, 2, 4, 6};
         r.cities = {QString()};

@@ -61,8 +61,8 @@ void pressOkInDialog(prompt::ScriptedService &prompts, QString *proposal)
         if (!d)
             return QDialog::Rejected;
         d->show();
-        *proposal = (d->rbTexto->isChecked() ? QStringLiteral("Texto ") : QString()) +
-                    d->MaskEdit1->text();
+        *proposal =
+            (d->rbTexto->isChecked() ? QStringLiteral("Texto ") : QString()) + d->MaskEdit1->text();
         d->ComboBox1->setCurrentIndex(0);
         d->Button1->click();
         return d->result();
@@ -142,14 +142,16 @@ void tst_ClientReportScreens::registerChecks_data()
     QTest::addColumn<QString>("lastCode");
     QTest::addColumn<QString>("firstDate");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("no order") << -1 << "999999" << ""
-                              << QStringList{"Selecione a ordem do relatório!"};
+    QTest::newRow("no order") << -1 << "999999"
+                              << "" << QStringList{"Selecione a ordem do relatório!"};
     QTest::newRow("code left empty")
-        << 1 << "" << "" << QStringList{"Codigo final: '' não é um número inteiro!"};
+        << 1 << ""
+        << "" << QStringList{"Codigo final: '' não é um número inteiro!"};
     QTest::newRow("registration date in part")
-        << 0 << "999999" << "12/__/2024"
-        << QStringList{"Data Cad. Inicial: '12/__/2024' não é uma data válida!"};
-    QTest::newRow("not confirmed") << 0 << "999999" << "" << QStringList{"Confirma Emissao"};
+        << 0 << "999999"
+        << "12/__/2024" << QStringList{"Data Cad. Inicial: '12/__/2024' não é uma data válida!"};
+    QTest::newRow("not confirmed") << 0 << "999999"
+                                   << "" << QStringList{"Confirma Emissao"};
 }
 
 void tst_ClientReportScreens::registerChecks()
@@ -282,8 +284,8 @@ void tst_ClientReportScreens::cityPrints()
     TfoRelClientesPorCidade *screen = partners::foRelClientesPorCidade;
     screen->show();
     screen->Btn_FiltroCidades->click();
-    for (const QString &city : {QStringLiteral("SANT'ANA DO LIVRAMENTO"),
-                                QStringLiteral("GRAMADO"), QStringLiteral("CAMPINAS")}) {
+    for (const QString &city : {QStringLiteral("SANT'ANA DO LIVRAMENTO"), QStringLiteral("GRAMADO"),
+                                QStringLiteral("CAMPINAS")}) {
         QVERIFY(screen->Qcidades().locate(QStringLiteral("CIDADE"), city));
         screen->Btn_Sel_Cidade->click();
     }
