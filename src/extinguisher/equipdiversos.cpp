@@ -204,7 +204,8 @@ void TfoCadEquipDiversos::buildCadastro()
     };
     auto date = [&](const char *name, const QString &field) {
         ui::DateEdit *edit = named(new ui::DateEdit(TabSheet2), name);
-        edit->setFixedWidth(widthFor(10));
+        // Room for the date and its calendar button.
+        edit->setFixedWidth(edit->minimumWidth());
         m_binder->bind(edit, field);
         return edit;
     };

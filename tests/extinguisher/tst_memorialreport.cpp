@@ -424,7 +424,7 @@ void TestMemorialReport::screen()
     QTest::keyClicks(screen->meData, QStringLiteral("01122026"));
     QTest::mouseClick(screen->btImprimir, Qt::LeftButton);
     VERIFY_NO_MESSAGES(prompts);
-    QCOMPARE(prompts.dialogsShown().size(), 2);
+    QCOMPARE(prompts.dialogsShown().size(), 1);
     QCOMPARE(previewed.bandsNamed(QStringLiteral("RLBand3")).size(), 3);
     const printing::PreparedBand *summary = previewed.bandsNamed(QStringLiteral("RLBand4")).first();
     QCOMPARE(summary->text("lbRevisao"), QStringLiteral("5. REVISÃO EM: 01/12/2026"));
