@@ -601,8 +601,7 @@ TfoAlteraNumOrdem::TfoAlteraNumOrdem(QWidget *parent)
                       m_grid->commitEditor();
                       return tbEquip.isEditing() && tbEquip.isModified();
                   },
-                  [this] { return storeEditing(); },
-                  [this] { tbEquip.cancel(); }});
+                  [this] { return storeEditing(); }, [this] { tbEquip.cancel(); }});
     choosingClient(true);
 }
 

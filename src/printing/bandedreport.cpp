@@ -270,9 +270,9 @@ private:
         Wrapped result;
         const ReportFont font = fontOf(element);
         result.lines = wrapText(textFor(element, print), element.box.width(), font);
-        result.height = element.box.height();
-        if (result.lines.size() > 1)
-            result.height = std::max(result.height, result.lines.size() * lineSpacing(font));
+        // Each further line adds a line's spacing to the box, which keeps its margins.
+        result.height = element.box.height() +
+                        double(std::max<qsizetype>(result.lines.size() - 1, 0)) * lineSpacing(font);
         return result;
     }
 

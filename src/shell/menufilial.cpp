@@ -127,8 +127,7 @@ bool TMenuFilial::closeOtherWindows()
     for (QWidget *window : QApplication::topLevelWidgets())
         windows.append(window);
     for (const QPointer<QWidget> &window : std::as_const(windows)) {
-        if (!window || window->objectName() == QLatin1String("MenuFilial") ||
-            !window->isVisible())
+        if (!window || window->objectName() == QLatin1String("MenuFilial") || !window->isVisible())
             continue;
         // A screen kept between uses hides instead of closing: that is no refusal.
         if (!window->close() && window && window->isVisible())

@@ -45,8 +45,8 @@ bool isDigitKey(const QKeyEvent *event)
 DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent)
 {
     setInputMask(QStringLiteral("99/99/9999;_"));
-    m_calendarAction = addAction(calendarIcon(palette().color(QPalette::Text)),
-                                 QLineEdit::TrailingPosition);
+    m_calendarAction =
+        addAction(calendarIcon(palette().color(QPalette::Text)), QLineEdit::TrailingPosition);
     m_calendarAction->setObjectName(QStringLiteral("calendario"));
     m_calendarAction->setToolTip(QStringLiteral("Calendário (Alt+Seta para baixo)"));
     connect(m_calendarAction, &QAction::triggered, this, &DateEdit::showCalendar);
@@ -118,8 +118,8 @@ void DateEdit::showCalendar()
     QPoint at = mapToGlobal(QPoint(0, height()));
     if (const QScreen *shown = screen()) {
         const QRect room = shown->availableGeometry();
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(),
-                                                            room.right() - m_popup->width())));
+        at.setX(std::clamp(at.x(), room.left(),
+                           std::max(room.left(), room.right() - m_popup->width())));
         if (at.y() + m_popup->height() > room.bottom())
             at.setY(mapToGlobal(QPoint(0, 0)).y() - m_popup->height());
     }

@@ -12,10 +12,10 @@ bool confirmCloseWhileEditing(const EditGuard &guard)
 {
     if (!guard.unsaved || !guard.unsaved())
         return true;
-    const prompt::Button answer =
-        prompt::ask({prompt::Kind::Confirmation, {},
-                     QStringLiteral("Deseja gravar as alterações?"),
-                     prompt::Yes | prompt::No | prompt::Cancel});
+    const prompt::Button answer = prompt::ask({prompt::Kind::Confirmation,
+                                               {},
+                                               QStringLiteral("Deseja gravar as alterações?"),
+                                               prompt::Yes | prompt::No | prompt::Cancel});
     switch (answer) {
     case prompt::Yes:
         return guard.save && guard.save();

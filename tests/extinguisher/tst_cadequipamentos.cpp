@@ -593,7 +593,8 @@ void TestCadEquipamentos::sealCheck()
     // A seal is one physical seal: on an extinguisher of another company's client, or on a
     // loose cylinder serviced over the counter, it is taken too.
     QVERIFY(addEquipment({40, 2, "5", "S-400", "C5"}));
-    QVERIFY(addRow("ExDivers.db", {{"Codigo", 7}, {"Cliente", "JOÃO DA SILVA"}, {"Selo", "M-700"}}));
+    QVERIFY(
+        addRow("ExDivers.db", {{"Codigo", 7}, {"Cliente", "JOÃO DA SILVA"}, {"Selo", "M-700"}}));
     Registry registry;
     QVERIFY(registry.ready);
     registry.confirmClient(10);

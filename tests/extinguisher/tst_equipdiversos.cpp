@@ -582,10 +582,9 @@ void TestEquipDiversos::sealOfAnInstalledExtinguisher()
                                  {"Sistema", "0"},
                                  {"NOME", "ALFA EXTINTORES LTDA"}}));
     QVERIFY(addRow("EXPREDIO.db", {{"Cod_Predio", 2}, {"Descricao", "Bloco B"}}));
-    QVERIFY(addRow("EXEQUIP.DB", {{"Cod_CliFor", 10},
-                                  {"Cod_Predio", 2},
-                                  {"Num_Ordem", "00012"},
-                                  {"Inmetro", "E-777"}}));
+    QVERIFY(addRow(
+        "EXEQUIP.DB",
+        {{"Cod_CliFor", 10}, {"Cod_Predio", 2}, {"Num_Ordem", "00012"}, {"Inmetro", "E-777"}}));
     Screen s;
     QVERIFY(s.ready);
 

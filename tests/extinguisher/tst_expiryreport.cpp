@@ -379,9 +379,8 @@ void TestExpiryReport::lineTexts()
     QCOMPARE(wide->text(QStringLiteral("Cilindro")), QStringLiteral("1234567890"));
     for (const auto &[element, whole] :
          {std::pair{"Localizacao", location}, {"Observacao", remark}}) {
-        const auto text = std::find_if(wide->texts.begin(), wide->texts.end(), [&](auto &t) {
-            return t.name == QLatin1String(element);
-        });
+        const auto text = std::find_if(wide->texts.begin(), wide->texts.end(),
+                                       [&](auto &t) { return t.name == QLatin1String(element); });
         QVERIFY(text != wide->texts.end());
         QCOMPARE(QString(text->text).remove(QLatin1Char('\n')), whole);
         QVERIFY2(text->text.contains(QLatin1Char('\n')), element);

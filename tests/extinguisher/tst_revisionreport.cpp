@@ -504,12 +504,13 @@ void TestRevisionReport::longTextsPrintWhole_data()
     QTest::addColumn<QString>("location"); // 30 characters, the field's width
     QTest::addColumn<QString>("remark");   // 40 characters
     for (const QString &backend : testing::testBackends()) {
-        testing::backendRow(backend, "words")
-            << backend << "CORREDOR DO 2º ANDAR, JUNTO AO" << "ATRÁS DA PORTA DA SALA DE REUNIÕES NORTE";
+        testing::backendRow(backend, "words") << backend << "CORREDOR DO 2º ANDAR, JUNTO AO"
+                                              << "ATRÁS DA PORTA DA SALA DE REUNIÕES NORTE";
         testing::backendRow(backend, "widest letters, no blank")
             << backend << QString(30, QLatin1Char('W')) << QString(40, QLatin1Char('M'));
         testing::backendRow(backend, "one long word among short ones")
-            << backend << "SALA 1 ALMOXARIFADOCENTRALSUL" << "VER OBSERVAÇÃOMUITOLONGAESEMESPAÇOS OK";
+            << backend << "SALA 1 ALMOXARIFADOCENTRALSUL"
+            << "VER OBSERVAÇÃOMUITOLONGAESEMESPAÇOS OK";
     }
 }
 

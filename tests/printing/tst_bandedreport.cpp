@@ -264,8 +264,7 @@ void tst_BandedReport::wrapText_data()
     QTest::addColumn<QString>("joint"); // what the breaks took out
     QTest::newRow("empty") << "" << 30.0 << 0 << "";
     QTest::newRow("fits") << "KIDDE" << 30.0 << 1 << "";
-    QTest::newRow("broken between words")
-        << "Almoxarifado, prateleira três" << 33.0 << 2 << " ";
+    QTest::newRow("broken between words") << "Almoxarifado, prateleira três" << 33.0 << 2 << " ";
     QTest::newRow("a word wider than the column is cut") << "WWWWWWWWWWWWWWW" << 20.0 << 3 << "";
 }
 
@@ -284,8 +283,8 @@ void tst_BandedReport::wrapText()
         // As full as it can be: the next piece would not fit on it.
         if (i + 1 < wrapped.size()) {
             const QString more = wrapped.at(i) + joint + wrapped.at(i + 1).section(u' ', 0, 0);
-            const QString longer = joint.isEmpty() ? wrapped.at(i) + wrapped.at(i + 1).left(1)
-                                                   : more;
+            const QString longer =
+                joint.isEmpty() ? wrapped.at(i) + wrapped.at(i + 1).left(1) : more;
             QVERIFY(printing::fitText(longer, width, font) != longer);
         }
     }
@@ -310,8 +309,9 @@ void tst_BandedReport::wrappedTextsGrowTheirBand()
     const auto details = prepared.bandsNamed(QStringLiteral("detail"));
     QCOMPARE(details.size(), 60);
     for (const printing::PreparedBand *band : details) {
-        const auto text = std::find_if(band->texts.begin(), band->texts.end(),
-                                       [](const auto &t) { return t.name == QLatin1String("mark"); });
+        const auto text = std::find_if(band->texts.begin(), band->texts.end(), [](const auto &t) {
+            return t.name == QLatin1String("mark");
+        });
         QVERIFY(text != band->texts.end());
         if (text->text.isEmpty()) {
             QCOMPARE(band->box.height(), 5.0);

@@ -648,13 +648,13 @@ void TestImpres::graphicLinesFitThePaper()
     const QSizeF paper(page.captured(1).toDouble(), page.captured(2).toDouble());
     QCOMPARE(paper.width() < paper.height(), portrait);
     const QMarginsF margins = imp.impressora().pageLayout().margins(QPageLayout::Point);
-    const QRectF printable(QPointF(margins.left(), margins.top()),
-                           QPointF(paper.width() - margins.right(),
-                                   paper.height() - margins.bottom()));
+    const QRectF printable(
+        QPointF(margins.left(), margins.top()),
+        QPointF(paper.width() - margins.right(), paper.height() - margins.bottom()));
     QVERIFY(printable.isValid());
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.-]+)\" yMin=\"([0-9.-]+)\" xMax=\"([0-9.-]+)\" "
-        "yMax=\"([0-9.-]+)\">([^<]*)</word>"));
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.-]+)\" yMin=\"([0-9.-]+)\" xMax=\"([0-9.-]+)\" "
+                       "yMax=\"([0-9.-]+)\">([^<]*)</word>"));
     QStringList found;
     for (const QRegularExpressionMatch &m : word.globalMatch(boxes)) {
         const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),

@@ -17,11 +17,16 @@ void TestDocumentEdit::typing_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("numeric CNPJ") << "11222333000181" << "11222333000181";
-    QTest::newRow("CPF") << "52998224725" << "52998224725";
-    QTest::newRow("alphanumeric CNPJ in lower case") << "12abc34501de35" << "12ABC34501DE35";
-    QTest::newRow("mixed case") << "12AbC34501dE35" << "12ABC34501DE35";
-    QTest::newRow("punctuation kept as typed") << "12.abc.345/01de-35" << "12.ABC.345/01DE-35";
+    QTest::newRow("numeric CNPJ") << "11222333000181"
+                                  << "11222333000181";
+    QTest::newRow("CPF") << "52998224725"
+                         << "52998224725";
+    QTest::newRow("alphanumeric CNPJ in lower case") << "12abc34501de35"
+                                                     << "12ABC34501DE35";
+    QTest::newRow("mixed case") << "12AbC34501dE35"
+                                << "12ABC34501DE35";
+    QTest::newRow("punctuation kept as typed") << "12.abc.345/01de-35"
+                                               << "12.ABC.345/01DE-35";
 }
 
 void TestDocumentEdit::typing()
