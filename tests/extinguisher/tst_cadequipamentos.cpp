@@ -266,6 +266,8 @@ private Q_SLOTS:
     void sealChange();
     void sealHistoryDelete_data() { testing::addBackendRows(); }
     void sealHistoryDelete();
+    void closingWhileEditing_data();
+    void closingWhileEditing();
 };
 
 void TestCadEquipamentos::firstOfMonth_data()
@@ -937,6 +939,62 @@ void TestCadEquipamentos::sealHistoryDelete()
     // The extinguisher is still being altered, its seal untouched.
     QCOMPARE(registry->mode(), Mode::EditingExisting);
     QCOMPARE(registry->DBEdit5->text(), QStringLiteral("S-100"));
+}
+
+void TestCadEquipamentos::closingWhileEditing_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("alter"); // alter (10, 1, "1") instead of including (10, 1, "9")
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("stored"); // the remark stored afterwards; "-": no row
+    forEachBackend([](const QString &backend) {
+        auto row = [&](const char *name) {
+            return std::ref(
+                QTest::newRow(qPrintable(backend + QStringLiteral(": ") + QLatin1String(name))));
+        };
+        row("altered, Sim saves") << backend << true << int(prompt::Yes) << true << "CORREDOR";
+        row("altered, Não discards") << backend << true << int(prompt::No) << true << "na parede";
+        row("altered, Cancelar stays")
+            << backend << true << int(prompt::Cancel) << false << "na parede";
+        row("new, Sim saves") << backend << false << int(prompt::Yes) << true << "CORREDOR";
+        row("new, Não discards") << backend << false << int(prompt::No) << true << "-";
+    });
+}
+
+void TestCadEquipamentos::closingWhileEditing()
+{
+    QFETCH(QString, backend);
+    QFETCH(bool, alter);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(QString, stored);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Registry registry;
+    QVERIFY(registry.ready);
+    registry.confirmClient(10);
+    const QString ordem = alter ? QStringLiteral("1") : QStringLiteral("9");
+    if (alter) {
+        QVERIFY(registry.selectEquipment(1, ordem));
+        QTest::mouseClick(registry->btAlterar, Qt::LeftButton);
+    } else {
+        registry.include(1, ordem);
+    }
+    // Typed and not yet left.
+    registry->DBEdit6->setFocus(Qt::TabFocusReason);
+    registry->DBEdit6->selectAll();
+    QTest::keyClicks(registry->DBEdit6, QStringLiteral("CORREDOR"));
+
+    registry.prompts.answer(prompt::Button(answer));
+    QCOMPARE(registry->close(), closed);
+    QCOMPARE(registry.prompts.texts(), QStringList{"Deseja gravar as alterações?"});
+    const QVariantMap row = storedEquipment(10, 1, ordem);
+    QCOMPARE(row.isEmpty() ? QStringLiteral("-") : row.value("observacao").toString(), stored);
+    if (!closed) {
+        QCOMPARE(registry->mode(), Mode::EditingExisting);
+        QCOMPARE(registry->DBEdit6->text(), QStringLiteral("CORREDOR"));
+    }
 }
 
 QTEST_MAIN(TestCadEquipamentos)
