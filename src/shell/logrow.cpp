@@ -26,7 +26,7 @@ store::Result appendLogRow(const store::TableDef &table, const LogValues &values
         }
     }
     // Each try numbers the row anew from the rows committed by then.
-    constexpr int tries = 20;
+    constexpr int tries = 100;
     store::Result posted;
     for (int i = 0; i < tries; ++i) {
         posted = log.post();

@@ -66,8 +66,10 @@ bool runTogether(const store::ConnectionSpec &location, const QList<QStringList>
         if (writer->readLine().trimmed() != "ready")
             return false;
     }
-    for (auto &writer : writers)
+    for (auto &writer : writers) {
         writer->write("go\n");
+        writer->waitForBytesWritten(10000); // otherwise sent only when waiting on that writer
+    }
     bool ok = true;
     for (auto &writer : writers) {
         writer->waitForFinished(120000);
@@ -195,10 +197,10 @@ void TestLogSistema::concurrentWriters_data()
     QTest::addColumn<QString>("check");
     testing::forEachBackend([](const QString &backend) {
         testing::backendRow(backend, "audit log")
-            << backend << QStringList({"sistema", "40"})
+            << backend << QStringList({"sistema", "100"})
             << tabelaLogSistema(QDate::currentDate()).chopped(3);
         testing::backendRow(backend, "access log")
-            << backend << QStringList({"acesso", "2612", "40"}) << tabelaLogAcesso("2612");
+            << backend << QStringList({"acesso", "2612", "100"}) << tabelaLogAcesso("2612");
     });
 }
 
@@ -208,17 +210,17 @@ void TestLogSistema::concurrentWriters()
     QFETCH(QStringList, command);
     QFETCH(QString, check);
     TEST_DATABASE(tdb, backend);
-    // Three workstations start writing into a month table that none of them finds: all three
+    // Four workstations start writing into a month table that none of them finds: all four
     // create it at the same moment, and each keeps every row.
-    QVERIFY(runTogether(tdb.location(), {command, command, command}));
+    QVERIFY(runTogether(tdb.location(), {command, command, command, command}));
     QCOMPARE(testing::queryRows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(check)),
-             QStringList({"120"}));
+             QStringList({"400"}));
     if (command.constFirst() == QLatin1String("sistema")) {
-        // Numbers are unique and without gaps: 1 to 120.
+        // Numbers are unique and without gaps: 1 to 400.
         QCOMPARE(testing::queryRows(QStringLiteral("SELECT COUNT(DISTINCT AutoInc), MIN(AutoInc),"
                                                    " MAX(AutoInc) FROM %1")
                                         .arg(check)),
-                 QStringList({"120|1|120"}));
+                 QStringList({"400|1|400"}));
         QCOMPARE(catalogue(), QStringList({"A|Inserir", "J|FoProbe", "T|CLIFOR"}));
     }
 }
