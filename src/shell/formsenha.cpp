@@ -62,7 +62,9 @@ TFormSenha::TFormSenha(QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(Panel1);
     layout->addLayout(ui::buttonRow({}, {btnOK, btnCancelar}));
-    setMinimumWidth(300);
+    // The dialog follows the user panel as it is shown or hidden.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    EdSenha->setMinimumWidth(200);
 
     setTabOrder(EdSenha, edUsuario);
     setTabOrder(edUsuario, edSenhaUsu);
@@ -87,7 +89,6 @@ void TFormSenha::FormShow()
         prompt::information(m_infUsuario);
     m_pedeUsuario = m_infUsuario.toUpper() == QLatin1String("S");
     Panel1->setVisible(m_pedeUsuario);
-    adjustSize();
     EdSenha->clear();
     edUsuario->clear();
     edSenhaUsu->clear();
