@@ -26,7 +26,8 @@ bool isEnter(int key)
 QLineEdit *passwordField(const char *name, QWidget *parent)
 {
     auto *field = ui::named(new QLineEdit(parent), name);
-    field->setEchoMode(QLineEdit::Password); // a "*" for each character
+    field->setEchoMode(QLineEdit::Password);
+    field->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // a "*" each
     return field;
 }
 
