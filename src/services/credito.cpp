@@ -95,8 +95,7 @@ store::Result payments(int filial, int cliente, QHash<QString, Payments> &byRece
     return {};
 }
 
-store::Result openAmount(int cliente, int notaExcluida, Centavos &total,
-                         QString &unknownHistories)
+store::Result openAmount(int cliente, int notaExcluida, Centavos &total, QString &unknownHistories)
 {
     const int filial = shell::session().FilialAtual;
     QDate start;
@@ -148,8 +147,7 @@ bool SaldoLimiteCredito(int codCliente, int notaExcluida, Centavos &emUso)
     emUso = 0;
     Centavos total = 0;
     QString unknownHistories;
-    if (const store::Result r = openAmount(codCliente, notaExcluida, total, unknownHistories);
-        !r) {
+    if (const store::Result r = openAmount(codCliente, notaExcluida, total, unknownHistories); !r) {
         prompt::error(QStringLiteral("Erro ao ler saldo limite crédito cliente\\fornecedor!\r\r") +
                       r.message());
         return false;
@@ -172,7 +170,8 @@ bool EnderecoEmUso(int codCliente, int codEndereco)
     notas.setParam(QStringLiteral("Endereco"), codEndereco);
     if (!prompt::succeeded(notas.open()))
         return false;
-    const qint64 count = notas.isEmpty() ? 0 : notas.field(QStringLiteral("Quantidade")).asInteger();
+    const qint64 count =
+        notas.isEmpty() ? 0 : notas.field(QStringLiteral("Quantidade")).asInteger();
     if (count == 0)
         return true;
     prompt::warning(QStringLiteral("Uma ou mais ocorrências impedem que o endereço seja excluido "
@@ -200,8 +199,8 @@ bool AbreConsultaCredito(int naoUsado, int codCliente)
     }
     QProcess tool;
     tool.setProgram(program);
-    tool.setArguments({QStringLiteral("0"), QString::number(s.FilialAtual),
-                       QString::number(codCliente)});
+    tool.setArguments(
+        {QStringLiteral("0"), QString::number(s.FilialAtual), QString::number(codCliente)});
     if (!tool.startDetached()) {
         prompt::error(QStringLiteral("Não foi possível iniciar o aplicativo de consulta de "
                                      "crédito:\r") +

@@ -50,8 +50,10 @@ QString SoNumeros(const QString &texto)
 
 QString RemoveAcentos(const QString &texto)
 {
-    static const QString from = QStringLiteral("àáâãäèéêëìíîïòóôõöùúûüçÀÁÂÃÄÈÉÊËÌÍÎÏÒÓÔÕÖÙÚÛÜÇª°,<>'");
-    static const QString to = QStringLiteral("aaaaaeeeeiiiiooooouuuucAAAAAEEEEIIIIOOOOOUUUUCao    ");
+    static const QString from =
+        QStringLiteral("àáâãäèéêëìíîïòóôõöùúûüçÀÁÂÃÄÈÉÊËÌÍÎÏÒÓÔÕÖÙÚÛÜÇª°,<>'");
+    static const QString to =
+        QStringLiteral("aaaaaeeeeiiiiooooouuuucAAAAAEEEEIIIIOOOOOUUUUCao    ");
     QString result = texto;
     for (QChar &c : result) {
         if (const qsizetype at = from.indexOf(c); at >= 0)
@@ -71,8 +73,8 @@ QString LimpaTexto(const QString &texto)
 bool ValidaData(const QString &texto, bool mostraMensagem)
 {
     // dd/mm/yyyy exactly, in ASCII digits, naming a day of the calendar.
-    bool valid = texto.size() == 10 && texto.at(2) == QLatin1Char('/') &&
-                 texto.at(5) == QLatin1Char('/');
+    bool valid =
+        texto.size() == 10 && texto.at(2) == QLatin1Char('/') && texto.at(5) == QLatin1Char('/');
     for (qsizetype i = 0; valid && i < texto.size(); ++i)
         valid = i == 2 || i == 5 || isAsciiDigit(texto.at(i));
     if (valid) {

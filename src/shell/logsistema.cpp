@@ -33,11 +33,11 @@ store::Result registraNome(store::Database &db, const store::TableDef &catalogo,
     // One workstation at a time looks a pair up and adds it, so it is stored once; when
     // another one is adding this very pair right now, it is left to that one.
     QString lockError;
-    const auto lock = db.tryLockRecord(catalogo.name, tipo + QLatin1Char('\x1f') + campo,
-                                       &lockError);
+    const auto lock =
+        db.tryLockRecord(catalogo.name, tipo + QLatin1Char('\x1f') + campo, &lockError);
     if (!lock) {
         return lockError == store::recordLockedMessage() ? store::Result()
-                                                          : store::Result::failure(lockError);
+                                                         : store::Result::failure(lockError);
     }
     store::Query existing(store::Databases::aliasName());
     existing.addSql(QStringLiteral("SELECT Tipo FROM LogSys_Tipos WHERE Tipo = :Tipo"));
@@ -51,7 +51,8 @@ store::Result registraNome(store::Database &db, const store::TableDef &catalogo,
         return r;
     if (!existing.isEmpty())
         return {};
-    return appendLogRow(catalogo, {{QStringLiteral("Tipo"), tipo}, {QStringLiteral("Campo"), campo}});
+    return appendLogRow(catalogo,
+                        {{QStringLiteral("Tipo"), tipo}, {QStringLiteral("Campo"), campo}});
 }
 
 } // namespace
@@ -64,8 +65,8 @@ QString tabelaLogSistema(const QDate &dia)
 }
 
 store::Result gravaLogSistema(const QDateTime &momento, int filial, const QString &janela,
-                              const QString &acao, const QString &usuario,
-                              const QString &tabela, const QString &log)
+                              const QString &acao, const QString &usuario, const QString &tabela,
+                              const QString &log)
 {
     const QDate data = momento.date();
     const QTime hora = momento.time();
@@ -101,12 +102,12 @@ store::Result gravaLogSistema(const QDateTime &momento, int filial, const QStrin
     return {};
 }
 
-void GravaLogSistema(int filial, const QString &janela, const QString &acao,
-                     const QString &usuario, const QString &tabela, const QString &log)
+void GravaLogSistema(int filial, const QString &janela, const QString &acao, const QString &usuario,
+                     const QString &tabela, const QString &log)
 {
     // One reading of the clock: the row's date, its time and the month's table agree.
-    const store::Result r = gravaLogSistema(QDateTime::currentDateTime(), filial, janela, acao,
-                                            usuario, tabela, log);
+    const store::Result r =
+        gravaLogSistema(QDateTime::currentDateTime(), filial, janela, acao, usuario, tabela, log);
     if (!r)
         prompt::error(QStringLiteral("Erro ao gravar log de sistema : \r\n") + r.message() +
                       QStringLiteral("\r\n"));

@@ -15,7 +15,7 @@ namespace {
 
 struct Caches
 {
-    QHash<QString, QSet<QString>> permissoes; // names held, by company and user
+    QHash<QString, QSet<QString>> permissoes;        // names held, by company and user
     std::optional<QHash<QString, QString>> catalogo; // description by name
 };
 
@@ -50,8 +50,8 @@ store::Result leNomes(store::Query &query, QSet<QString> &nomes)
 }
 
 // The names the user's active groups hold in the company.
-store::Result carregaPermissoes(const QString &banco, const QString &filial,
-                                const QString &usuario, QSet<QString> &nomes)
+store::Result carregaPermissoes(const QString &banco, const QString &filial, const QString &usuario,
+                                QSet<QString> &nomes)
 {
     bool ok = false;
     const int empresa = filial.trimmed().toInt(&ok);
@@ -127,8 +127,8 @@ QString avisoBloqueio(const QString &usuario, const QString &descricao, const QS
 QString avisoSemPermissao(const QString &usuario, const QString &descricao, const QString &nome)
 {
     return QStringLiteral("O usuário ") + usuario +
-           QStringLiteral(" não possui permissão de acesso para esta função! ") + crlf() +
-           crlf() + QStringLiteral("Nome Permissão : ") + descricao + crlf() +
+           QStringLiteral(" não possui permissão de acesso para esta função! ") + crlf() + crlf() +
+           QStringLiteral("Nome Permissão : ") + descricao + crlf() +
            QStringLiteral("Nome Interno   : ") + nome + crlf() + crlf() +
            QStringLiteral("Entre em contato com o administrador de sistema para que atribua "
                           "esta permissão ao seu grupo de usuários!");
@@ -150,8 +150,7 @@ bool TemPermissao(const QString &banco, const QString &filial, const QString &us
         return bloqueio; // refused either way: a grant not held, a block held
     }
     // A supervisor holds every grant, but no block he was not given.
-    const bool possui =
-        nomes->contains(permissao) || (!bloqueio && nivel == QLatin1String("SUP"));
+    const bool possui = nomes->contains(permissao) || (!bloqueio && nivel == QLatin1String("SUP"));
     if (mostraMensagem && bloqueio == possui) {
         const QString descricao = catalogo->value(permissao);
         prompt::warning(bloqueio ? avisoBloqueio(usuario, descricao, permissao)

@@ -50,8 +50,9 @@ bool identifyUser(const TFormSenha &dialog, const QString &descricaoAcesso)
 {
     store::Query user(alias());
     store::Result read;
-    if (!openRow(user, QStringLiteral("SELECT Codigo, Senha, Nivel FROM Usuarios WHERE Codigo = "
-                                      ":Codigo"),
+    if (!openRow(user,
+                 QStringLiteral("SELECT Codigo, Senha, Nivel FROM Usuarios WHERE Codigo = "
+                                ":Codigo"),
                  dialog.edUsuario->text(), read))
         return prompt::succeeded(read);
     if (user.isEmpty()) {
@@ -77,8 +78,9 @@ bool askPassword(int codigo)
 {
     store::Query acesso(alias());
     store::Result read;
-    if (!openRow(acesso, QStringLiteral("SELECT Conteudo, Descricao, Inf_Usuario FROM Acesso "
-                                        "WHERE Codigo = :Codigo"),
+    if (!openRow(acesso,
+                 QStringLiteral("SELECT Conteudo, Descricao, Inf_Usuario FROM Acesso "
+                                "WHERE Codigo = :Codigo"),
                  codigo, read))
         return prompt::succeeded(read);
     const QString senha = acesso.field(QStringLiteral("Conteudo")).asString();
@@ -113,13 +115,13 @@ store::Result gravaLogAcesso(const QString &mes, const QString &acesso, const QS
     const Session &s = session();
     return appendLogRow(store::accessLogTable(tabelaLogAcesso(mes)),
                         {
-                                  {QStringLiteral("DataHora"), QDateTime::currentDateTime()},
-                                  {QStringLiteral("Tabela"), s.LogTabela},
-                                  {QStringLiteral("Acesso"), acesso},
-                                  {QStringLiteral("Registro"), s.LogRegistro},
-                                  {QStringLiteral("Operacao"), s.LogOperacao},
-                                  {QStringLiteral("Usuario"), usuario},
-                              });
+                            {QStringLiteral("DataHora"), QDateTime::currentDateTime()},
+                            {QStringLiteral("Tabela"), s.LogTabela},
+                            {QStringLiteral("Acesso"), acesso},
+                            {QStringLiteral("Registro"), s.LogRegistro},
+                            {QStringLiteral("Operacao"), s.LogOperacao},
+                            {QStringLiteral("Usuario"), usuario},
+                        });
 }
 
 bool SenhaOperacao(int codigo)

@@ -74,8 +74,8 @@ bool addPayment(int cliente, const char *numero, int sequencia, int historico, d
 // 13 is not registered. Histories: 1 a payment, 2 something else, 8 and 9 unknown.
 bool addReceivables()
 {
-    return addClient(1, 10, day(10, 3)) && addClient(2, 10, day(1, 1)) &&
-           addClient(1, 11, {}) && addRow("HISTCC.DB", {{"Cod_Histo", 1}, {"TIPO_HISTO", "1"}}) &&
+    return addClient(1, 10, day(10, 3)) && addClient(2, 10, day(1, 1)) && addClient(1, 11, {}) &&
+           addRow("HISTCC.DB", {{"Cod_Histo", 1}, {"TIPO_HISTO", "1"}}) &&
            addRow("HISTCC.DB", {{"Cod_Histo", 2}, {"TIPO_HISTO", "2"}}) &&
            // due on the start date itself: not counted, nor its unknown payment
            addReceivable(1, "0", 10, "A1", day(10, 3), 100.00, 400) &&
@@ -200,10 +200,10 @@ void TestCredito::creditInUse_data()
         // 250.10 + 0 + 0.10 + 80.00 + 40.00 + 55.55 + (70.00 - 30.00)
         backendRow(b, "every open receivable after the start")
             << b << 10 << 0 << qint64(46575) << QStringList{unknownHistories()};
-        backendRow(b, "invoice left out") << b << 10 << 777 << qint64(42575)
-                                          << QStringList{unknownHistories()};
-        backendRow(b, "other invoice left out") << b << 10 << 500 << qint64(21565)
-                                                << QStringList{unknownHistories()};
+        backendRow(b, "invoice left out")
+            << b << 10 << 777 << qint64(42575) << QStringList{unknownHistories()};
+        backendRow(b, "other invoice left out")
+            << b << 10 << 500 << qint64(21565) << QStringList{unknownHistories()};
         backendRow(b, "invoice of a receivable before the start")
             << b << 10 << 400 << qint64(46575) << QStringList{unknownHistories()};
         backendRow(b, "no start date") << b << 11 << 0 << qint64(1234) << none;
@@ -240,7 +240,8 @@ void TestCredito::creditInUseReadError()
     QVERIFY(!SaldoLimiteCredito(10, 0, total));
     QCOMPARE(total, 0);
     QCOMPARE(prompts.messages().size(), 1);
-    const QString head = QStringLiteral("Erro ao ler saldo limite crédito cliente\\fornecedor!\r\r");
+    const QString head =
+        QStringLiteral("Erro ao ler saldo limite crédito cliente\\fornecedor!\r\r");
     const QString text = prompts.texts().constFirst();
     QVERIFY2(text.startsWith(head) && text.size() > head.size(), qPrintable(text));
     QCOMPARE(prompts.messages().constFirst().kind, prompt::Kind::Error);
@@ -297,19 +298,23 @@ void TestCredito::addressCountError()
 
 void TestCredito::creditTool_data()
 {
-    QTest::addColumn<QString>("setting"); // [Crivexa] Programa; empty: not set
+    QTest::addColumn<QString>("setting");  // [Crivexa] Programa; empty: not set
     QTest::addColumn<QString>("toolName"); // written in the maker folder; empty: none
     QTest::addColumn<bool>("executable");
     QTest::addColumn<bool>("started");
     QTest::addColumn<QString>("message");
-    QTest::newRow("default tool") << "" << "ConsCrivexa" << true << true << "";
-    QTest::newRow("tool set by name") << "outra.sh" << "outra.sh" << true << true << "";
-    QTest::newRow("default tool missing") << "" << "" << false << false
-                                          << "Aplicativo não localizado...";
-    QTest::newRow("tool set but missing") << "outra.sh" << "ConsCrivexa" << true << false
-                                          << "Aplicativo não localizado...";
+    QTest::newRow("default tool") << ""
+                                  << "ConsCrivexa" << true << true << "";
+    QTest::newRow("tool set by name") << "outra.sh"
+                                      << "outra.sh" << true << true << "";
+    QTest::newRow("default tool missing") << ""
+                                          << "" << false << false << "Aplicativo não localizado...";
+    QTest::newRow("tool set but missing")
+        << "outra.sh"
+        << "ConsCrivexa" << true << false << "Aplicativo não localizado...";
     QTest::newRow("tool that cannot start")
-        << "" << "ConsCrivexa" << false << false
+        << ""
+        << "ConsCrivexa" << false << false
         << "Não foi possível iniciar o aplicativo de consulta de crédito:\r";
 }
 

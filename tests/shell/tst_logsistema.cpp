@@ -184,10 +184,8 @@ void TestLogSistema::refusedRowIsShown()
                  text.endsWith(QStringLiteral("\r\n")) && text.contains(QStringLiteral("Janela")),
              qPrintable(text));
     const QString table = tabelaLogSistema(QDate::currentDate());
-    QCOMPARE(testing::queryRows(QStringLiteral("SELECT * FROM \"%1\"").arg(table)),
-             QStringList());
-    QVERIFY(!tdb.database()->tableExists(QStringLiteral("LogSys_Tipos")) ||
-            catalogue().isEmpty());
+    QCOMPARE(testing::queryRows(QStringLiteral("SELECT * FROM \"%1\"").arg(table)), QStringList());
+    QVERIFY(!tdb.database()->tableExists(QStringLiteral("LogSys_Tipos")) || catalogue().isEmpty());
 }
 
 void TestLogSistema::concurrentWriters_data()

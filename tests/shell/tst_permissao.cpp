@@ -58,9 +58,9 @@ bool addPermissions()
 
 QString semPermissao(const QString &usuario, const QString &descricao, const QString &nome)
 {
-    return "O usuário " + usuario + " não possui permissão de acesso para esta função! " +
-           crlf() + crlf() + "Nome Permissão : " + descricao + crlf() + "Nome Interno   : " +
-           nome + crlf() + crlf() +
+    return "O usuário " + usuario + " não possui permissão de acesso para esta função! " + crlf() +
+           crlf() + "Nome Permissão : " + descricao + crlf() + "Nome Interno   : " + nome + crlf() +
+           crlf() +
            "Entre em contato com o administrador de sistema para que atribua esta permissão ao "
            "seu grupo de usuários!";
 }
@@ -68,8 +68,8 @@ QString semPermissao(const QString &usuario, const QString &descricao, const QSt
 QString bloqueio(const QString &usuario, const QString &descricao, const QString &nome)
 {
     return "O usuário " + usuario + " possui BLOQUEIO de acesso para esta função! " + crlf() +
-           crlf() + "Nome Bloqueio : " + descricao + crlf() + "Nome Interno   : " + nome +
-           crlf() + crlf() + "Entre em contato com o administrador de sistema!";
+           crlf() + "Nome Bloqueio : " + descricao + crlf() + "Nome Interno   : " + nome + crlf() +
+           crlf() + "Entre em contato com o administrador de sistema!";
 }
 
 } // namespace
@@ -103,44 +103,70 @@ void TestPermissao::answers_data()
     const QString vendedor = QStringLiteral("Bloqueia(o)AltVendedorCliFor");
     testing::forEachBackend([&](const QString &b) {
         using testing::backendRow;
-        backendRow(b, "grant held") << b << "1" << "ANA" << "USU" << "IncClifor" << true << true
-                                    << "";
+        backendRow(b, "grant held") << b << "1"
+                                    << "ANA"
+                                    << "USU"
+                                    << "IncClifor" << true << true << "";
         backendRow(b, "grant not held")
-            << b << "1" << "ANA" << "USU" << editar << true << false
-            << semPermissao("ANA", "Editar cliente", editar);
-        backendRow(b, "grant not held, silently")
-            << b << "1" << "ANA" << "USU" << editar << false << false << "";
+            << b << "1"
+            << "ANA"
+            << "USU" << editar << true << false << semPermissao("ANA", "Editar cliente", editar);
+        backendRow(b, "grant not held, silently") << b << "1"
+                                                  << "ANA"
+                                                  << "USU" << editar << false << false << "";
         backendRow(b, "grant of an inactive group")
-            << b << "1" << "ANA" << "USU" << "ExcluirCliente" << true << false
+            << b << "1"
+            << "ANA"
+            << "USU"
+            << "ExcluirCliente" << true << false
             << semPermissao("ANA", "Excluir cliente", "ExcluirCliente");
-        backendRow(b, "grant held in the other company")
-            << b << "2" << "ANA" << "USU" << editar << true << true << "";
-        backendRow(b, "names are case-sensitive")
-            << b << "1" << "ANA" << "USU" << "incclifor" << false << false << "";
-        backendRow(b, "block held")
-            << b << "1" << "ANA" << "USU" << credito << true << true
-            << bloqueio("ANA", "Bloqueia edição do crédito", credito);
-        backendRow(b, "block held, silently")
-            << b << "1" << "ANA" << "USU" << credito << false << true << "";
-        backendRow(b, "block not held") << b << "1" << "ANA" << "USU" << vendedor << true << false
-                                        << "";
-        backendRow(b, "SUP holds every grant")
-            << b << "1" << "CARLA" << "SUP" << editar << true << true << "";
+        backendRow(b, "grant held in the other company") << b << "2"
+                                                         << "ANA"
+                                                         << "USU" << editar << true << true << "";
+        backendRow(b, "names are case-sensitive") << b << "1"
+                                                  << "ANA"
+                                                  << "USU"
+                                                  << "incclifor" << false << false << "";
+        backendRow(b, "block held") << b << "1"
+                                    << "ANA"
+                                    << "USU" << credito << true << true
+                                    << bloqueio("ANA", "Bloqueia edição do crédito", credito);
+        backendRow(b, "block held, silently") << b << "1"
+                                              << "ANA"
+                                              << "USU" << credito << false << true << "";
+        backendRow(b, "block not held") << b << "1"
+                                        << "ANA"
+                                        << "USU" << vendedor << true << false << "";
+        backendRow(b, "SUP holds every grant") << b << "1"
+                                               << "CARLA"
+                                               << "SUP" << editar << true << true << "";
         backendRow(b, "SUP is not blocked by a block he lacks")
-            << b << "1" << "CARLA" << "SUP" << credito << true << false << "";
+            << b << "1"
+            << "CARLA"
+            << "SUP" << credito << true << false << "";
         backendRow(b, "SUP is blocked by his own block")
-            << b << "1" << "BETO" << "SUP" << vendedor << true << true
+            << b << "1"
+            << "BETO"
+            << "SUP" << vendedor << true << true
             << bloqueio("BETO", "Bloqueia troca de vendedor", vendedor);
         backendRow(b, "level sup in lower case is no supervisor")
-            << b << "1" << "CARLA" << "sup" << editar << true << false
-            << semPermissao("CARLA", "Editar cliente", editar);
+            << b << "1"
+            << "CARLA"
+            << "sup" << editar << true << false << semPermissao("CARLA", "Editar cliente", editar);
         backendRow(b, "name missing from the catalogue")
-            << b << "1" << "ANA" << "USU" << "AcessoCadEnderecos" << true << false
+            << b << "1"
+            << "ANA"
+            << "USU"
+            << "AcessoCadEnderecos" << true << false
             << semPermissao("ANA", "", "AcessoCadEnderecos");
-        backendRow(b, "user with a quote")
-            << b << "1" << "O'NEI" << "USU" << "IncClifor" << true << true << "";
+        backendRow(b, "user with a quote") << b << "1"
+                                           << "O'NEI"
+                                           << "USU"
+                                           << "IncClifor" << true << true << "";
         backendRow(b, "company text is bound, not pasted")
-            << b << "2 or 1=1" << "ANA" << "USU" << editar << false << false << "<error>";
+            << b << "2 or 1=1"
+            << "ANA"
+            << "USU" << editar << false << false << "<error>";
     });
 }
 

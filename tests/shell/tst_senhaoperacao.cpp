@@ -136,8 +136,8 @@ void TestSenhaOperacao::answers_data()
     const QString wrongPassword = QStringLiteral("Senha invalida");
     testing::forEachBackend([&](const QString &b) {
         using testing::backendRow;
-        backendRow(b, "code not in Acesso") << b << 77 << none << true << 0 << false << none
-                                            << "OLD";
+        backendRow(b, "code not in Acesso")
+            << b << 77 << none << true << 0 << false << none << "OLD";
         backendRow(b, "blank password") << b << 14 << none << true << 0 << false << none << "OLD";
         backendRow(b, "password without its blanks, other case")
             << b << 9 << QStringList{"segredo"} << true << 1 << false << none << "OLD";
@@ -203,9 +203,10 @@ void TestSenhaOperacao::answers()
     if (user == "OLD")
         QVERIFY(!tdb.database()->tableExists(logTable()) || logged.isEmpty());
     else
-        QCOMPARE(logged, QStringList({"CLIFOR|" +
-                                      QString(codigo == 51 ? "Gravar filial" : "Limite de credito") +
-                                      "|Cliente 10|A|" + user}));
+        QCOMPARE(
+            logged,
+            QStringList({"CLIFOR|" + QString(codigo == 51 ? "Gravar filial" : "Limite de credito") +
+                         "|Cliente 10|A|" + user}));
 }
 
 void TestSenhaOperacao::monthTableOnFirstIdentification()
