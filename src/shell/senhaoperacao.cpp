@@ -31,13 +31,12 @@ struct LogContextReset
     }
 };
 
-// Opens the query on the row of a key; false when the store failed (reported in result).
-bool openRow(store::Query &query, const QString &sql, const QVariant &key, store::Result &result)
+// Opens the query on the row whose Codigo is the key, bound.
+store::Result openRow(store::Query &query, const QString &sql, const QVariant &key)
 {
     query.setSql(sql);
     query.setParam(QStringLiteral("Codigo"), key);
-    result = query.open();
-    return result.ok();
+    return query.open();
 }
 
 bool samePassword(const QString &stored, const QString &typed)
@@ -49,12 +48,10 @@ bool samePassword(const QString &stored, const QString &typed)
 bool identifyUser(const TFormSenha &dialog, const QString &descricaoAcesso)
 {
     store::Query user(alias());
-    store::Result read;
-    if (!openRow(user,
-                 QStringLiteral("SELECT Codigo, Senha, Nivel FROM Usuarios WHERE Codigo = "
-                                ":Codigo"),
-                 dialog.edUsuario->text(), read))
-        return prompt::succeeded(read);
+    const QString sql = QStringLiteral("SELECT Codigo, Senha, Nivel FROM Usuarios WHERE Codigo = "
+                                       ":Codigo");
+    if (const store::Result r = openRow(user, sql, dialog.edUsuario->text()); !r)
+        return prompt::succeeded(r);
     if (user.isEmpty()) {
         prompt::information(QStringLiteral("Usuário não cadastrado!"));
         return false;
@@ -76,13 +73,12 @@ bool identifyUser(const TFormSenha &dialog, const QString &descricaoAcesso)
 
 bool askPassword(int codigo)
 {
+    // Read afresh at each prompt: passwords changed at other workstations count at once.
     store::Query acesso(alias());
-    store::Result read;
-    if (!openRow(acesso,
-                 QStringLiteral("SELECT Conteudo, Descricao, Inf_Usuario FROM Acesso "
-                                "WHERE Codigo = :Codigo"),
-                 codigo, read))
-        return prompt::succeeded(read);
+    const QString sql = QStringLiteral("SELECT Conteudo, Descricao, Inf_Usuario FROM Acesso "
+                                       "WHERE Codigo = :Codigo");
+    if (const store::Result r = openRow(acesso, sql, codigo); !r)
+        return prompt::succeeded(r);
     const QString senha = acesso.field(QStringLiteral("Conteudo")).asString();
     if (acesso.isEmpty() || senha.trimmed().isEmpty())
         return true; // the operation is not guarded
