@@ -406,6 +406,8 @@ Outcome cadastroClientes(CliContext &context)
         return failed(opened.message());
     if (const store::Result printed = report.print(request); !printed)
         return failed(printed.message());
+    if (const store::Result recorded = partners::ClientRegisterReport::recordPrinted(); !recorded)
+        return failed(recorded.message());
     return {};
 }
 

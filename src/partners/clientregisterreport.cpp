@@ -2,6 +2,7 @@
 
 #include "partners/clientlisting.h"
 #include "printing/impres.h"
+#include "shell/logsistema.h"
 #include "shell/session.h"
 #include "store/displayformat.h"
 
@@ -30,6 +31,16 @@ struct Entry
 };
 
 } // namespace
+
+QString registerScreenName()
+{
+    return QStringLiteral("FoRelCadCliFor");
+}
+
+QString registerScreenCaption()
+{
+    return QStringLiteral("Relatorio do Cadastro - Completo");
+}
 
 QString registerFirstNameProposed()
 {
@@ -133,6 +144,14 @@ store::Result ClientRegisterReport::print(const ClientRegisterRequest &request)
     if (!imp.ImpFechaPagina() || !imp.ImpFinaliza())
         return shown;
     return {};
+}
+
+store::Result ClientRegisterReport::recordPrinted()
+{
+    const shell::Session &s = shell::session();
+    return shell::gravaLogSistema(QDateTime::currentDateTime(), s.FilialAtual, registerScreenName(),
+                                  QStringLiteral("R"), s.UsuarioAtual, QString(),
+                                  registerScreenCaption());
 }
 
 bool ClientRegisterReport::pageHeader()

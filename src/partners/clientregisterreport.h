@@ -11,6 +11,10 @@ namespace partners {
 // The orders of the register report, as the screen lists them.
 enum class RegisterOrder { Alfabetica = 0, Codigo = 1 };
 
+// The register screen's component name and caption, which its audit entry names too.
+QString registerScreenName();    // "FoRelCadCliFor"
+QString registerScreenCaption(); // "Relatorio do Cadastro - Completo"
+
 // The name range the register screen proposes: no bound at all.
 QString registerFirstNameProposed(); // "AAAAAAAAAAAAAAAAAAAAAA"
 QString registerLastNameProposed();  // "ZZZZZZZZZZZZZZZZZZZZZZZZZ"
@@ -47,6 +51,11 @@ public:
     // already chosen. Nothing is emitted when the read fails or the chosen page cannot hold
     // a client. A failure with an empty message was already shown by the engine.
     store::Result print(const ClientRegisterRequest &request);
+
+    // The audit entry of a printed register, from the screen or the companion: action "R"
+    // under the screen's name and caption, for the current company and user. Written once the
+    // report went out, never for one that failed.
+    static store::Result recordPrinted();
 
     // The page must hold its header (11 lines) and the five lines of one client.
     static constexpr int MinimumLines = 16;

@@ -20,8 +20,7 @@ namespace partners {
 using ui::named;
 
 TFoRelCadCliFor::TFoRelCadCliFor(QWidget *parent)
-    : ui::Screen(QStringLiteral("FoRelCadCliFor"),
-                 QStringLiteral("Relatorio do Cadastro - Completo"), parent)
+    : ui::Screen(registerScreenName(), registerScreenCaption(), parent)
 {
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
     ComboBox1->addItems({QStringLiteral("Alfabetica"), QStringLiteral("Codigo")});
@@ -129,6 +128,8 @@ void TFoRelCadCliFor::btnOKClick()
         showReportFailure(printed);
         return;
     }
+    // The report went out: a failed entry is shown, and the screen closes all the same.
+    prompt::succeeded(ClientRegisterReport::recordPrinted());
     close();
 }
 

@@ -1,7 +1,9 @@
 #include "common/clientfixture.h"
+#include "common/queryrows.h"
 #include "common/sampletables.h"
 #include "common/testfiles.h"
 #include "common/testdatabase.h"
+#include "shell/logsistema.h"
 #include "store/database.h"
 #include "store/query.h"
 
@@ -366,6 +368,19 @@ void tst_Cli::clientListings()
     const QByteArray want = testing::fileBytes(QStringLiteral(EXPECTED_DIR "/") + expected);
     QVERIFY(!want.isEmpty());
     QCOMPARE(bytes, want);
+    // The register is audited as from its screen, without a user; the listing by city is not.
+    const QString log = shell::tabelaLogSistema(QDate::currentDate());
+    const QStringList entries =
+        arguments.first() == QStringLiteral("cadastro-clientes")
+            ? QStringList{"1|FoRelCadCliFor|R|Nenhum||Relatorio do Cadastro - Completo"}
+            : QStringList{};
+    QCOMPARE(tdb.database()->tableExists(log), !entries.isEmpty());
+    if (!entries.isEmpty()) {
+        QCOMPARE(testing::queryRows(QStringLiteral("SELECT Filial, Janela, Acao, Usuario, Tabela, "
+                                                   "Log FROM \"%1\"")
+                                        .arg(log)),
+                 entries);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

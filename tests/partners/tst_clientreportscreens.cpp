@@ -1,11 +1,13 @@
 #include "common/clientfixture.h"
 #include "common/noprompts.h"
+#include "common/queryrows.h"
 #include "common/testdatabase.h"
 #include "common/testfiles.h"
 #include "partners/relcadclifor.h"
 #include "partners/relclientesporcidade.h"
 #include "printing/impres.h"
 #include "printing/tipoimpr.h"
+#include "shell/logsistema.h"
 #include "shell/session.h"
 #include "store/database.h"
 #include "store/prompt.h"
@@ -102,6 +104,7 @@ void tst_ClientReportScreens::init()
     s.SistemaAtual = shell::sistemaExtintor();
     s.NomeEmpresa = QStringLiteral("EXTINTORES TESTE");
     s.FatModNf = 0;
+    s.UsuarioAtual.clear();
     freshEngine();
 }
 
@@ -179,16 +182,24 @@ void tst_ClientReportScreens::registerChecks()
 
 void tst_ClientReportScreens::registerPrints_data()
 {
-    testing::addBackendRows();
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("writable");
+    testing::forEachBackend([](const QString &backend) {
+        testing::backendRow(backend, "to a file") << backend << true;
+        testing::backendRow(backend, "to a folder that does not exist") << backend << false;
+    });
 }
 
 void tst_ClientReportScreens::registerPrints()
 {
     QFETCH(QString, backend);
+    QFETCH(bool, writable);
     TEST_DATABASE(tdb, backend);
     QVERIFY(testing::addListedClients());
+    shell::session().UsuarioAtual = QStringLiteral("ANA");
     QTemporaryDir dir;
-    const QString out = printerListWithFile(dir.path());
+    const QString out =
+        printerListWithFile(writable ? dir.path() : dir.filePath(QStringLiteral("falta")));
     QVERIFY(!out.isEmpty());
     prompt::ScriptedService prompts;
     prompts.setDefaultAnswer(prompt::Yes);
@@ -199,12 +210,27 @@ void tst_ClientReportScreens::registerPrints()
     screen->show();
     screen->ComboBox1->setCurrentIndex(0);
     screen->btnOK->click();
-    QCOMPARE(prompts.texts(), QStringList{"Confirma Emissao"});
     // No mode chosen yet in the run: text printing with 66 lines, not empty pages.
     QCOMPARE(proposal, QStringLiteral("Texto 066"));
+    const QString log = shell::tabelaLogSistema(QDate::currentDate());
+    if (!writable) {
+        // The report did not go out: the screen stays, and nothing is audited.
+        QCOMPARE(prompts.texts().size(), 2);
+        QVERIFY2(prompts.texts().last().startsWith(
+                     QStringLiteral("Não foi possível abrir a saída de impressão")),
+                 qPrintable(prompts.texts().last()));
+        QVERIFY(screen->isVisible());
+        QVERIFY(!tdb.database()->tableExists(log));
+        return;
+    }
+    QCOMPARE(prompts.texts(), QStringList{"Confirma Emissao"});
     QCOMPARE(testing::fileBytes(out),
              testing::fileBytes(QStringLiteral(EXPECTED_DIR "/cadastro_alfabetica.txt")));
     QTRY_VERIFY(!partners::FoRelCadCliFor);
+    QCOMPARE(testing::queryRows(
+                 QStringLiteral("SELECT Filial, Janela, Acao, Usuario, Tabela, Log FROM \"%1\"")
+                     .arg(log)),
+             QStringList{"1|FoRelCadCliFor|R|ANA||Relatorio do Cadastro - Completo"});
 }
 
 void tst_ClientReportScreens::cityChooser()
