@@ -110,6 +110,7 @@ private:
     bool isSelected(const QString &value);
     QString resultValue(int row) const;
     void initialSelection();
+    void emptySelection();
 
     store::Query m_qrLista;
     store::MemTable m_tbSelecionados;
