@@ -111,7 +111,9 @@ QList<int> matchColumns(const QList<GridColumn> &columns, const QList<GridColumn
 
 QList<GridColumn> DatasetGrid::columnLayout() const
 {
-    QList<GridColumn> layout = m_layout;
+    QList<GridColumn> layout = headerLayout();
+    if (layout.isEmpty())
+        layout = m_layout;
     const QList<int> logical = matchColumns(effectiveColumns(), layout);
     for (int i = 0; i < layout.size(); ++i) {
         if (layout.at(i).title.isEmpty() && m_columns && logical.at(i) >= 0)
@@ -166,34 +168,37 @@ void DatasetGrid::applyLayoutToHeader()
     m_applying = false;
 }
 
-// Keeps the user's arrangement as the header shows it, for the next reread and for saving.
-void DatasetGrid::rememberLayout()
+// The arrangement as the header shows it; empty while the header has other columns.
+QList<GridColumn> DatasetGrid::headerLayout() const
 {
-    if (m_applying || !m_columns)
-        return;
     const QList<GridColumn> columns = effectiveColumns();
-    const QList<int> widths = [&] {
-        QList<int> known(columns.size(), 0);
-        const QList<int> logical = matchColumns(columns, m_layout);
-        for (int i = 0; i < logical.size(); ++i) {
-            if (logical.at(i) >= 0)
-                known[logical.at(i)] = m_layout.at(i).width;
-        }
-        return known;
-    }();
-    QHeaderView *header = horizontalHeader();
+    const QHeaderView *header = horizontalHeader();
+    if (!m_columns || header->count() != columns.size())
+        return {};
+    QList<int> widths(columns.size(), 0); // a hidden column keeps the width it had when shown
+    const QList<int> known = matchColumns(columns, m_layout);
+    for (int i = 0; i < known.size(); ++i) {
+        if (known.at(i) >= 0)
+            widths[known.at(i)] = m_layout.at(i).width;
+    }
     QList<GridColumn> layout;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
-        if (column < 0 || column >= columns.size())
-            continue;
         GridColumn entry = columns.at(column);
-        entry.visible = !header->isSectionHidden(column);
-        // A hidden column keeps the width it had when shown.
-        entry.width = entry.visible ? header->sectionSize(column) : widths.value(column);
+        // While a column is being hidden its size is 0 before it counts as hidden.
+        entry.visible = !header->isSectionHidden(column) && header->sectionSize(column) > 0;
+        entry.width = entry.visible ? header->sectionSize(column) : widths.at(column);
         layout.append(entry);
     }
-    if (layout.size() == columns.size())
+    return layout;
+}
+
+// Keeps the user's arrangement, for the next reread that makes the header start afresh.
+void DatasetGrid::rememberLayout()
+{
+    if (m_applying)
+        return;
+    if (const QList<GridColumn> layout = headerLayout(); !layout.isEmpty())
         m_layout = layout;
 }
 

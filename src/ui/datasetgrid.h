@@ -62,6 +62,7 @@ private:
     void showCurrentRow();
     QList<GridColumn> effectiveColumns() const;
     void applyLayoutToHeader();
+    QList<GridColumn> headerLayout() const;
     void rememberLayout();
     void showTitlesMenu(const QPoint &position);
 
