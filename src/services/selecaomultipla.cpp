@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -249,15 +250,19 @@ TFoSelecaoMultipla::TFoSelecaoMultipla(QWidget *parent) : QDialog(parent)
     ActSeleciona->setShortcutContext(Qt::WindowShortcut);
     addAction(ActSeleciona);
 
-    auto *filterRow = new QHBoxLayout(PanelFiltro);
+    // Each label over its control, as the filter bar always was.
+    auto *filterRow = new QGridLayout(PanelFiltro);
     filterRow->setContentsMargins(0, 0, 0, 0);
-    filterRow->addWidget(new QLabel(QStringLiteral("Pesquisar Em"), PanelFiltro));
-    filterRow->addWidget(CbxCampoPesquisa, 2);
-    filterRow->addWidget(new QLabel(QStringLiteral("Lógico"), PanelFiltro));
-    filterRow->addWidget(CbxFtLogico, 1);
-    filterRow->addWidget(new QLabel(QStringLiteral("Valor"), PanelFiltro));
-    filterRow->addWidget(EditLocaliza, 3);
-    filterRow->addWidget(BtnLocaliza);
+    filterRow->addWidget(new QLabel(QStringLiteral("Pesquisar Em"), PanelFiltro), 0, 0);
+    filterRow->addWidget(CbxCampoPesquisa, 1, 0);
+    filterRow->addWidget(new QLabel(QStringLiteral("Lógico"), PanelFiltro), 0, 1);
+    filterRow->addWidget(CbxFtLogico, 1, 1);
+    filterRow->addWidget(new QLabel(QStringLiteral("Valor"), PanelFiltro), 0, 2);
+    filterRow->addWidget(EditLocaliza, 1, 2);
+    filterRow->addWidget(BtnLocaliza, 1, 3);
+    filterRow->setColumnStretch(2, 1);
+    CbxCampoPesquisa->setMinimumWidth(130);
+    CbxFtLogico->setMinimumWidth(100);
     auto *filterBox = new QVBoxLayout(GroupBoxFiltro);
     filterBox->addWidget(PanelFiltro);
     filterBox->addWidget(DbgLista, 1);
@@ -278,7 +283,7 @@ TFoSelecaoMultipla::TFoSelecaoMultipla(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addWidget(Label4);
-    setFixedSize(1000, 520);
+    setFixedSize(1060, 520);
     GrSelecionados->setFixedWidth(370);
 
     // Keyboard preview: the dialog sees every key before its controls.
@@ -344,7 +349,8 @@ void TFoSelecaoMultipla::prepare(const QString &database, const QString &select,
 
 void TFoSelecaoMultipla::applyKinds()
 {
-    QList<ui::GridColumn> columns{{codigo, codigo, 43}, {descricao, descricao, 443}};
+    // The code column is as wide as seven digits need in the screen's font.
+    QList<ui::GridColumn> columns{{codigo, codigo, 70}, {descricao, descricao, 443}};
     for (const SourceKind &kind : sourceKinds()) {
         if (!isKind(kind, m_select))
             continue;
