@@ -138,11 +138,9 @@ bool isKind(const SourceKind &kind, const QString &select)
 QString replacedSelect(const QString &select)
 {
     QString replaced = select;
-    for (const char *name : {"ESTPROMA", "CLIFOR", "MANUTEQUIP"}) {
-        for (const SourceKind &kind : sourceKinds()) {
-            if (QLatin1String(kind.name) == QLatin1String(name) && isKind(kind, select))
-                replaced = kind.select;
-        }
+    for (const SourceKind &kind : sourceKinds()) {
+        if (!kind.select.isEmpty() && isKind(kind, select))
+            replaced = kind.select;
     }
     return replaced;
 }
@@ -328,11 +326,6 @@ void TFoSelecaoMultipla::prepare(const QString &database, const QString &select,
 {
     m_database = databaseOf(database);
     m_select = replacedSelect(select);
-    m_qrLista.setDatabaseName(m_database);
-    m_qrLista.clearSql();
-    m_qrLista.addSql(m_select);
-    m_qrLista.addSql(condition);
-    m_qrLista.addSql(ordering);
     applyKinds();
     CbxCampoPesquisa->setCurrentText(descricao);
     m_condition = condition;
