@@ -131,13 +131,13 @@ void TestGridLayout::applyingALayout()
     QVERIFY(grid.isColumnHidden(0));
     // The program's titles stay; a hidden column keeps its width for when it is shown again.
     const QList<GridColumn> layout = grid.columnLayout();
-    QCOMPARE(fields(layout), QStringList({"descricao", "Cod_Marca(oculta)"}));
+    QCOMPARE(fields(layout), QStringList({"Descricao", "Cod_Marca(oculta)"}));
     QCOMPARE(layout.at(0).title, QStringLiteral("Descrição"));
     QCOMPARE(layout.at(1).width, 80);
     // Other fields: refused, nothing changes.
     QVERIFY(!grid.applyColumnLayout({{QStringLiteral("Descricao"), {}, 10},
                                      {QStringLiteral("Outro"), {}, 10}}));
-    QCOMPARE(fields(grid.columnLayout()), QStringList({"descricao", "Cod_Marca(oculta)"}));
+    QCOMPARE(fields(grid.columnLayout()), QStringList({"Descricao", "Cod_Marca(oculta)"}));
 }
 
 void TestGridLayout::arrangementSurvivesARereadAndTheDefaultReturns()
