@@ -11,6 +11,26 @@
 
 namespace ui {
 
+bool confirmCloseWhileEditing(const EditGuard &guard)
+{
+    if (!guard.unsaved || !guard.unsaved())
+        return true;
+    const prompt::Button answer = prompt::ask({prompt::Kind::Confirmation,
+                                               {},
+                                               QStringLiteral("Deseja gravar as alterações?"),
+                                               prompt::Yes | prompt::No | prompt::Cancel});
+    switch (answer) {
+    case prompt::Yes:
+        return guard.save && guard.save();
+    case prompt::No:
+        if (guard.discard)
+            guard.discard();
+        return true;
+    default:
+        return false;
+    }
+}
+
 Screen::Screen(const QString &componentName, const QString &caption, QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
@@ -58,7 +78,7 @@ void Screen::showEvent(QShowEvent *event)
 
 void Screen::closeEvent(QCloseEvent *event)
 {
-    if (!FormCloseQuery()) {
+    if (!confirmCloseWhileEditing(m_editGuard) || !FormCloseQuery()) {
         event->ignore();
         return;
     }
