@@ -93,8 +93,7 @@ public:
                                                   "layout original do relatório e em seguida "
                                                   "imprimir..."));
         connect(BotaoConfirmar, &QPushButton::clicked, this, [this] {
-            if (const store::Result written =
-                    ui::writeColumnLayout(m_path, Grid->columnLayout());
+            if (const store::Result written = ui::writeColumnLayout(m_path, Grid->columnLayout());
                 !written)
                 showFailure(written.message());
             accept();
@@ -144,8 +143,8 @@ public:
         m_bar->setRange(0, std::max(rows, 1));
         m_bar->setValue(0);
         auto *layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(QStringLiteral("Gerando ") + title + QStringLiteral("..."),
-                                     this));
+        layout->addWidget(
+            new QLabel(QStringLiteral("Gerando ") + title + QStringLiteral("..."), this));
         layout->addWidget(m_bar);
         resize(360, 90);
     }
@@ -240,9 +239,8 @@ void GerarRelatorioPadronizado(const QString &title, ui::DatasetGrid *grid, cons
     progress.show();
     imp.ImpPagina = 0;
     imp.ImpLinhasPag = imp.ImpLinhasEscolhidas;
-    imp.ImpColunas = imp.ImpModo == QLatin1Char('G') && imp.ImpOrientacao == QLatin1Char('P')
-                         ? 160
-                         : 100;
+    imp.ImpColunas =
+        imp.ImpModo == QLatin1Char('G') && imp.ImpOrientacao == QLatin1Char('P') ? 160 : 100;
     imp.ImpLinha = 99;
     // The engine shows why its output failed; once opened, the output is closed whatever
     // happens, so a port or file is never left held.

@@ -48,9 +48,9 @@ QString fullMessage()
 // What a known source table changes in the list: its select, extra columns and search fields.
 struct SourceKind
 {
-    const char *name;     // found in the select in upper case
-    const char *absent;   // ... when this is not found there
-    QString select;       // replaces the caller's; empty: kept
+    const char *name;   // found in the select in upper case
+    const char *absent; // ... when this is not found there
+    QString select;     // replaces the caller's; empty: kept
     QList<ui::GridColumn> columns;
     QList<ui::GridColumn> widths; // new widths of the standard columns
     QStringList searchFields;
@@ -76,14 +76,25 @@ QStringList fieldNames(const QList<ui::GridColumn> &columns)
 const QList<SourceKind> &sourceKinds()
 {
     static const QList<SourceKind> kinds = [] {
-        const QList<ui::GridColumn> estproma =
-            titledByName({{"Unid_Pad", 30}, {"Marca", 100}, {"Referencia", 100},
-                          {"RefFornec", 100}, {"NOME2", 100}, {"LOCALIZA", 100},
-                          {"OBSERV1", 200}});
-        const QList<ui::GridColumn> clifor = titledByName(
-            {{"FANTASIA", 100}, {"CIDADE", 125}, {"BAIRRO", 125}, {"ENDERECO", 175},
-             {"NUMERO", 50}, {"COMPLEMENTO", 120}, {"CGC", 100}, {"TELEFONE1", 100},
-             {"TELEFONE2", 100}, {"E_Mail", 100}, {"Observacao", 100}, {"Observa2", 100}});
+        const QList<ui::GridColumn> estproma = titledByName({{"Unid_Pad", 30},
+                                                             {"Marca", 100},
+                                                             {"Referencia", 100},
+                                                             {"RefFornec", 100},
+                                                             {"NOME2", 100},
+                                                             {"LOCALIZA", 100},
+                                                             {"OBSERV1", 200}});
+        const QList<ui::GridColumn> clifor = titledByName({{"FANTASIA", 100},
+                                                           {"CIDADE", 125},
+                                                           {"BAIRRO", 125},
+                                                           {"ENDERECO", 175},
+                                                           {"NUMERO", 50},
+                                                           {"COMPLEMENTO", 120},
+                                                           {"CGC", 100},
+                                                           {"TELEFONE1", 100},
+                                                           {"TELEFONE2", 100},
+                                                           {"E_Mail", 100},
+                                                           {"Observacao", 100},
+                                                           {"Observa2", 100}});
         QList<ui::GridColumn> stamps;
         QStringList stampFields;
         for (int line = 1; line <= 6; ++line) {
@@ -92,29 +103,42 @@ const QList<SourceKind> &sourceKinds()
             stampFields.append(stamps.last().field);
         }
         return QList<SourceKind>{
-            {"ESTPROMA", "ESTPROMANCM",
+            {"ESTPROMA",
+             "ESTPROMANCM",
              QStringLiteral("SELECT Cod_Reduz as Codigo, Nome1 as Descricao,Unid_Pad, Marca, "
                             "Referencia, Filial, Situacao, RefFornec, NOME2, LOCALIZA, OBSERV1  "
                             "FROM \"ESTPROMA.DB\" Estproma "),
-             estproma, {}, fieldNames(estproma)},
+             estproma,
+             {},
+             fieldNames(estproma)},
             {"ESTPROMANCM", nullptr, {}, {}, {{codigo, {}, 100}, {descricao, {}, 390}}, {}},
             {"CARIMBO", nullptr, {}, stamps, {{descricao, {}, 100}}, stampFields},
-            {"CONTASREFERENCIAL", nullptr, {},
+            {"CONTASREFERENCIAL",
+             nullptr,
+             {},
              {{QStringLiteral("DtInicioValidade"), QStringLiteral("Inicio Validade"), 70},
               {QStringLiteral("DtFimValidade"), QStringLiteral("Fim Validade"), 70},
               {QStringLiteral("Tipo"), QStringLiteral("Tipo"), 20}},
-             {}, {}},
-            {"TABISENCAOOUTRASICMSRS", nullptr, {},
+             {},
+             {}},
+            {"TABISENCAOOUTRASICMSRS",
+             nullptr,
+             {},
              {{QStringLiteral("Tipo"), QStringLiteral("Tipo"), 35},
               {QStringLiteral("ValidadeInicial"), QStringLiteral("Inicio Validade"), 70},
               {QStringLiteral("ValidadeFinal"), QStringLiteral("Fim Validade"), 70}},
-             {}, {}},
-            {"CLIFOR", nullptr,
+             {},
+             {}},
+            {"CLIFOR",
+             nullptr,
              QStringLiteral(" SELECT Cod_Clifor as Codigo, Nome as Descricao, FANTASIA, CIDADE, "
                             "BAIRRO, ENDERECO, NUMERO, COMPLEMENTO, CGC, TELEFONE1, TELEFONE2, "
                             "E_Mail, Observacao, Observa2  FROM \"Clifor.DB\" Clifor"),
-             clifor, {}, fieldNames(clifor)},
-            {"MANUTEQUIP", nullptr,
+             clifor,
+             {},
+             fieldNames(clifor)},
+            {"MANUTEQUIP",
+             nullptr,
              QStringLiteral(" SELECT Codigo as Codigo, Descricao as Descricao, Modelo, "
                             "Referencia, Cod_Reduz FROM \"ManutEquip.DB\" ManutEquip"),
              {{QStringLiteral("Cod_Reduz"), QStringLiteral("Produto"), 60},
@@ -173,8 +197,7 @@ QString conditionWith(const QString &condition, const QString &comparison)
     if (trimmed.isEmpty())
         return QStringLiteral(" Where ") + comparison;
     if (trimmed.startsWith(QLatin1String("where "), Qt::CaseInsensitive))
-        return QStringLiteral(" Where (") + trimmed.mid(6) + QStringLiteral(") and ") +
-               comparison;
+        return QStringLiteral(" Where (") + trimmed.mid(6) + QStringLiteral(") and ") + comparison;
     return condition + QStringLiteral(" and ") + comparison;
 }
 
@@ -219,18 +242,18 @@ TFoSelecaoMultipla::TFoSelecaoMultipla(QWidget *parent) : QDialog(parent)
     PCentral->setFrameShape(QFrame::StyledPanel);
     Btn_sel = barButton("Btn_sel", QStyle::SP_DialogApplyButton, QStringLiteral("Confirmar"),
                         QStringLiteral("F3 - Confirma Seleção"), PCentral);
-    Btn_cancela = barButton("Btn_cancela", QStyle::SP_DialogCancelButton,
-                            QStringLiteral("Cancelar"), QStringLiteral("Cancela Seleção"), PCentral);
+    Btn_cancela =
+        barButton("Btn_cancela", QStyle::SP_DialogCancelButton, QStringLiteral("Cancelar"),
+                  QStringLiteral("Cancela Seleção"), PCentral);
     BtnSel = barButton("BtnSel", QStyle::SP_ArrowRight, QStringLiteral("Adicionar"),
                        QStringLiteral("Adiciona Item P/ Filtro"), PCentral);
-    Btn_SelectFiltro = barButton("Btn_SelectFiltro", QStyle::SP_MediaSeekForward,
-                                 QStringLiteral("Todos"),
-                                 QStringLiteral("Inserir Todos os Itens do Filtro"), PCentral);
+    Btn_SelectFiltro =
+        barButton("Btn_SelectFiltro", QStyle::SP_MediaSeekForward, QStringLiteral("Todos"),
+                  QStringLiteral("Inserir Todos os Itens do Filtro"), PCentral);
     BtnDel = barButton("BtnDel", QStyle::SP_ArrowLeft, QStringLiteral("Remover"),
                        QStringLiteral("Remove Item do Filtro"), PCentral);
-    SpeedButton2 = barButton("SpeedButton2", QStyle::SP_DialogResetButton,
-                             QStringLiteral("Limpar"), QStringLiteral("Limpa Itens Selecionados"),
-                             PCentral);
+    SpeedButton2 = barButton("SpeedButton2", QStyle::SP_DialogResetButton, QStringLiteral("Limpar"),
+                             QStringLiteral("Limpa Itens Selecionados"), PCentral);
 
     GrSelecionados = ui::named(new QGroupBox(QStringLiteral("Seleção"), this), "GrSelecionados");
     DBGrid2 = ui::named(new ui::DatasetGrid(GrSelecionados), "DBGrid2");
@@ -266,8 +289,8 @@ TFoSelecaoMultipla::TFoSelecaoMultipla(QWidget *parent) : QDialog(parent)
     filterBox->addWidget(DbgLista, 1);
 
     auto *bar = new QVBoxLayout(PCentral);
-    for (QPushButton *button : {Btn_sel, Btn_cancela, BtnSel, Btn_SelectFiltro, BtnDel,
-                                SpeedButton2})
+    for (QPushButton *button :
+         {Btn_sel, Btn_cancela, BtnSel, Btn_SelectFiltro, BtnDel, SpeedButton2})
         bar->addWidget(button);
     bar->addStretch(1);
 
@@ -519,8 +542,7 @@ bool TFoSelecaoMultipla::addCurrentRow()
         // Longer values are cut to the selection's widths.
         if (!prompt::succeeded(m_tbSelecionados.append()) ||
             !prompt::succeeded(m_tbSelecionados.field(codigo).setValue(code.left(20))) ||
-            !prompt::succeeded(
-                m_tbSelecionados.field(descricao).setValue(description.left(40))) ||
+            !prompt::succeeded(m_tbSelecionados.field(descricao).setValue(description.left(40))) ||
             !prompt::succeeded(m_tbSelecionados.post())) {
             m_tbSelecionados.cancel();
             return true;
@@ -702,11 +724,10 @@ void TFoSelecaoMultipla::keyPressEvent(QKeyEvent *event)
         QDialog::keyPressEvent(event);
 }
 
-void AbreSelecaoMultipla(const QString &database, const QString &select,
-                         const QString &condition, const QString &ordering,
-                         const QString &codeColumn, const QString &descriptionColumn,
-                         const QString &resultColumn, const QString &quote, QLineEdit *target,
-                         int maximum)
+void AbreSelecaoMultipla(const QString &database, const QString &select, const QString &condition,
+                         const QString &ordering, const QString &codeColumn,
+                         const QString &descriptionColumn, const QString &resultColumn,
+                         const QString &quote, QLineEdit *target, int maximum)
 {
     auto *dialog = new TFoSelecaoMultipla;
     FoSelecaoMultipla = dialog;

@@ -30,11 +30,10 @@ namespace services {
 // condition (a "where" clause, often the company's) and ordering (an "order by" clause) may
 // be empty; codeColumn and descriptionColumn are the real columns behind Codigo and
 // Descricao. Cancelling leaves target untouched. Shown modally; returns when it closes.
-void AbreSelecaoMultipla(const QString &database, const QString &select,
-                         const QString &condition, const QString &ordering,
-                         const QString &codeColumn, const QString &descriptionColumn,
-                         const QString &resultColumn, const QString &quote, QLineEdit *target,
-                         int maximum);
+void AbreSelecaoMultipla(const QString &database, const QString &select, const QString &condition,
+                         const QString &ordering, const QString &codeColumn,
+                         const QString &descriptionColumn, const QString &resultColumn,
+                         const QString &quote, QLineEdit *target, int maximum);
 
 // The multi-selection lookup dialog. Created by AbreSelecaoMultipla for each call.
 class TFoSelecaoMultipla final : public QDialog

@@ -119,8 +119,7 @@ void FormPlacement::saveFormPlacement()
 
 bool FormPlacement::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Hide && m_active &&
-        !event->spontaneous())
+    if (watched == m_window && event->type() == QEvent::Hide && m_active && !event->spontaneous())
         saveFormPlacement();
     return QObject::eventFilter(watched, event);
 }

@@ -139,8 +139,7 @@ void TestRelatorioPadronizado::reportBytes()
     const printing::L_Impres &imp = printing::impres();
     QCOMPARE(imp.ImpCodCompressao, printing::codigoCompactado());
     QCOMPARE(imp.ImpColunas, 100);
-    const QByteArray want =
-        testing::fileBytes(QStringLiteral(EXPECTED_DIR "/relatorio_itens.txt"));
+    const QByteArray want = testing::fileBytes(QStringLiteral(EXPECTED_DIR "/relatorio_itens.txt"));
     QVERIFY(!want.isEmpty());
     QCOMPARE(testing::fileBytes(output()), want);
     QVERIFY(!holds(output()));
@@ -150,7 +149,7 @@ void TestRelatorioPadronizado::layoutDialog_data()
 {
     QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("storedBefore"); // a layout from an earlier report
+    QTest::addColumn<bool>("storedBefore");  // a layout from an earlier report
     QTest::addColumn<QStringList>("stored"); // the file afterwards; empty: none
     QTest::addColumn<QString>("titles");     // the report's title line
     const QStringList screen{"Codigo", "Nome", "Valor", "Data", "Grupo"};
@@ -186,8 +185,10 @@ void TestRelatorioPadronizado::layoutDialog()
     SAMPLE_DATABASE(tdb, backend);
     QVERIFY(openScreen());
     if (storedBefore) {
-        QList<GridColumn> earlier{{"Nome", "Nome", 60},   {"Codigo", "Código", 40},
-                                  {"Valor", "Valor", 72, false}, {"Data", "Data", 66},
+        QList<GridColumn> earlier{{"Nome", "Nome", 60},
+                                  {"Codigo", "Código", 40},
+                                  {"Valor", "Valor", 72, false},
+                                  {"Data", "Data", 66},
                                   {"Grupo", "Grupo", 30}};
         if (button == QLatin1String("stale"))
             earlier[4].field = QStringLiteral("Ativo");

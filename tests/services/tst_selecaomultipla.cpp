@@ -60,9 +60,9 @@ bool seed()
 {
     using testing::addRow;
     const QList<QPair<QString, QString>> municipalities{
-        {"3550308", "SÃO PAULO"},   {"4216602", "SÃO JOSÉ"},   {"4314902", "PORTO ALEGRE"},
-        {"3100104", "ABAETÉ"},      {"9990001", "AB'ADIA"},    {"9990002", "50% CIDADE"},
-        {"9990003", "500 CIDADE"},  {"9990004", "CIDADE_NOVA"}, {"9990005", "CIDADEXNOVA"}};
+        {"3550308", "SÃO PAULO"},  {"4216602", "SÃO JOSÉ"},    {"4314902", "PORTO ALEGRE"},
+        {"3100104", "ABAETÉ"},     {"9990001", "AB'ADIA"},     {"9990002", "50% CIDADE"},
+        {"9990003", "500 CIDADE"}, {"9990004", "CIDADE_NOVA"}, {"9990005", "CIDADEXNOVA"}};
     for (const auto &[code, name] : municipalities) {
         if (!addRow(QStringLiteral("MUNIC.DB"),
                     {{QStringLiteral("CoMunicipio"), code}, {QStringLiteral("NoMunicipio"), name}}))
@@ -156,8 +156,7 @@ private:
     // Opens the lookup on a source with the target's text and maximum, and runs act while it
     // is shown; answers the target's text afterwards.
     QString run(const QString &source, const QString &targetText, int maximum,
-                const std::function<void(TFoSelecaoMultipla &)> &act,
-                const QString &quote = {});
+                const std::function<void(TFoSelecaoMultipla &)> &act, const QString &quote = {});
 
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<prompt::ScriptedService> m_prompts;
@@ -211,7 +210,8 @@ void TestSelecaoMultipla::controls()
     QCOMPARE(dialog.Btn_sel->toolTip(), QStringLiteral("F3 - Confirma Seleção"));
     QCOMPARE(dialog.Btn_cancela->toolTip(), QStringLiteral("Cancela Seleção"));
     QCOMPARE(dialog.BtnSel->toolTip(), QStringLiteral("Adiciona Item P/ Filtro"));
-    QCOMPARE(dialog.Btn_SelectFiltro->toolTip(), QStringLiteral("Inserir Todos os Itens do Filtro"));
+    QCOMPARE(dialog.Btn_SelectFiltro->toolTip(),
+             QStringLiteral("Inserir Todos os Itens do Filtro"));
     QCOMPARE(dialog.BtnDel->toolTip(), QStringLiteral("Remove Item do Filtro"));
     QCOMPARE(dialog.SpeedButton2->toolTip(), QStringLiteral("Limpa Itens Selecionados"));
     QCOMPARE(dialog.ActSeleciona->shortcut(), QKeySequence(Qt::Key_F3));
@@ -239,39 +239,82 @@ void TestSelecaoMultipla::search_data()
         QStringList codes;
         bool message;
     } cases[] = {
-        {"description contains, accents folded", "munic", "Descricao", "Contendo", "são",
-         {"3550308", "4216602"}, false},
-        {"description begins with", "munic", "Descricao", "Iniciando", "AB",
-         {"3100104", "9990001"}, false},
-        {"code begins with", "munic", "Codigo", "Iniciando", "999",
-         {"9990001", "9990002", "9990003", "9990004", "9990005"}, false},
-        {"a quote in the value", "munic", "Descricao", "Contendo", "B'A", {"9990001"}, false},
-        {"a percent sign is itself", "munic", "Descricao", "Iniciando", "50%", {"9990002"},
+        {"description contains, accents folded",
+         "munic",
+         "Descricao",
+         "Contendo",
+         "são",
+         {"3550308", "4216602"},
          false},
+        {"description begins with",
+         "munic",
+         "Descricao",
+         "Iniciando",
+         "AB",
+         {"3100104", "9990001"},
+         false},
+        {"code begins with",
+         "munic",
+         "Codigo",
+         "Iniciando",
+         "999",
+         {"9990001", "9990002", "9990003", "9990004", "9990005"},
+         false},
+        {"a quote in the value", "munic", "Descricao", "Contendo", "B'A", {"9990001"}, false},
+        {"a percent sign is itself", "munic", "Descricao", "Iniciando", "50%", {"9990002"}, false},
         {"an underscore is itself", "munic", "Descricao", "Contendo", "E_N", {"9990004"}, false},
-        {"empty value lists all", "munic", "Descricao", "Iniciando", "",
+        {"empty value lists all",
+         "munic",
+         "Descricao",
+         "Iniciando",
+         "",
          {"3100104", "3550308", "4216602", "4314902", "9990001", "9990002", "9990003", "9990004",
           "9990005"},
          false},
-        {"integer code by equality, in the company only", "clifor", "Codigo", "Iniciando", "12",
-         {"12"}, false},
-        {"integer code with text: message, no query", "clifor", "Codigo", "Contendo", "1 OR 1=1",
-         {"12", "15", "20"}, true},
-        {"another integer field by equality", "clifor", "NUMERO", "Contendo", "100",
-         {"12", "20"}, false},
+        {"integer code by equality, in the company only",
+         "clifor",
+         "Codigo",
+         "Iniciando",
+         "12",
+         {"12"},
+         false},
+        {"integer code with text: message, no query",
+         "clifor",
+         "Codigo",
+         "Contendo",
+         "1 OR 1=1",
+         {"12", "15", "20"},
+         true},
+        {"another integer field by equality",
+         "clifor",
+         "NUMERO",
+         "Contendo",
+         "100",
+         {"12", "20"},
+         false},
         {"the company condition holds", "clifor", "Descricao", "Contendo", "ALFA", {"12"}, false},
-        {"typed SQL cannot leave the company", "clifor", "Descricao", "Contendo",
-         "' OR 1=1 OR NOME LIKE '", {}, false},
+        {"typed SQL cannot leave the company",
+         "clifor",
+         "Descricao",
+         "Contendo",
+         "' OR 1=1 OR NOME LIKE '",
+         {},
+         false},
         {"a small integer code by equality", "carimbo", "Codigo", "Contendo", "2", {"2"}, false},
-        {"the stamps' first line by its real column", "carimbo", "CAR_DESC1", "Contendo", "TRE",
-         {"3"}, false},
+        {"the stamps' first line by its real column",
+         "carimbo",
+         "CAR_DESC1",
+         "Contendo",
+         "TRE",
+         {"3"},
+         false},
         {"another stamp line", "carimbo", "CAR_DESC2", "Contendo", "DA 2", {"2"}, false},
     };
     for (const QString &backend : testing::testBackends()) {
         for (const auto &c : cases)
             testing::backendRow(backend, c.name)
-                << backend << c.source << c.field << c.mode << QString::fromUtf8(c.value)
-                << c.codes << c.message;
+                << backend << c.source << c.field << c.mode << QString::fromUtf8(c.value) << c.codes
+                << c.message;
     }
 }
 
@@ -298,7 +341,8 @@ void TestSelecaoMultipla::search()
     QCOMPARE(result, QStringLiteral("untouched")); // cancelled
     QCOMPARE(m_prompts->messages().size(), message ? 1 : 0);
     if (message)
-        QVERIFY2(m_prompts->texts().first().contains(value), qPrintable(m_prompts->texts().first()));
+        QVERIFY2(m_prompts->texts().first().contains(value),
+                 qPrintable(m_prompts->texts().first()));
 }
 
 void TestSelecaoMultipla::singleChoiceByDoubleClick()
@@ -326,8 +370,8 @@ void TestSelecaoMultipla::choices_data()
     QTest::addColumn<QString>("quote");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QStringList>("messages");
-    const QString full = QStringLiteral(
-        "O numero máximo de registros possiveis de selecionar já foi ultrapassado!");
+    const QString full =
+        QStringLiteral("O numero máximo de registros possiveis de selecionar já foi ultrapassado!");
     const struct
     {
         const char *name;
@@ -341,31 +385,55 @@ void TestSelecaoMultipla::choices_data()
         {"two added, written with a comma", "add two", "", 10, "", "3100104,3550308", {}},
         {"a row added twice is there once", "add same twice", "", 10, "", "3100104", {}},
         {"quoted values", "add two", "", 10, "'", "'3100104','3550308'", {}},
-        {"initial selection from the target", "confirm", "4314902,3550308", 10, "",
-         "4314902,3550308", {}},
-        {"initial selection, quotes removed, unknown code left out", "confirm",
-         "'4314902','9999999',", 10, "'", "'4314902'", {}},
-        {"initial selection beyond the maximum", "confirm", "4314902,3550308", 1, "", "4314902",
+        {"initial selection from the target",
+         "confirm",
+         "4314902,3550308",
+         10,
+         "",
+         "4314902,3550308",
+         {}},
+        {"initial selection, quotes removed, unknown code left out",
+         "confirm",
+         "'4314902','9999999',",
+         10,
+         "'",
+         "'4314902'",
+         {}},
+        {"initial selection beyond the maximum",
+         "confirm",
+         "4314902,3550308",
+         1,
+         "",
+         "4314902",
          {full}},
         {"the maximum refuses another row", "add two", "", 1, "", "3100104", {full}},
         {"nothing chosen writes empty", "confirm", "9999999", 10, "", "", {}},
         {"cleared writes empty", "clear", "4314902", 10, "", "", {}},
         {"cleared after a click still writes empty", "click clear", "", 10, "", "", {}},
-        {"a clicked row is taken when nothing is chosen", "click confirm", "", 10, "",
-         "3100104", {}},
+        {"a clicked row is taken when nothing is chosen",
+         "click confirm",
+         "",
+         10,
+         "",
+         "3100104",
+         {}},
         {"removed", "add two remove", "", 10, "", "3100104", {}},
         {"all of a search", "all", "", 10, "", "9990001,9990002,9990003,9990004,9990005", {}},
         {"all of a search up to the maximum", "all", "", 2, "", "9990001,9990002", {full}},
         {"several rows marked", "marked", "", 10, "", "3100104,4216602", {}},
-        {"all without marks or search", "all unsearched", "", 10, "", "",
+        {"all without marks or search",
+         "all unsearched",
+         "",
+         10,
+         "",
+         "",
          {QStringLiteral("Selecione um ou mais registros, ou faça alguma pesquisa para "
                          "selecionar os registros!")}},
     };
     for (const QString &backend : testing::testBackends()) {
         for (const auto &c : cases)
             testing::backendRow(backend, c.name)
-                << backend << c.action << c.before << c.maximum << c.quote << c.after
-                << c.messages;
+                << backend << c.action << c.before << c.maximum << c.quote << c.after << c.messages;
     }
 }
 
@@ -474,9 +542,9 @@ void TestSelecaoMultipla::orderByTitle()
         d.DbgListaTitleClick(1);
         QCOMPARE(d.orderingClause(), QStringLiteral("Order by Descricao"));
         QCOMPARE(listed(d).first(), QStringLiteral("9990002")); // "50% CIDADE"
-        QCOMPARE(d.DbgLista->model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole)
-                     .value<QColor>(),
-                 QColor(Qt::yellow));
+        QCOMPARE(
+            d.DbgLista->model()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(),
+            QColor(Qt::yellow));
         // The order stays for the next searches, until another title is clicked.
         ::search(d, QStringLiteral("Descricao"), QStringLiteral("Contendo"), QStringLiteral("SÃO"));
         QCOMPARE(listed(d), QStringList({"4216602", "3550308"}));
@@ -550,8 +618,9 @@ void TestSelecaoMultipla::makerFolder()
             return 1;
         });
         services::AbreSelecaoMultipla(
-            database, QStringLiteral(" SELECT Codigo as Codigo, Nome as Descricao FROM "
-                                     "\"Empresa.DB\" Empresa "),
+            database,
+            QStringLiteral(" SELECT Codigo as Codigo, Nome as Descricao FROM "
+                           "\"Empresa.DB\" Empresa "),
             QString(), QString(), QStringLiteral("Codigo"), QStringLiteral("Nome"),
             QStringLiteral("Codigo"), QString(), &target, 1);
         QCOMPARE(target.text(), QStringLiteral("2"));

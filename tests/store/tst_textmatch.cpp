@@ -38,8 +38,10 @@ void TestTextMatch::matches_data()
         {"underscore is a character", "a_b", false, {"7"}},
         {"backslash is a character", "c\\d", false, {"9"}},
         {"a quote is a character", "d'ag", true, {"10"}},
-        {"blank typed text begins every name", "", false, {"1", "2", "3", "4", "5", "6", "7", "8",
-                                                           "9", "10", "11"}},
+        {"blank typed text begins every name",
+         "",
+         false,
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},
     };
     for (const QString &backend : testing::testBackends()) {
         for (const auto &c : cases)
@@ -55,16 +57,17 @@ void TestTextMatch::matches()
     QFETCH(bool, contains);
     QFETCH(QStringList, codes);
     SAMPLE_DATABASE(tdb, backend);
-    const QList<QPair<int, QString>> more{{6, "Carga 50% PQS"}, {7, "A_B"}, {8, "AXB 500 PQS"},
-                                          {9, "C\\D"}, {10, "Caixa d'agua"}, {11, "CXD"}};
+    const QList<QPair<int, QString>> more{{6, "Carga 50% PQS"}, {7, "A_B"},
+                                          {8, "AXB 500 PQS"},   {9, "C\\D"},
+                                          {10, "Caixa d'agua"}, {11, "CXD"}};
     for (const auto &[code, name] : more) {
-        QVERIFY(testing::addRow(QStringLiteral("Itens.DB"),
-                                {{QStringLiteral("Codigo"), code}, {QStringLiteral("Nome"), name}}));
+        QVERIFY(testing::addRow(QStringLiteral("Itens.DB"), {{QStringLiteral("Codigo"), code},
+                                                             {QStringLiteral("Nome"), name}}));
     }
     Query query(QStringLiteral("NORVAK"));
     query.addSql(QStringLiteral("SELECT Codigo FROM Itens"));
-    query.addSql(QStringLiteral(" WHERE ") + textMatchCondition(QStringLiteral("Nome"),
-                                                               QStringLiteral(":P-NOME")));
+    query.addSql(QStringLiteral(" WHERE ") +
+                 textMatchCondition(QStringLiteral("Nome"), QStringLiteral(":P-NOME")));
     query.addSql(QStringLiteral(" ORDER BY Codigo"));
     query.setParam(QStringLiteral("P-NOME"),
                    textMatchPattern(typed, contains ? TextMatch::Contains : TextMatch::BeginsWith));

@@ -135,8 +135,8 @@ void TestGridLayout::applyingALayout()
     QCOMPARE(layout.at(0).title, QStringLiteral("Descrição"));
     QCOMPARE(layout.at(1).width, 80);
     // Other fields: refused, nothing changes.
-    QVERIFY(!grid.applyColumnLayout({{QStringLiteral("Descricao"), {}, 10},
-                                     {QStringLiteral("Outro"), {}, 10}}));
+    QVERIFY(!grid.applyColumnLayout(
+        {{QStringLiteral("Descricao"), {}, 10}, {QStringLiteral("Outro"), {}, 10}}));
     QCOMPARE(fields(grid.columnLayout()), QStringList({"Descricao", "Cod_Marca(oculta)"}));
 }
 
@@ -146,7 +146,7 @@ void TestGridLayout::arrangementSurvivesARereadAndTheDefaultReturns()
     ui::DatasetGrid grid(list.get());
     grid.setColumns(brandColumns());
     QHeaderView *header = grid.horizontalHeader();
-    header->moveSection(1, 0); // the user drags Descrição first...
+    header->moveSection(1, 0);   // the user drags Descrição first...
     grid.setColumnWidth(1, 321); // ...and widens it
     QVERIFY(list->refresh());
     list->close();
@@ -167,8 +167,7 @@ void TestGridLayout::loadingDiscards_data()
     QTest::addColumn<bool>("kept");
     const auto entry = [](const char *field, int width, bool visible) {
         return QByteArray(R"({"field": ")") + field + R"(", "title": "t", "width": )" +
-               QByteArray::number(width) + R"(, "visible": )" + (visible ? "true" : "false") +
-               "}";
+               QByteArray::number(width) + R"(, "visible": )" + (visible ? "true" : "false") + "}";
     };
     const auto file = [](const QList<QByteArray> &entries) {
         QByteArray joined;
@@ -178,8 +177,7 @@ void TestGridLayout::loadingDiscards_data()
     };
     QTest::newRow("the grid's fields, another order")
         << file({entry("Descricao", 90, true), entry("Cod_Marca", 40, true)}) << true;
-    QTest::newRow("stale: a column fewer")
-        << file({entry("Descricao", 90, true)}) << false;
+    QTest::newRow("stale: a column fewer") << file({entry("Descricao", 90, true)}) << false;
     QTest::newRow("stale: as many columns, other names")
         << file({entry("Descricao", 90, true), entry("Cod_Modelo", 40, true)}) << false;
     QTest::newRow("nothing shown")
@@ -187,8 +185,7 @@ void TestGridLayout::loadingDiscards_data()
     QTest::newRow("no columns") << QByteArray(R"({"columns": []})") << false;
     QTest::newRow("not JSON") << QByteArray("[Columns]\nCount=2\n") << false;
     QTest::newRow("a column without width")
-        << QByteArray(R"({"columns": [{"field": "Descricao"}, {"field": "Cod_Marca"}]})")
-        << false;
+        << QByteArray(R"({"columns": [{"field": "Descricao"}, {"field": "Cod_Marca"}]})") << false;
 }
 
 void TestGridLayout::loadingDiscards()
@@ -202,9 +199,8 @@ void TestGridLayout::loadingDiscards()
     writeText(path, file);
     ui::CarregaLayoutGrid(screen.grid);
     QCOMPARE(QFile::exists(path), kept);
-    QCOMPARE(fields(screen.grid->columnLayout()),
-             kept ? QStringList({"Descricao", "Cod_Marca"})
-                  : QStringList({"Cod_Marca", "Descricao"}));
+    QCOMPARE(fields(screen.grid->columnLayout()), kept ? QStringList({"Descricao", "Cod_Marca"})
+                                                       : QStringList({"Cod_Marca", "Descricao"}));
     if (kept)
         QCOMPARE(screen.grid->columnWidth(1), 90);
     else
@@ -274,8 +270,7 @@ void TestGridLayout::clamped_data()
     QTest::newRow("larger than the screen shrinks")
         << QRect(50, 50, 1600, 1000) << QList<QRect>{one} << QRect(0, 0, 1280, 800);
     QTest::newRow("a screen that does not start at zero")
-        << QRect(0, 0, 300, 200) << QList<QRect>{QRect(0, 40, 1280, 760)}
-        << QRect(0, 40, 300, 200);
+        << QRect(0, 0, 300, 200) << QList<QRect>{QRect(0, 40, 1280, 760)} << QRect(0, 40, 300, 200);
 }
 
 void TestGridLayout::clamped()
@@ -301,12 +296,11 @@ void TestGridLayout::placementOnAMissingMonitorOpensOnScreen()
     }
     ui::RestauraPosicaoForm(QStringLiteral("FoJanela"), store);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY2(area.contains(window.geometry()),
-             qPrintable(QStringLiteral("%1,%2 %3x%4")
-                            .arg(window.x())
-                            .arg(window.y())
-                            .arg(window.width())
-                            .arg(window.height())));
+    QVERIFY2(area.contains(window.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                              .arg(window.x())
+                                                              .arg(window.y())
+                                                              .arg(window.width())
+                                                              .arg(window.height())));
     QCOMPARE(window.size(), QSize(320, 240));
 }
 
