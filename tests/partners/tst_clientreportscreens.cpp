@@ -13,6 +13,7 @@
 #include "store/prompt.h"
 #include "ui/datasetgrid.h"
 #include "ui/dateedit.h"
+#include "ui/gridlayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,6 +107,8 @@ void tst_ClientReportScreens::init()
     s.FatModNf = 0;
     s.UsuarioAtual.clear();
     freshEngine();
+    // Screens reopen where they were closed: each test starts from none kept.
+    QDir(ui::iniFolder()).removeRecursively();
 }
 
 void tst_ClientReportScreens::cleanup()
@@ -239,8 +242,8 @@ void tst_ClientReportScreens::cityChooser()
     QVERIFY(testing::addListedClients());
     prompt::ScriptedService prompts;
     TfoRelClientesPorCidade screen;
-    screen.move(300, 100);
     screen.show();
+    screen.move(300, 100);
     QCOMPARE(screen.windowTitle(), QStringLiteral("Clientes por Cidade"));
     QCOMPARE(screen.Eft_NomeFinal->text(), QString(27, QLatin1Char('z')));
     QCOMPARE(screen.Eft_CidadeFinal->text(), QString(31, QLatin1Char('z')));
