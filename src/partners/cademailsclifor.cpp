@@ -84,8 +84,8 @@ TFoCadEmailsClifor::~TFoCadEmailsClifor()
 // The roles a contact may have, in the order they are offered.
 void TFoCadEmailsClifor::abreTipos()
 {
-    tbTipos.setFieldDefs({{QStringLiteral("Codigo"), store::FieldType::Text, 1},
-                          {QStringLiteral("Descricao"), store::FieldType::Text, 20}});
+    tbTipos.setFieldDefs({{QStringLiteral("Codigo"), store::FieldType::Text, 1, false, {}},
+                          {QStringLiteral("Descricao"), store::FieldType::Text, 20, false, {}}});
     if (!prompt::succeeded(tbTipos.open()))
         return;
     const QStringList tipos = {QStringLiteral("CLIENTE"), QStringLiteral("CONTADOR"),
