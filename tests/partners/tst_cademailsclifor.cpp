@@ -75,12 +75,18 @@ public:
         QTest::keyClick(edit, Qt::Key_Tab);
     }
     void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Picks a role as the user does: 0 CLIENTE, 1 CONTADOR...
+    void chooseRole(int role)
+    {
+        screen->Cbx_Tipo->setCurrentIndex(role);
+        Q_EMIT screen->Cbx_Tipo->activated(role);
+    }
     // Includes a contact; role -1 leaves the role unchosen.
     void include(int role, const QString &email)
     {
         click(screen->BotaoIncluir);
         if (role >= 0)
-            screen->Cbx_Tipo->setCurrentIndex(role);
+            chooseRole(role);
         type(screen->Dbe_Nome, QStringLiteral("FULANO"));
         type(screen->Dbe_Email, email);
         click(screen->BotaoGravar);
@@ -157,7 +163,7 @@ void TestCadEmailsClifor::nextOrder()
     QVERIFY(!s.onConsulta());
     QVERIFY(s->Cbx_Tipo->hasFocus());
     QCOMPARE(s->Dbe_Ordem->text(), QString::number(expected));
-    s->Cbx_Tipo->setCurrentIndex(1);
+    s.chooseRole(1);
     s.type(s->Dbe_Email, QStringLiteral("contador@x.com.br"));
     s.click(s->BotaoGravar);
     VERIFY_NO_MESSAGES(s.prompts);
@@ -244,7 +250,7 @@ void TestCadEmailsClifor::refusedContacts()
     QVERIFY(!s.onConsulta());
     QCOMPARE(s->Dbe_Email->text(), QStringLiteral("nfe@alfa.com.br"));
     s.prompts.clear();
-    s->Cbx_Tipo->setCurrentIndex(0);
+    s.chooseRole(0);
     s.type(s->Dbe_Email, QStringLiteral("   "));
     s.click(s->BotaoGravar);
     QCOMPARE(s.prompts.texts(), QStringList{"Informe o email do contato..."});
