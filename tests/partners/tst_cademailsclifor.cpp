@@ -184,7 +184,8 @@ void TestCadEmailsClifor::clientEmailCopy_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("message");
-    const QString longEmail = QString(31, QLatin1Char('a')) + QStringLiteral("@x.com.br");
+    const QString fits = QString(31, QLatin1Char('a')) + QStringLiteral("@x.com.br"); // 40
+    const QString longEmail = QLatin1Char('b') + fits;
     forEachBackend([&](auto row) {
         row("empty record") << "" << "nfe@alfa.com.br"
                             << "nfe@alfa.com.br" << kCopied;
@@ -192,7 +193,8 @@ void TestCadEmailsClifor::clientEmailCopy_data()
                             << "nfe@alfa.com.br" << kCopied;
         row("filled record") << "old@alfa.com.br" << "nfe@alfa.com.br"
                              << "old@alfa.com.br" << "";
-        row("address too long") << "" << longEmail << ""
+        row("address of 40 characters") << "" << fits << fits << kCopied;
+        row("address of 41 characters") << "" << longEmail << ""
                                 << "O email não foi adicionado ao cadastro do cliente: ele tem "
                                    "mais de 40 caracteres.";
         row("apostrophe") << "" << "o'neil@x.com" << "o'neil@x.com" << kCopied;

@@ -44,6 +44,7 @@ bool addInvoiceAddress(int filial, int numero, int cliente, int endereco)
                                 {"Num_Nota", numero},
                                 {"Tipo_Nota", 1},
                                 {"Cod_Clifor", cliente},
+                                {"DT_ENTRADA", QDate(2026, 2, 1)},
                                 {"CodEnderecoDestNFe", endereco}});
 }
 
