@@ -54,10 +54,9 @@ TFoCadEmailsClifor::TFoCadEmailsClifor(QWidget *parent)
     layout->addWidget(PageControl1);
     resize(820, 420);
 
-    m_buttons = new ui::BrowseEditButtons(&TEmailClifor,
-                                          {BotaoIncluir, BotaoAlterar, BotaoExcluir, BotaoGravar,
-                                           BotaoCancelar, BotaoFechar},
-                                          this);
+    m_buttons = new ui::BrowseEditButtons(
+        &TEmailClifor,
+        {BotaoIncluir, BotaoAlterar, BotaoExcluir, BotaoGravar, BotaoCancelar, BotaoFechar}, this);
     connect(BotaoIncluir, &QPushButton::clicked, this, &TFoCadEmailsClifor::BotaoIncluirClick);
     connect(BotaoAlterar, &QPushButton::clicked, this, &TFoCadEmailsClifor::BotaoAlterarClick);
     connect(BotaoExcluir, &QPushButton::clicked, this, &TFoCadEmailsClifor::BotaoExcluirClick);

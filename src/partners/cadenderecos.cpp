@@ -42,16 +42,16 @@ const QString kJanela = QStringLiteral("foCadEnderecos");
 QString textoLogEndereco(const QString &inicio, store::Dataset &endereco)
 {
     auto campo = [&](const char *nome) { return endereco.field(QLatin1String(nome)).asString(); };
-    return inicio + campo("Cod_Clifor") + QStringLiteral(" Endereco de codigo ") +
-           campo("Codigo") + QStringLiteral(" |Rua: ") + campo("Endereco") +
-           QStringLiteral("|Num: ") + campo("Numero") + QStringLiteral("|Cidade: ") +
-           campo("Cidade") + QStringLiteral("|Cod Munic.: ") + campo("CodMunicipio") +
-           QStringLiteral("|UF: ") + campo("Estado") + QStringLiteral("|Cep: ") + campo("Cep");
+    return inicio + campo("Cod_Clifor") + QStringLiteral(" Endereco de codigo ") + campo("Codigo") +
+           QStringLiteral(" |Rua: ") + campo("Endereco") + QStringLiteral("|Num: ") +
+           campo("Numero") + QStringLiteral("|Cidade: ") + campo("Cidade") +
+           QStringLiteral("|Cod Munic.: ") + campo("CodMunicipio") + QStringLiteral("|UF: ") +
+           campo("Estado") + QStringLiteral("|Cep: ") + campo("Cep");
 }
 
 TfoCadEnderecos::TfoCadEnderecos(int filial, QWidget *parent)
-    : ui::Screen(QStringLiteral("foCadEnderecos"), QStringLiteral("Norvak - Cadastro de Endereços:"),
-                 parent),
+    : ui::Screen(QStringLiteral("foCadEnderecos"),
+                 QStringLiteral("Norvak - Cadastro de Endereços:"), parent),
       m_filial(filial)
 {
     qrCli.setObjectName(QStringLiteral("qrCli"));
@@ -184,8 +184,7 @@ void TfoCadEnderecos::buildEnderecos()
     DBEdit9 = line("DBEdit9", QStringLiteral("Responsavel"), 30);
     DBEdit11 = line("DBEdit11", QStringLiteral("Fone1"), 15);
     DBEdit12 = line("DBEdit12", QStringLiteral("Fone2"), 15);
-    DbeCodunicipioEndClifor =
-        line("DbeCodunicipioEndClifor", QStringLiteral("CodMunicipio"), 7);
+    DbeCodunicipioEndClifor = line("DbeCodunicipioEndClifor", QStringLiteral("CodMunicipio"), 7);
     SpeedButton1 = named(new QToolButton(PEditar), "SpeedButton1");
     SpeedButton1->setText(QStringLiteral("!"));
     SpeedButton1->setToolTip(QStringLiteral("Busca Código do Municipio"));
@@ -361,12 +360,12 @@ void TfoCadEnderecos::BotaoGravarClick()
     }
     if (!GravaRegistro(tbEnd))
         return;
-    shell::GravaLogSistema(m_filial, kJanela, inclusao ? QStringLiteral("I") : QStringLiteral("E"),
-                           shell::session().UsuarioAtual, QString(),
-                           textoLogEndereco(inclusao
-                                                ? QStringLiteral("Inclusao de Endereço do Cliente |")
-                                                : QStringLiteral("Alteração de Endereço do Cliente |"),
-                                            tbEnd));
+    shell::GravaLogSistema(
+        m_filial, kJanela, inclusao ? QStringLiteral("I") : QStringLiteral("E"),
+        shell::session().UsuarioAtual, QString(),
+        textoLogEndereco(inclusao ? QStringLiteral("Inclusao de Endereço do Cliente |")
+                                  : QStringLiteral("Alteração de Endereço do Cliente |"),
+                         tbEnd));
     voltaALista();
 }
 
@@ -396,7 +395,8 @@ void TfoCadEnderecos::BotaoExcluirClick()
         return;
     if (!prompt::yesNo(QStringLiteral("Confirma exclusão do registro?")))
         return;
-    const QString log = textoLogEndereco(QStringLiteral("Exclusão de Endereço do Cliente |"), tbEnd);
+    const QString log =
+        textoLogEndereco(QStringLiteral("Exclusão de Endereço do Cliente |"), tbEnd);
     store::Result removed = tbEnd.deleteRecord();
     if (removed)
         removed = tbEnd.flush();

@@ -72,11 +72,11 @@ public:
     ui::DatasetGrid *DBGrid2 = nullptr;
     QAction *ClonarRegistroPOutraEmpresa1 = nullptr;
     QWidget *PEditar = nullptr;
-    QLineEdit *DBEdit1 = nullptr;  // street
-    QLineEdit *DBEdit2 = nullptr;  // number
-    QLineEdit *DBEdit3 = nullptr;  // complement
-    QLineEdit *DBEdit4 = nullptr;  // district
-    QLineEdit *DBEdit5 = nullptr;  // postal code
+    QLineEdit *DBEdit1 = nullptr; // street
+    QLineEdit *DBEdit2 = nullptr; // number
+    QLineEdit *DBEdit3 = nullptr; // complement
+    QLineEdit *DBEdit4 = nullptr; // district
+    QLineEdit *DBEdit5 = nullptr; // postal code
     QLineEdit *DbeCidade = nullptr;
     QLineEdit *DbeUF = nullptr;
     QLineEdit *DBEdit8 = nullptr;  // hours

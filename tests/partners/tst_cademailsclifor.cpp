@@ -187,17 +187,24 @@ void TestCadEmailsClifor::clientEmailCopy_data()
     const QString fits = QString(31, QLatin1Char('a')) + QStringLiteral("@x.com.br"); // 40
     const QString longEmail = QLatin1Char('b') + fits;
     forEachBackend([&](auto row) {
-        row("empty record") << "" << "nfe@alfa.com.br"
+        row("empty record") << ""
+                            << "nfe@alfa.com.br"
                             << "nfe@alfa.com.br" << kCopied;
-        row("blank record") << " " << "nfe@alfa.com.br"
+        row("blank record") << " "
+                            << "nfe@alfa.com.br"
                             << "nfe@alfa.com.br" << kCopied;
-        row("filled record") << "old@alfa.com.br" << "nfe@alfa.com.br"
-                             << "old@alfa.com.br" << "";
+        row("filled record") << "old@alfa.com.br"
+                             << "nfe@alfa.com.br"
+                             << "old@alfa.com.br"
+                             << "";
         row("address of 40 characters") << "" << fits << fits << kCopied;
-        row("address of 41 characters") << "" << longEmail << ""
-                                << "O email não foi adicionado ao cadastro do cliente: ele tem "
-                                   "mais de 40 caracteres.";
-        row("apostrophe") << "" << "o'neil@x.com" << "o'neil@x.com" << kCopied;
+        row("address of 41 characters")
+            << "" << longEmail << ""
+            << "O email não foi adicionado ao cadastro do cliente: ele tem "
+               "mais de 40 caracteres.";
+        row("apostrophe") << ""
+                          << "o'neil@x.com"
+                          << "o'neil@x.com" << kCopied;
     });
 }
 

@@ -247,15 +247,16 @@ void TestCadEnderecos::auditedCycle()
     VERIFY_NO_MESSAGES(s.prompts);
     const QString fields = QStringLiteral("10 Endereco de codigo 1 |Rua: %1|Num: 12|Cidade: "
                                           "CANOAS|Cod Munic.: 4304606|UF: RS|Cep: 92010000");
-    QCOMPARE(auditRows(tdb), QStringList{"1|foCadEnderecos|I|ANA|Inclusao de Endereço do Cliente |" +
-                                         fields.arg("RUA UM")});
+    QCOMPARE(auditRows(tdb),
+             QStringList{"1|foCadEnderecos|I|ANA|Inclusao de Endereço do Cliente |" +
+                         fields.arg("RUA UM")});
 
     s.click(s->BotaoAlterar);
     s.type(s->DBEdit1, QStringLiteral("RUA DOIS"));
     s.click(s->BotaoGravar);
     VERIFY_NO_MESSAGES(s.prompts);
-    QCOMPARE(auditRows(tdb).value(1), "1|foCadEnderecos|E|ANA|Alteração de Endereço do Cliente |" +
-                                          fields.arg("RUA DOIS"));
+    QCOMPARE(auditRows(tdb).value(1),
+             "1|foCadEnderecos|E|ANA|Alteração de Endereço do Cliente |" + fields.arg("RUA DOIS"));
 
     s.prompts.answer(prompt::No);
     s.click(s->BotaoExcluir);
@@ -266,8 +267,8 @@ void TestCadEnderecos::auditedCycle()
     s.prompts.answer(prompt::Yes);
     s.click(s->BotaoExcluir);
     QCOMPARE(codes(), QStringList());
-    QCOMPARE(auditRows(tdb).value(2), "1|foCadEnderecos|X|ANA|Exclusão de Endereço do Cliente |" +
-                                          fields.arg("RUA DOIS"));
+    QCOMPARE(auditRows(tdb).value(2),
+             "1|foCadEnderecos|X|ANA|Exclusão de Endereço do Cliente |" + fields.arg("RUA DOIS"));
 }
 
 void TestCadEnderecos::deletionInUse_data()
