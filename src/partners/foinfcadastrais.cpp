@@ -2,6 +2,7 @@
 
 #include "services/ajuda.h"
 #include "services/credito.h"
+#include "shell/session.h"
 #include "store/database.h"
 #include "store/displayformat.h"
 #include "store/prompt.h"
@@ -56,7 +57,7 @@ QString text(store::Query &query, const char *field)
 TfoInfCadastrais::TfoInfCadastrais(QWidget *parent)
     : ui::Screen(QStringLiteral("foInfCadastrais"),
                  QStringLiteral("Norvak : Informações Cadastrais de Clientes"), parent),
-      m_qrCli(store::Databases::aliasName())
+      m_filial(shell::session().FilialAtual), m_qrCli(store::Databases::aliasName())
 {
     m_pages = new QTabWidget(this);
     auto *layout = new QVBoxLayout(this);
@@ -147,13 +148,14 @@ TfoInfCadastrais::TfoInfCadastrais(QWidget *parent)
                    {QStringLiteral("Conceito"), addFigure(QStringLiteral("Conceito"))},
                    {QStringLiteral("Limite Crédito"), addFigure(QStringLiteral("Limite Crédito"))},
                    {QStringLiteral("Saldo Limite"), addFigure(QStringLiteral("Saldo Limite"))},
-                   {QStringLiteral("Pagamento"), addFigure(QStringLiteral("Pagamento"))},
                    {QStringLiteral("Notas Fiscais"), addFigure(QStringLiteral("Notas Fiscais"))},
                    {QStringLiteral("Tít. em Aberto"), addFigure(QStringLiteral("Tít. em Aberto"))},
                    {QStringLiteral("Títulos Antecip."),
                     addFigure(QStringLiteral("Títulos Antecip."))},
                    {QStringLiteral("Títulos em Dia"), addFigure(QStringLiteral("Títulos em Dia"))}},
                   2);
+    ui::addField(finGrid, finGrid->rowCount(), 0, QStringLiteral("Pagamento"),
+                 addFigure(QStringLiteral("Pagamento")), 3);
 
     auto *voltar = new QPushButton(QStringLiteral("<<< Voltar"));
     voltar->setObjectName(QStringLiteral("BotaoVoltar"));
@@ -283,14 +285,15 @@ bool TfoInfCadastrais::BotaoConsultarClick()
     if (!prompt::succeeded(r))
         return false;
     m_figuras = figuras;
-    if (!prompt::succeeded(showClient(m_filial, cliente)))
+    double limite = 0;
+    if (!prompt::succeeded(showClient(m_filial, cliente, limite)) || !showCredit(cliente, limite))
         return false;
     showFigures();
     ui::showOnlyPage(m_pages, m_tabInformacoes);
     return true;
 }
 
-store::Result TfoInfCadastrais::showClient(int filial, int cliente)
+store::Result TfoInfCadastrais::showClient(int filial, int cliente, double &limite)
 {
     store::Query clifor;
     if (const store::Result r =
@@ -354,24 +357,22 @@ store::Result TfoInfCadastrais::showClient(int filial, int cliente)
         ->setText(codConc.isNull() ? QString()
                                    : codConc.toString() + QStringLiteral(" - ") +
                                          text(conceito, "DESC_CONC"));
-    const double limite =
-        clifor.isEmpty() ? 0 : clifor.field(QStringLiteral("LIMITCRED")).asFloat();
-    return showCredit(filial, cliente, limite);
+    limite = clifor.isEmpty() ? 0 : clifor.field(QStringLiteral("LIMITCRED")).asFloat();
+    return {};
 }
 
-store::Result TfoInfCadastrais::showCredit(int, int cliente, double limite)
+bool TfoInfCadastrais::showCredit(int cliente, double limite)
 {
     services::Centavos emUso = 0;
     if (!services::SaldoLimiteCredito(cliente, 0, emUso))
-        return store::Result::failure(QStringLiteral("Não foi possível calcular o saldo do "
-                                                     "limite de crédito."));
+        return false; // already shown
     const services::Centavos limiteCentavos = services::centavos(limite);
     QLineEdit *saldo = m_figureFields.value(QStringLiteral("Saldo Limite"));
     saldo->setText(money(limiteCentavos - emUso));
     saldo->setStyleSheet(limiteCentavos < emUso ? QStringLiteral("color: red")
                                                  : QStringLiteral("color: blue"));
     m_figureFields.value(QStringLiteral("Limite Crédito"))->setText(money(limiteCentavos));
-    return {};
+    return true;
 }
 
 void TfoInfCadastrais::showFigures()

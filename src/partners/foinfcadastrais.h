@@ -63,12 +63,14 @@ private:
     bool openClients();
     void cbOrdemChange();
     void edPesqChange(const QString &text);
-    store::Result showClient(int filial, int cliente);
-    store::Result showCredit(int filial, int cliente, double limite);
+    // The client's record and its details; `limite` is his credit limit.
+    store::Result showClient(int filial, int cliente, double &limite);
+    // What is left of the limit; the credit routine shows its own failures (false).
+    bool showCredit(int cliente, double limite);
     void showFigures();
     QLineEdit *addFigure(const QString &caption);
 
-    int m_filial = 0;
+    int m_filial = 0; // the company whose clients and figures are shown
     store::Query m_qrCli;
     ComportamentoPagto m_figuras;
     QHash<QString, QLineEdit *> m_figureFields;

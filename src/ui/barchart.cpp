@@ -42,7 +42,7 @@ void BarChart::paintEvent(QPaintEvent *)
                             return a.count < b.count;
                         })->count;
     const double slot = double(plot.width()) / m_bars.size();
-    const int barWidth = std::max(2, int(slot * 0.7));
+    const int barWidth = std::clamp(int(slot * 0.7), 2, 48);
     for (int i = 0; i < m_bars.size(); ++i) {
         const Bar &bar = m_bars.at(i);
         const int height = tallest > 0 ? int(double(plot.height()) * bar.count / tallest) : 0;
