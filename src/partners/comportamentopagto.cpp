@@ -233,9 +233,8 @@ store::Result historicosNotas(const QString &text, QList<int> &historicos)
     return {};
 }
 
-store::Result consultaComportamento(int filial, int cliente, const QDate &inicio,
-                                    const QDate &fim, const QList<int> &historicos,
-                                    ComportamentoPagto &figuras)
+store::Result consultaComportamento(int filial, int cliente, const QDate &inicio, const QDate &fim,
+                                    const QList<int> &historicos, ComportamentoPagto &figuras)
 {
     figuras = ComportamentoPagto();
     QSet<qint64> notas;

@@ -47,8 +47,7 @@ store::Result historicosNotas(const QString &text, QList<int> &historicos);
 // Reads the figures of client `cliente` of company `filial` for the receivables entered and
 // the invoices dated in [inicio, fim]; `historicos`, when not empty, keeps only the invoices
 // of those histories. A failed read answers its message.
-store::Result consultaComportamento(int filial, int cliente, const QDate &inicio,
-                                    const QDate &fim, const QList<int> &historicos,
-                                    ComportamentoPagto &figuras);
+store::Result consultaComportamento(int filial, int cliente, const QDate &inicio, const QDate &fim,
+                                    const QList<int> &historicos, ComportamentoPagto &figuras);
 
 } // namespace partners

@@ -125,7 +125,8 @@ TfoInfCadastrais::TfoInfCadastrais(QWidget *parent)
     ui::addField(estGrid, 0, 0, QStringLiteral("Cliente Desde"),
                  addFigure(QStringLiteral("Cliente Desde")));
     row = 1;
-    for (const char *caption : {"Primeira Compra", "Última Compra", "Maior Fatura", "Último Pgto."}) {
+    for (const char *caption :
+         {"Primeira Compra", "Última Compra", "Maior Fatura", "Último Pgto."}) {
         const QString name = QString::fromUtf8(caption);
         ui::addField(estGrid, row, 0, name, addFigure(name));
         ui::addField(estGrid, row++, 2, QStringLiteral("Valor R$"),
@@ -141,19 +142,19 @@ TfoInfCadastrais::TfoInfCadastrais(QWidget *parent)
 
     auto *financeiro = new QGroupBox(QStringLiteral("Financeiro :"));
     auto *finGrid = new QGridLayout(financeiro);
-    ui::addFields(finGrid,
-                  {{QStringLiteral("Cond.Pgto."), addFigure(QStringLiteral("Cond.Pgto."))},
-                   {QStringLiteral("Prazo"), addFigure(QStringLiteral("Prazo"))},
-                   {QStringLiteral("Cobrança"), addFigure(QStringLiteral("Cobrança"))},
-                   {QStringLiteral("Conceito"), addFigure(QStringLiteral("Conceito"))},
-                   {QStringLiteral("Limite Crédito"), addFigure(QStringLiteral("Limite Crédito"))},
-                   {QStringLiteral("Saldo Limite"), addFigure(QStringLiteral("Saldo Limite"))},
-                   {QStringLiteral("Notas Fiscais"), addFigure(QStringLiteral("Notas Fiscais"))},
-                   {QStringLiteral("Tít. em Aberto"), addFigure(QStringLiteral("Tít. em Aberto"))},
-                   {QStringLiteral("Títulos Antecip."),
-                    addFigure(QStringLiteral("Títulos Antecip."))},
-                   {QStringLiteral("Títulos em Dia"), addFigure(QStringLiteral("Títulos em Dia"))}},
-                  2);
+    ui::addFields(
+        finGrid,
+        {{QStringLiteral("Cond.Pgto."), addFigure(QStringLiteral("Cond.Pgto."))},
+         {QStringLiteral("Prazo"), addFigure(QStringLiteral("Prazo"))},
+         {QStringLiteral("Cobrança"), addFigure(QStringLiteral("Cobrança"))},
+         {QStringLiteral("Conceito"), addFigure(QStringLiteral("Conceito"))},
+         {QStringLiteral("Limite Crédito"), addFigure(QStringLiteral("Limite Crédito"))},
+         {QStringLiteral("Saldo Limite"), addFigure(QStringLiteral("Saldo Limite"))},
+         {QStringLiteral("Notas Fiscais"), addFigure(QStringLiteral("Notas Fiscais"))},
+         {QStringLiteral("Tít. em Aberto"), addFigure(QStringLiteral("Tít. em Aberto"))},
+         {QStringLiteral("Títulos Antecip."), addFigure(QStringLiteral("Títulos Antecip."))},
+         {QStringLiteral("Títulos em Dia"), addFigure(QStringLiteral("Títulos em Dia"))}},
+        2);
     ui::addField(finGrid, finGrid->rowCount(), 0, QStringLiteral("Pagamento"),
                  addFigure(QStringLiteral("Pagamento")), 3);
 
@@ -181,13 +182,16 @@ TfoInfCadastrais::TfoInfCadastrais(QWidget *parent)
     m_dataInicial->setDate(today.addDays(-1100));
     m_dataFinal->setDate(today);
     ui::showOnlyPage(m_pages, m_tabClientes);
-    resize(900, 600);
+    resize(1000, 640);
 }
 
 QLineEdit *TfoInfCadastrais::addFigure(const QString &caption)
 {
     auto *field = new QLineEdit;
     field->setReadOnly(true);
+    // Wide enough for a date or an amount in the millions.
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0.000.000,00")) +
+                           12);
     m_figureFields.insert(caption, field);
     return field;
 }
@@ -303,26 +307,30 @@ store::Result TfoInfCadastrais::showClient(int filial, int cliente, double &limi
                     {{QStringLiteral("Filial"), filial}, {QStringLiteral("Cliente"), cliente}});
         !r)
         return r;
-    const QList<QPair<const char *, const char *>> fields{
-        {"Nome", "NOME"},        {"Fantasia", "FANTASIA"},      {"Email", "E_Mail"},
-        {"CNPJ/CPF", "CGC"},     {"Fone", "TELEFONE1"},         {"Observações", "OBSERVACAO"},
-        {"Observações 2", "Observa2"}, {"Cliente Desde", "DATA_CAD"}, {"Última Compra", "DATA_ULTC"}};
+    const QList<QPair<const char *, const char *>> fields{{"Nome", "NOME"},
+                                                          {"Fantasia", "FANTASIA"},
+                                                          {"Email", "E_Mail"},
+                                                          {"CNPJ/CPF", "CGC"},
+                                                          {"Fone", "TELEFONE1"},
+                                                          {"Observações", "OBSERVACAO"},
+                                                          {"Observações 2", "Observa2"},
+                                                          {"Cliente Desde", "DATA_CAD"},
+                                                          {"Última Compra", "DATA_ULTC"}};
     for (const auto &[caption, field] : fields)
         m_figureFields.value(QString::fromUtf8(caption))->setText(text(clifor, field));
     m_figureFields.value(QStringLiteral("Última Compra Valor R$"))
-        ->setText(clifor.isEmpty() || clifor.field(QStringLiteral("VALOR_ULTC")).isNull()
-                      ? QString()
-                      : money(services::centavos(
-                            clifor.field(QStringLiteral("VALOR_ULTC")).asFloat())));
+        ->setText(
+            clifor.isEmpty() || clifor.field(QStringLiteral("VALOR_ULTC")).isNull()
+                ? QString()
+                : money(services::centavos(clifor.field(QStringLiteral("VALOR_ULTC")).asFloat())));
 
     store::Query vencto;
     if (const store::Result r = readRow(
             vencto,
             QStringLiteral("SELECT * FROM Vencto WHERE Filial = :Filial AND Vct_Codigo = :Codigo"),
             {{QStringLiteral("Filial"), filial},
-             {QStringLiteral("Codigo"), clifor.isEmpty() ? QVariant()
-                                                         : clifor.field(QStringLiteral(
-                                                               "Vct_Codigo")).value()}});
+             {QStringLiteral("Codigo"),
+              clifor.isEmpty() ? QVariant() : clifor.field(QStringLiteral("Vct_Codigo")).value()}});
         !r)
         return r;
     m_figureFields.value(QStringLiteral("Cond.Pgto."))->setText(text(vencto, "Descricao"));
@@ -354,9 +362,9 @@ store::Result TfoInfCadastrais::showClient(int filial, int cliente, double &limi
         !r)
         return r;
     m_figureFields.value(QStringLiteral("Conceito"))
-        ->setText(codConc.isNull() ? QString()
-                                   : codConc.toString() + QStringLiteral(" - ") +
-                                         text(conceito, "DESC_CONC"));
+        ->setText(codConc.isNull()
+                      ? QString()
+                      : codConc.toString() + QStringLiteral(" - ") + text(conceito, "DESC_CONC"));
     limite = clifor.isEmpty() ? 0 : clifor.field(QStringLiteral("LIMITCRED")).asFloat();
     return {};
 }
@@ -370,7 +378,7 @@ bool TfoInfCadastrais::showCredit(int cliente, double limite)
     QLineEdit *saldo = m_figureFields.value(QStringLiteral("Saldo Limite"));
     saldo->setText(money(limiteCentavos - emUso));
     saldo->setStyleSheet(limiteCentavos < emUso ? QStringLiteral("color: red")
-                                                 : QStringLiteral("color: blue"));
+                                                : QStringLiteral("color: blue"));
     m_figureFields.value(QStringLiteral("Limite Crédito"))->setText(money(limiteCentavos));
     return true;
 }

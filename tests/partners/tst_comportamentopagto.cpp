@@ -177,12 +177,12 @@ void TestComportamentoPagto::consultation_data()
     testing::forEachBackend([](const QString &b) {
         using testing::backendRow;
         // 503 and 500 are both 100.00: the higher number is the largest
-        backendRow(b, "every history") << b << QList<int>{} << day(15, 2) << qint64(3030) << 4
-                                       << day(1, 6) << qint64(10000);
+        backendRow(b, "every history")
+            << b << QList<int>{} << day(15, 2) << qint64(3030) << 4 << day(1, 6) << qint64(10000);
         backendRow(b, "histories 51 and 61") << b << QList<int>{51, 61} << day(1, 3)
                                              << qint64(10000) << 2 << day(1, 3) << qint64(10000);
-        backendRow(b, "history 61") << b << QList<int>{61} << day(1, 4) << qint64(5000) << 1
-                                    << day(1, 4) << qint64(5000);
+        backendRow(b, "history 61")
+            << b << QList<int>{61} << day(1, 4) << qint64(5000) << 1 << day(1, 4) << qint64(5000);
         backendRow(b, "no invoice of that history")
             << b << QList<int>{99} << QDate() << qint64(0) << 0 << QDate() << qint64(0);
     });
@@ -200,8 +200,7 @@ void TestComportamentoPagto::consultation()
     TEST_DATABASE(tdb, backend);
     QVERIFY(addFixture());
     ComportamentoPagto f;
-    const store::Result r =
-        consultaComportamento(1, 10, day(1, 1), day(31, 12), historicos, f);
+    const store::Result r = consultaComportamento(1, 10, day(1, 1), day(31, 12), historicos, f);
     QVERIFY2(r.ok(), qPrintable(r.message()));
     // The payments do not depend on the invoice histories.
     QCOMPARE(f.ModoPagto, QStringLiteral("N"));

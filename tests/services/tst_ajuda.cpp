@@ -35,11 +35,16 @@ void TestAjuda::address_data()
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("url");
     const QString path = QStringLiteral("/Help/Cadastros/Hlp_foInfCadastrais.html");
-    QTest::newRow("host") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080" + path;
-    QTest::newRow("trailing slash") << "https://ajuda.local/" << "https://ajuda.local" + path;
-    QTest::newRow("folder") << "http://ajuda.local/norvak" << "http://ajuda.local/norvak" + path;
-    QTest::newRow("not set") << "" << "";
-    QTest::newRow("no scheme") << "ajuda" << "";
+    QTest::newRow("host") << "http://127.0.0.1:8080"
+                          << "http://127.0.0.1:8080" + path;
+    QTest::newRow("trailing slash") << "https://ajuda.local/"
+                                    << "https://ajuda.local" + path;
+    QTest::newRow("folder") << "http://ajuda.local/norvak"
+                            << "http://ajuda.local/norvak" + path;
+    QTest::newRow("not set") << ""
+                             << "";
+    QTest::newRow("no scheme") << "ajuda"
+                               << "";
 }
 
 void TestAjuda::address()
