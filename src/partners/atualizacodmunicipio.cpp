@@ -78,9 +78,8 @@ AtualizacaoMunicipios atualizaCodMunicipios(const std::function<bool(int, int)> 
         const QString principal =
             novoCodigo(municipios, clifor, "ESTADO", "CIDADE", "CodMunicipio");
         const QString entrega = novoCodigo(municipios, clifor, "EST_ENT", "CID_ENT", "CodMuniEnt");
-        const bool muda =
-            principal != clifor.field(QStringLiteral("CodMunicipio")).asString() ||
-            entrega != clifor.field(QStringLiteral("CodMuniEnt")).asString();
+        const bool muda = principal != clifor.field(QStringLiteral("CodMunicipio")).asString() ||
+                          entrega != clifor.field(QStringLiteral("CodMuniEnt")).asString();
         // A partner another user holds and the user gives up on keeps its codes.
         if (muda && EditaRegistro(clifor)) {
             run.result = clifor.field(QStringLiteral("CodMunicipio")).setAsString(principal);

@@ -16,9 +16,9 @@ namespace partners {
 // What a run of the municipality-code update did.
 struct AtualizacaoMunicipios
 {
-    store::Result result;   // the first store failure, which ends the run
-    int processados = 0;    // partners walked
-    int atualizados = 0;    // partners whose codes changed
+    store::Result result; // the first store failure, which ends the run
+    int processados = 0;  // partners walked
+    int atualizados = 0;  // partners whose codes changed
     bool cancelado = false;
 };
 
@@ -26,8 +26,8 @@ struct AtualizacaoMunicipios
 // case, accents kept) and state against MUNIC.DB and UF.DB. A partner is written only when a
 // code changes; one without a match keeps its codes. progresso is called after each partner
 // with the count done and the total; answering false stops the run, keeping what was done.
-AtualizacaoMunicipios atualizaCodMunicipios(
-    const std::function<bool(int feitos, int total)> &progresso = {});
+AtualizacaoMunicipios
+atualizaCodMunicipios(const std::function<bool(int feitos, int total)> &progresso = {});
 
 // The screen of the update: a progress bar of the partners done and a button to stop.
 class TfoAtualizaCodMunicipio final : public QDialog

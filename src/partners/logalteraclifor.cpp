@@ -58,8 +58,8 @@ void ConsultaLogAlteracaoClifor(int filial, int codigo, const QString &nome, QWi
     if (!prompt::succeeded(abreLogAlteracao(query, filial, codigo)))
         return;
 
-    auto *title = new QLabel(QStringLiteral("Log de Alteração de Clientes e Fornecedores :"),
-                             &window);
+    auto *title =
+        new QLabel(QStringLiteral("Log de Alteração de Clientes e Fornecedores :"), &window);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -123,9 +123,9 @@ void TrocarSistemaClifor(store::Table &clifor, QWidget *parent)
         return;
     const QString atual = clifor.field(QStringLiteral("Sistema")).asString();
     bool ok = false;
-    QString resposta = QInputDialog::getText(parent, QStringLiteral("Informe o sistema :"),
-                                             QStringLiteral("Sistema :"), QLineEdit::Normal,
-                                             atual, &ok);
+    QString resposta =
+        QInputDialog::getText(parent, QStringLiteral("Informe o sistema :"),
+                              QStringLiteral("Sistema :"), QLineEdit::Normal, atual, &ok);
     // Cancelling answers the present system, so the partner is saved again as it is.
     if (!ok)
         resposta = atual;

@@ -27,12 +27,9 @@ struct OrdemPesquisa
 };
 
 const OrdemPesquisa kOrdens[] = {
-    {"CÓDIGO", "ORDER BY COD_CLIFOR", "COD_CLIFOR"},
-    {"NOME", "ORDER BY NOME", "NOME"},
-    {"FANTASIA", "ORDER BY FANTASIA", "FANTASIA"},
-    {"FONE", "ORDER BY TELEFONE1", "TELEFONE1"},
-    {"CIDADE", "ORDER BY CIDADE, NOME", "CIDADE"},
-    {"BAIRRO", "ORDER BY BAIRRO", "BAIRRO"},
+    {"CÓDIGO", "ORDER BY COD_CLIFOR", "COD_CLIFOR"}, {"NOME", "ORDER BY NOME", "NOME"},
+    {"FANTASIA", "ORDER BY FANTASIA", "FANTASIA"},   {"FONE", "ORDER BY TELEFONE1", "TELEFONE1"},
+    {"CIDADE", "ORDER BY CIDADE, NOME", "CIDADE"},   {"BAIRRO", "ORDER BY BAIRRO", "BAIRRO"},
     {"ENDEREÇO", "ORDER BY ENDERECO", "ENDERECO"},
 };
 constexpr int kNumOrdens = int(std::size(kOrdens));
@@ -108,9 +105,10 @@ TfoPesquisaCliFor::TfoPesquisaCliFor(QWidget *parent) : QDialog(parent)
 QStringList TfoPesquisaCliFor::pesquisaSql(int ordem)
 {
     const int posicao = ordem >= 0 && ordem < kNumOrdens ? ordem : int(Nome);
-    return {QStringLiteral("SELECT COD_CLIFOR, NOME, FANTASIA, TELEFONE1, BAIRRO, ENDERECO, CIDADE"),
-            QStringLiteral("  FROM CLIFOR"), QStringLiteral(" WHERE FILIAL = :Filial"),
-            QString::fromUtf8(kOrdens[posicao].ordenacao)};
+    return {
+        QStringLiteral("SELECT COD_CLIFOR, NOME, FANTASIA, TELEFONE1, BAIRRO, ENDERECO, CIDADE"),
+        QStringLiteral("  FROM CLIFOR"), QStringLiteral(" WHERE FILIAL = :Filial"),
+        QString::fromUtf8(kOrdens[posicao].ordenacao)};
 }
 
 void TfoPesquisaCliFor::showEvent(QShowEvent *event)
@@ -135,8 +133,8 @@ void TfoPesquisaCliFor::Edit1Change(const QString &text)
     const int ordem = ComboBox1->currentIndex();
     if (ordem < 0 || ordem >= kNumOrdens)
         return;
-    const auto match = ordem == Codigo ? ui::ListSearch::Match::Number
-                                       : ui::ListSearch::Match::PrefixIgnoringCase;
+    const auto match =
+        ordem == Codigo ? ui::ListSearch::Match::Number : ui::ListSearch::Match::PrefixIgnoringCase;
     ui::locateSearchText(qrPesq, QString::fromUtf8(kOrdens[ordem].campo), match, text);
 }
 
@@ -183,8 +181,7 @@ TfoPesqAvancadaClifor::TfoPesqAvancadaClifor(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(480, 400);
 
-    connect(DBGrid1, &ui::DatasetGrid::rowActivated, this,
-            &TfoPesqAvancadaClifor::DBGrid1DblClick);
+    connect(DBGrid1, &ui::DatasetGrid::rowActivated, this, &TfoPesqAvancadaClifor::DBGrid1DblClick);
     connect(Button1, &QPushButton::clicked, this, &TfoPesqAvancadaClifor::Button1Click);
 }
 

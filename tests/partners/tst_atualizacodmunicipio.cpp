@@ -13,8 +13,7 @@ namespace {
 using testing::addRow;
 
 bool addPartner(int filial, int code, const QString &estado, const QString &cidade,
-                const QString &codMunicipio, const QString &estEnt = {},
-                const QString &cidEnt = {})
+                const QString &codMunicipio, const QString &estEnt = {}, const QString &cidEnt = {})
 {
     return addRow(QStringLiteral("CLIFOR.DB"), {{QStringLiteral("Filial"), filial},
                                                 {QStringLiteral("Cod_Clifor"), code},
@@ -47,8 +46,7 @@ bool addReferenceAndPartners()
            addPartner(1, 1, "RS", "porto alegre", "", "RS", "Canoas") &&
            addPartner(1, 3, "RS", "SÃO LEOPOLDO", "1234567") &&
            addPartner(1, 4, "XX", "PORTO ALEGRE", "") &&
-           addPartner(1, 5, "RS", "CANOAS", "4304606") &&
-           addPartner(2, 2, "SC", "são josé", "");
+           addPartner(1, 5, "RS", "CANOAS", "4304606") && addPartner(2, 2, "SC", "são josé", "");
 }
 
 // "Filial/Cod_Clifor main delivery" for every partner, in key order.
@@ -111,8 +109,7 @@ void TestAtualizaCodMunicipio::cancelKeepsWhatWasDone()
     TEST_DATABASE(tdb, backend);
     QVERIFY(addReferenceAndPartners());
 
-    const AtualizacaoMunicipios run =
-        atualizaCodMunicipios([](int done, int) { return done < 2; });
+    const AtualizacaoMunicipios run = atualizaCodMunicipios([](int done, int) { return done < 2; });
     QVERIFY(run.result);
     QVERIFY(run.cancelado);
     QCOMPARE(run.processados, 2);

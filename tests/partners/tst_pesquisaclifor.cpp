@@ -160,8 +160,8 @@ void TestPesquisaCliFor::advancedSearch_data()
     });
 }
 
-// The fragment is bound, compared without regard to case (accented letters too), and only the current
-// company's partners are listed; a double-click returns the row's code and name.
+// The fragment is bound, compared without regard to case (accented letters too), and only the
+// current company's partners are listed; a double-click returns the row's code and name.
 void TestPesquisaCliFor::advancedSearch()
 {
     QFETCH(QString, backend);
