@@ -189,14 +189,15 @@ QStringList TfoPesqAvancadaClifor::pesquisaSql()
 {
     return {QStringLiteral("SELECT FILIAL, COD_CLIFOR, NOME"), QStringLiteral("  FROM CLIFOR"),
             QStringLiteral(" WHERE FILIAL = :Filial AND ") +
-                store::textMatchCondition(QStringLiteral("NOME"), QStringLiteral(":Fragmento")),
+                store::textMatchConditionIgnoringAccents(QStringLiteral("NOME"),
+                                                         QStringLiteral(":Fragmento")),
             QStringLiteral(" ORDER BY NOME")};
 }
 
 bool TfoPesqAvancadaClifor::abre(const QString &fragmento)
 {
     qrPesq.setParam(QStringLiteral("Fragmento"),
-                    store::textMatchPattern(fragmento, store::TextMatch::Contains));
+                    store::textMatchPatternIgnoringAccents(fragmento, store::TextMatch::Contains));
     return abreLista(qrPesq, pesquisaSql());
 }
 

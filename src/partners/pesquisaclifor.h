@@ -55,7 +55,7 @@ private:
 inline QPointer<TfoPesquisaCliFor> foPesquisaCliFor;
 
 // The advanced client search: the current company's partners whose name contains a fragment,
-// case ignored, accented letters included. A double-click chooses one.
+// case and accents ignored. A double-click chooses one.
 class TfoPesqAvancadaClifor final : public QDialog
 {
     Q_OBJECT

@@ -152,6 +152,8 @@ void TestPesquisaCliFor::advancedSearch_data()
         // clang-format off
         testing::backendRow(b, "double quote") << b << "E\"T" << QList<int>{2};
         testing::backendRow(b, "apostrophe and accented case") << b << "d'ávila" << QList<int>{1};
+        testing::backendRow(b, "plain typed, accent stored") << b << "d'avila" << QList<int>{1};
+        testing::backendRow(b, "accent typed, plain stored") << b << "zéta" << QList<int>{7};
         testing::backendRow(b, "percent is literal") << b << "0%" << QList<int>{3};
         testing::backendRow(b, "middle of the name") << b << "com" << QList<int>{7};
         testing::backendRow(b, "blank lists the company") << b << "" << QList<int>{3, 2, 1, 7};
@@ -160,7 +162,7 @@ void TestPesquisaCliFor::advancedSearch_data()
     });
 }
 
-// The fragment is bound, compared without regard to case (accented letters too), and only the
+// The fragment is bound, compared without regard to case and accents, and only the
 // current company's partners are listed; a double-click returns the row's code and name.
 void TestPesquisaCliFor::advancedSearch()
 {
