@@ -51,12 +51,13 @@ void ConsultaLogAlteracaoClifor(int filial, int codigo, const QString &nome, QWi
 {
     if (!permite(QStringLiteral("AcessoConsultaLogAlteraClifor")))
         return;
+    // The query outlives the window, so the grid never shows a deleted list.
+    store::Query query;
+    if (!prompt::succeeded(abreLogAlteracao(query, filial, codigo)))
+        return;
     QDialog window(parent);
     window.setWindowTitle(QStringLiteral("Cliente : %1 - %2").arg(codigo).arg(nome));
     window.resize(545, 400);
-    store::Query query(&window);
-    if (!prompt::succeeded(abreLogAlteracao(query, filial, codigo)))
-        return;
 
     auto *title =
         new QLabel(QStringLiteral("Log de Alteração de Clientes e Fornecedores :"), &window);

@@ -7,6 +7,9 @@
 #include "shell/session.h"
 #include "store/query.h"
 #include "store/table.h"
+#include "ui/datasetgrid.h"
+
+#include <QDialog>
 
 #include <QTest>
 
@@ -61,6 +64,8 @@ class TestLogAlteraClifor : public QObject
 private Q_SLOTS:
     void logInDateOrder_data() { testing::addBackendRows(); }
     void logInDateOrder();
+    void viewerShowsThePartnersLog_data() { testing::addBackendRows(); }
+    void viewerShowsThePartnersLog();
     void swap_data();
     void swap();
     void failedSwapCancelsTheEdit_data() { testing::addBackendRows(); }
@@ -87,6 +92,34 @@ void TestLogAlteraClifor::logInDateOrder()
 
     QVERIFY(abreLogAlteracao(query, 1, 3)); // never altered
     QVERIFY(query.isEmpty());
+}
+
+// The window names the partner and its grid lists that partner's rows only.
+void TestLogAlteraClifor::viewerShowsThePartnersLog()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(addLogRow(1, 1, QDate(2024, 3, 10), QStringLiteral("SEGUNDO")));
+    QVERIFY(addLogRow(1, 1, QDate(2024, 1, 5), QStringLiteral("PRIMEIRO")));
+    QVERIFY(addLogRow(2, 1, QDate(2024, 2, 1), QStringLiteral("OUTRA EMPRESA")));
+    prompt::ScriptedService prompts;
+    QString caption;
+    QStringList shown;
+    prompts.onDialog([&](QObject *object) {
+        auto *window = qobject_cast<QDialog *>(object);
+        auto *grid =
+            window ? window->findChild<ui::DatasetGrid *>(QStringLiteral("DBGrid1")) : nullptr;
+        if (!grid)
+            return 0;
+        caption = window->windowTitle();
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            shown.append(grid->model()->index(row, 1).data().toString());
+        return 0;
+    });
+    ConsultaLogAlteracaoClifor(1, 1, QStringLiteral("PADARIA AURORA"));
+    QCOMPARE(caption, QStringLiteral("Cliente : 1 - PADARIA AURORA"));
+    QCOMPARE(shown, QStringList({"PRIMEIRO", "SEGUNDO"}));
+    VERIFY_NO_MESSAGES(prompts);
 }
 
 void TestLogAlteraClifor::swap_data()
