@@ -210,6 +210,7 @@ private:
     int compareWithKey(const QByteArray &row, const QVariantList &key) const;
     void fillLinkFields();
     bool checkBrowseMode();
+    bool checkDetailsBrowseMode();
     Result startRow(int insertAt);
     QByteArray packKey(const QVariantList &key) const;
     Result finishLoad(QList<FieldDef> fields, std::vector<QByteArray> rows, bool keepPosition);
@@ -249,6 +250,7 @@ private:
     QStringList m_masterFields;
     QStringList m_detailFields;
     QList<QMetaObject::Connection> m_masterConnections;
+    QList<QPointer<Dataset>> m_details; // datasets linked to this one as their master
     std::function<Result(Dataset &)> m_beforePost;
     QString m_lastError;
     int m_storedCount = 0; // fields kept in the rows; calculated ones follow

@@ -1,6 +1,7 @@
 #include "ui/datasetgrid.h"
 
 #include "store/dataset.h"
+#include "store/prompt.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -103,7 +104,12 @@ void DatasetGrid::currentChanged(const QModelIndex &current, const QModelIndex &
         QMetaObject::invokeMethod(this, &DatasetGrid::showCurrentRow, Qt::QueuedConnection);
         return;
     }
-    m_dataset->moveTo(current.row());
+    if (!m_dataset->moveTo(current.row())) {
+        // A detail row that could not be saved keeps the list on its row.
+        if (!m_dataset->lastError().isEmpty())
+            prompt::error(m_dataset->lastError());
+        QMetaObject::invokeMethod(this, &DatasetGrid::showCurrentRow, Qt::QueuedConnection);
+    }
 }
 
 void DatasetGrid::keyPressEvent(QKeyEvent *event)

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void bookmarksAndRefresh();
     void masterDetail_data() { testing::addBackendRows(); }
     void masterDetail();
+    void masterMovePostsDetail_data() { testing::addBackendRows(); }
+    void masterMovePostsDetail();
     void filters_data();
     void filters();
     void editing_data() { testing::addBackendRows(); }
@@ -329,6 +331,40 @@ void TestDataset::masterDetail()
     QCOMPARE(column(detail, QStringLiteral("Seq")), QStringList({"7"}));
     master.close();
     QVERIFY(detail.isEmpty());
+}
+
+void TestDataset::masterMovePostsDetail()
+{
+    QFETCH(QString, backend);
+    SAMPLE_TABLE(master, backend);
+    Table detail(QStringLiteral("NORVAK"), QStringLiteral("SubItens.DB"));
+    detail.setMasterSource(&master, QStringLiteral("Codigo"));
+    QVERIFY(detail.open());
+    QVERIFY(detail.edit());
+    QVERIFY(detail.field(QStringLiteral("Texto")).setAsString(QStringLiteral("1.1 revisto")));
+    // Moving the master saves the detail row being typed, as moving within the detail does.
+    master.next();
+    QCOMPARE(master.field(QStringLiteral("Codigo")).asInteger(), 2);
+    QCOMPARE(detail.state(), DatasetState::Browse);
+    Query stored;
+    stored.setSql(QStringLiteral("SELECT Texto FROM SubItens WHERE Codigo = 1 ORDER BY Seq"));
+    QVERIFY(stored.open());
+    QCOMPARE(column(stored, QStringLiteral("Texto")), QStringList({"1.1 revisto", "1.2"}));
+
+    // A refused post keeps the master where it was and the detail row as typed.
+    QVERIFY(master.locate(QStringLiteral("Codigo"), 4));
+    QVERIFY(detail.edit());
+    QVERIFY(detail.field(QStringLiteral("Seq")).setAsInteger(2));
+    QVERIFY(!master.moveTo(0));
+    QCOMPARE(master.lastError(), QStringLiteral("Key violation."));
+    QCOMPARE(master.field(QStringLiteral("Codigo")).asInteger(), 4);
+    QCOMPARE(detail.state(), DatasetState::Edit);
+    QCOMPARE(detail.field(QStringLiteral("Seq")).asInteger(), 2);
+    master.next();
+    QCOMPARE(master.field(QStringLiteral("Codigo")).asInteger(), 4);
+    detail.cancel();
+    master.next();
+    QCOMPARE(master.field(QStringLiteral("Codigo")).asInteger(), 5);
 }
 
 void TestDataset::filters_data()
