@@ -252,18 +252,43 @@ Result Database::tableDefinition(const QString &fileName, TableDef &out)
     return {};
 }
 
-Result Database::beginBulk()
+Result Database::begin()
 {
-    return m_backend->begin();
+    if (m_depth == 0) {
+        if (const Result r = m_backend->begin(); !r)
+            return r;
+        m_doomed = false;
+    }
+    ++m_depth;
+    return {};
 }
 
-Result Database::commitBulk()
+Result Database::commit()
 {
-    return m_backend->commit();
+    if (m_depth == 0)
+        return Result::failure(QStringLiteral("Não há transação em andamento."));
+    if (--m_depth > 0)
+        return {};
+    if (m_doomed) {
+        m_backend->rollback();
+        return Result::failure(QStringLiteral("A gravação foi desfeita: uma das suas etapas "
+                                              "falhou."));
+    }
+    if (const Result r = m_backend->commit(); !r) {
+        m_backend->rollback();
+        return r;
+    }
+    return {};
 }
 
-void Database::rollbackBulk()
+void Database::rollback()
 {
+    if (m_depth == 0)
+        return;
+    if (--m_depth > 0) {
+        m_doomed = true;
+        return;
+    }
     m_backend->rollback();
 }
 
@@ -288,15 +313,14 @@ Result Database::createMissingTables(const QList<TableDef> &tables)
     if (missing.isEmpty())
         return {};
     // One transaction: a new installation is created whole or not at all, and fast.
-    if (const Result r = m_backend->begin(); !r)
-        return r;
+    Transaction transaction(*this);
+    if (!transaction.begun())
+        return transaction.begun();
     for (const TableDef *def : std::as_const(missing)) {
-        if (const Result r = createTable(*def); !r) {
-            m_backend->rollback();
+        if (const Result r = createTable(*def); !r)
             return r;
-        }
     }
-    return m_backend->commit();
+    return transaction.commit();
 }
 
 QString Databases::makerFolder()

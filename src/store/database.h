@@ -69,10 +69,16 @@ public:
     // The declared table, or the stored one described from its columns (no key).
     Result tableDefinition(const QString &fileName, TableDef &out);
 
-    // Many writes as one transaction: for generators and imports, never for screens.
-    Result beginBulk();
-    Result commitBulk();
-    void rollbackBulk();
+    // Writes that stand or fall together. A transaction begun inside another one joins it:
+    // only the outermost commits, and a rollback inside dooms the whole.
+    Result begin();
+    Result commit(); // a failed commit rolls back
+    void rollback();
+    bool inTransaction() const { return m_depth > 0; }
+    // Many writes as one transaction, for generators and imports.
+    Result beginBulk() { return begin(); }
+    Result commitBulk() { return commit(); }
+    void rollbackBulk() { rollback(); }
 
     std::unique_ptr<RecordLock> tryLockRecord(const QString &table, const QString &key,
                                               QString *error);
@@ -93,6 +99,35 @@ private:
     std::unique_ptr<Backend> m_backend;
     QHash<QString, ColumnList> m_columnCache;
     QHash<QString, TableDef> m_created; // tables declared at run time, by SQL name
+    int m_depth = 0;                    // transactions begun and not yet ended
+    bool m_doomed = false;              // an inner transaction rolled back
+};
+
+// A transaction for one routine's writes: rolled back when it goes out of scope without
+// commit(). Inside another transaction it joins that one.
+class Transaction
+{
+public:
+    explicit Transaction(Database &database) : m_database(database), m_begun(database.begin()) {}
+    ~Transaction()
+    {
+        if (m_begun && !m_ended)
+            m_database.rollback();
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    const Result &begun() const { return m_begun; }
+    Result commit()
+    {
+        m_ended = true;
+        return m_begun ? m_database.commit() : m_begun;
+    }
+
+private:
+    Database &m_database;
+    Result m_begun;
+    bool m_ended = false;
 };
 
 // The process-wide registry of open databases and of the alias configuration.

@@ -208,7 +208,11 @@ public:
                 }
                 default: {
                     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
-                    writer.text(text, sqlite3_column_bytes(s, i));
+                    const int size = sqlite3_column_bytes(s, i);
+                    if (size == 0)
+                        writer.null(); // a blank key is stored as '', read as blank
+                    else
+                        writer.text(text, size);
                     typed[i] = true;
                     break;
                 }

@@ -1,6 +1,8 @@
 #include "store/table.h"
 #include "store/localsql.h"
 
+#include <optional>
+
 namespace store {
 
 namespace {
@@ -222,7 +224,19 @@ QString Table::keyText(int row) const
 
 namespace {
 
-// "a = ? AND b IS NULL" for a key; blanks never equal, but a stored blank key is still found.
+// A blank text in a key is stored as the empty text, not as null, so that it is unique like
+// any other key value on every backend. Other key fields must be filled.
+Result blankKeyValue(const FieldDef &def, QString &sql)
+{
+    if (!isTextType(def.type))
+        return Result::failure(
+            QStringLiteral("O campo %1 faz parte da chave e deve ser preenchido.").arg(def.name));
+    sql = QStringLiteral("''");
+    return {};
+}
+
+// "a = ? AND b = ''" for a key. Rows stored with a null key by older versions are found by a
+// blank key too; the writers make sure such a condition touches one row only.
 QString keyWhere(const TableDef &def, const QList<int> &keyColumns, const QVariantList &values,
                  Dialect dialect, QVariantList &params)
 {
@@ -230,7 +244,9 @@ QString keyWhere(const TableDef &def, const QList<int> &keyColumns, const QVaria
     for (int i = 0; i < keyColumns.size(); ++i) {
         const QString column = sqlIdentifier(def.fields[keyColumns[i]].name, dialect);
         if (values.value(i).isNull()) {
-            parts.append(column + QStringLiteral(" IS NULL"));
+            parts.append(isTextType(def.fields[keyColumns[i]].type)
+                             ? QStringLiteral("(%1 = '' OR %1 IS NULL)").arg(column)
+                             : column + QStringLiteral(" IS NULL"));
         } else {
             parts.append(column + QStringLiteral(" = ?"));
             params.append(values[i]);
@@ -292,8 +308,16 @@ Result Table::write(bool inserting, const QVariantList &values, int row, QByteAr
                                         .arg(sqlIdentifier(def.name, dialect), table));
                 continue;
             }
-            if (values[column].isNull())
+            if (values[column].isNull()) {
+                if (!m_keyColumns.contains(column))
+                    continue;
+                QString blank;
+                if (const Result r = blankKeyValue(def, blank); !r)
+                    return r;
+                columns.append(sqlIdentifier(def.name, dialect));
+                placeholders.append(blank);
                 continue;
+            }
             columns.append(sqlIdentifier(def.name, dialect));
             placeholders.append(QStringLiteral("?"));
             params.append(values[column]);
@@ -332,8 +356,15 @@ Result Table::write(bool inserting, const QVariantList &values, int row, QByteAr
         // Only what changed is written: fields this program does not know keep their values.
         if (values[column] == valueAt(row, column))
             continue;
-        assignments.append(sqlIdentifier(m_def.fields[column].name, dialect) +
-                           QStringLiteral(" = ?"));
+        const QString name = sqlIdentifier(m_def.fields[column].name, dialect);
+        if (values[column].isNull() && m_keyColumns.contains(column)) {
+            QString blank;
+            if (const Result r = blankKeyValue(m_def.fields[column], blank); !r)
+                return r;
+            assignments.append(name + QStringLiteral(" = ") + blank);
+            continue;
+        }
+        assignments.append(name + QStringLiteral(" = ?"));
         params.append(values[column]);
     }
     if (assignments.isEmpty())
@@ -341,16 +372,40 @@ Result Table::write(bool inserting, const QVariantList &values, int row, QByteAr
     QString where;
     if (const Result r = keyCondition(row, where, params); !r)
         return r;
-    int affected = 0;
-    if (const Result r = m_database->executeNative(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                .arg(table, assignments.join(QStringLiteral(", ")), where),
-            params, &affected);
+    if (const Result r = writeOneRow(row,
+                                     QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                         .arg(table, assignments.join(QStringLiteral(", ")), where),
+                                     params);
         !r)
         return r;
-    if (affected == 0)
-        return Result::failure(QStringLiteral("O registro foi excluído por outro usuário."));
     return readRowByKey(keyValues, stored);
+}
+
+Result Table::writeOneRow(int row, const QString &sql, const QVariantList &params)
+{
+    // A key condition can only match several rows through blank keys that older versions
+    // stored as null; then nothing is changed rather than every such row.
+    bool blankKey = false;
+    for (int column : std::as_const(m_keyColumns))
+        blankKey = blankKey || valueAt(row, column).isNull();
+    std::optional<Transaction> transaction;
+    if (blankKey) {
+        transaction.emplace(*m_database);
+        if (!transaction->begun())
+            return transaction->begun();
+    }
+    int affected = 0;
+    if (const Result r = m_database->executeNative(sql, params, &affected); !r)
+        return r;
+    // A row another workstation deleted is gone, as a deletion wants; a change is lost.
+    if (affected == 0 && !sql.startsWith(QLatin1String("DELETE")))
+        return Result::failure(QStringLiteral("O registro foi excluído por outro usuário."));
+    if (affected > 1)
+        return Result::failure(QStringLiteral("Há %1 registros com a mesma chave em %2: "
+                                              "nenhum foi alterado.")
+                                   .arg(affected)
+                                   .arg(m_tableName));
+    return transaction ? transaction->commit() : Result();
 }
 
 Result Table::remove(int row)
@@ -361,10 +416,10 @@ Result Table::remove(int row)
     QVariantList params;
     if (const Result r = keyCondition(row, where, params); !r)
         return r;
-    return m_database->executeNative(
-        QStringLiteral("DELETE FROM %1 WHERE %2")
-            .arg(sqlIdentifier(m_def.name, m_database->dialect()), where),
-        params);
+    return writeOneRow(row,
+                       QStringLiteral("DELETE FROM %1 WHERE %2")
+                           .arg(sqlIdentifier(m_def.name, m_database->dialect()), where),
+                       params);
 }
 
 Result Table::lockRow(int row)

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void editing();
     void postFailuresKeepTheRow_data() { testing::addBackendRows(); }
     void postFailuresKeepTheRow();
+    void blankKeys_data() { testing::addBackendRows(); }
+    void blankKeys();
     void badInput_data() { testing::addBackendRows(); }
     void badInput();
     void memTable();
@@ -489,6 +491,75 @@ void TestDataset::postFailuresKeepTheRow()
     QCOMPARE(table.state(), DatasetState::Edit);
     table.cancel();
     QCOMPARE(table.field(QStringLiteral("Codigo")).asInteger(), 6);
+}
+
+void TestDataset::blankKeys()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    Table users(QStringLiteral("NORVAK"), QStringLiteral("Usuarios.db"));
+    QVERIFY(users.open());
+    auto add = [&users](const QString &code, const QString &level) {
+        Result r = users.append();
+        if (r)
+            r = users.field(QStringLiteral("Codigo")).setAsString(code);
+        if (r)
+            r = users.field(QStringLiteral("Nivel")).setAsString(level);
+        if (r)
+            r = users.post();
+        if (!r)
+            users.cancel();
+        return r;
+    };
+    QVERIFY(add(QString(), QStringLiteral("USU")));
+    QVERIFY(add(QStringLiteral("ANA"), QStringLiteral("USU")));
+    // A blank key is a key like any other: a second one is a duplicate.
+    QCOMPARE(add(QString(), QStringLiteral("SUP")).message(), QStringLiteral("Key violation."));
+    QCOMPARE(users.recordCount(), 2);
+
+    // Editing and deleting the blank-key row touch that row only.
+    QVERIFY(users.locate(QStringLiteral("Codigo"), QString()));
+    QVERIFY2(users.edit(), qPrintable(users.lastError()));
+    QVERIFY(users.field(QStringLiteral("Nivel")).setAsString(QStringLiteral("ADM")));
+    QVERIFY(users.post());
+    Query levels;
+    levels.setSql(QStringLiteral("SELECT Nivel FROM Usuarios ORDER BY Nivel"));
+    QVERIFY(levels.open());
+    QCOMPARE(column(levels, QStringLiteral("Nivel")), QStringList({"ADM", "USU"}));
+    QVERIFY(users.locate(QStringLiteral("Codigo"), QString()));
+    QVERIFY(users.deleteRecord());
+    QVERIFY(levels.refresh());
+    QCOMPARE(column(levels, QStringLiteral("Nivel")), QStringList({"USU"}));
+
+    // A blank key of another type is refused with a message, never stored twice.
+    Table items(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));
+    QVERIFY(tdb.database()->createTable(testing::itemsTable()));
+    QVERIFY(items.open());
+    QVERIFY(items.append());
+    QVERIFY(items.field(QStringLiteral("Nome")).setAsString(QStringLiteral("Sem código")));
+    const Result noCode = items.post();
+    QVERIFY(!noCode);
+    QVERIFY2(noCode.message().contains(QStringLiteral("Codigo")), qPrintable(noCode.message()));
+    QCOMPARE(items.state(), DatasetState::Insert);
+    items.cancel();
+
+    if (backend != QLatin1String("sqlite"))
+        return;
+    // Rows stored by older versions with null keys: an edit that would touch more than one
+    // row changes nothing.
+    for (const char *level : {"OLD1", "OLD2"})
+        QVERIFY(tdb.database()->executeNative(
+            QStringLiteral("INSERT INTO usuarios (codigo, nivel) VALUES (NULL, ?)"),
+            {QString::fromLatin1(level)}));
+    QVERIFY(users.refresh());
+    QVERIFY(users.locate(QStringLiteral("Nivel"), QStringLiteral("OLD1")));
+    QVERIFY(users.edit());
+    QVERIFY(users.field(QStringLiteral("Nivel")).setAsString(QStringLiteral("NEW")));
+    QVERIFY(!users.post());
+    users.cancel();
+    QVERIFY(!users.deleteRecord());
+    QVERIFY(levels.refresh());
+    QCOMPARE(column(levels, QStringLiteral("Nivel")), QStringList({"OLD1", "OLD2", "USU"}));
 }
 
 void TestDataset::badInput()
