@@ -163,6 +163,19 @@ Result Database::executeNative(const QString &sql, const QVariantList &params, i
     return m_backend->execute(sql, params, rowsAffected, returned);
 }
 
+Result Database::executeNumbered(const QString &sqlTable, const QString &sql,
+                                 const QVariantList &params, QVariantList *returned)
+{
+    Transaction transaction(*this);
+    if (!transaction.begun())
+        return transaction.begun();
+    if (const Result r = m_backend->lockForNumbering(sqlTable); !r)
+        return r;
+    if (const Result r = executeNative(sql, params, nullptr, returned); !r)
+        return r;
+    return transaction.commit();
+}
+
 bool Database::tableExists(const QString &fileName)
 {
     return m_backend->tableExists(sqlTableName(fileName));

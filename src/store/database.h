@@ -60,6 +60,11 @@ public:
     Result executeNative(const QString &sql, const QVariantList &params,
                          int *rowsAffected = nullptr, QVariantList *returned = nullptr);
 
+    // An INSERT that numbers an auto-increment field as the largest number plus one: run so
+    // that two workstations never take the same number.
+    Result executeNumbered(const QString &sqlTable, const QString &sql, const QVariantList &params,
+                           QVariantList *returned);
+
     // Schema at run time.
     bool tableExists(const QString &fileName);
     Result createTable(const TableDef &def);

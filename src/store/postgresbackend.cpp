@@ -234,6 +234,15 @@ public:
         return QStringLiteral("TEXT");
     }
 
+    Result lockForNumbering(const QString &sqlName) override
+    {
+        // Transaction-level, in the two-key space, apart from the record locks.
+        RowSet rows;
+        return select(QStringLiteral("SELECT pg_advisory_xact_lock(1314018886, "
+                                     "hashtext(coalesce(current_schema(), '') || chr(31) || ?))"),
+                      {sqlName}, rows);
+    }
+
     Result begin() override { return db().transaction() ? Result() : failure(db().lastError()); }
     Result commit() override { return db().commit() ? Result() : failure(db().lastError()); }
     void rollback() override { db().rollback(); }

@@ -1,5 +1,6 @@
 #include "store/table.h"
 #include "store/localsql.h"
+#include "store/textfold.h"
 
 #include <optional>
 
@@ -10,6 +11,13 @@ namespace {
 QString keySeparator()
 {
     return QString(QChar(0x1f));
+}
+
+QString foldedColumn(const QString &column, Dialect dialect)
+{
+    if (dialect == Dialect::Postgres)
+        return postgresFoldExpression(column) + QStringLiteral(" COLLATE \"C\" NULLS FIRST");
+    return sqliteFoldFunctionName() + QLatin1Char('(') + column + QLatin1Char(')');
 }
 
 } // namespace
@@ -52,7 +60,7 @@ Result Table::resolve()
         setIndexFields(m_def.primaryKey);
     else if (!m_indexName.isEmpty())
         if (const IndexDef *index = m_def.index(m_indexName))
-            setIndexFields(index->fields);
+            setIndexFields(index->fields, index->caseInsensitive);
     return {};
 }
 
@@ -61,18 +69,20 @@ Result Table::setIndexName(const QString &name)
     const bool primary =
         name.isEmpty() || name.compare(QLatin1String("PRIMARY"), Qt::CaseInsensitive) == 0;
     QStringList fields;
+    bool caseInsensitive = false;
     if (!m_def.name.isEmpty() || resolve()) {
         if (primary) {
             fields = m_def.primaryKey;
         } else if (const IndexDef *index = m_def.index(name)) {
             fields = index->fields;
+            caseInsensitive = index->caseInsensitive;
         } else {
             return fail(
                 QStringLiteral("Índice %1 não encontrado na tabela %2.").arg(name, m_tableName));
         }
     }
     m_indexName = primary ? QString() : name;
-    setIndexFields(fields);
+    setIndexFields(fields, caseInsensitive);
     return {};
 }
 
@@ -169,12 +179,17 @@ Result Table::load(QList<FieldDef> &fields, std::vector<QByteArray> &rows)
         if (!def)
             return Result::failure(
                 QStringLiteral("%1: campo de índice '%2' não encontrado.").arg(m_tableName, name));
-        QString term = sqlIdentifier(def->name, dialect);
-        // Rows are kept in byte order of their text, blanks first, on every backend.
-        if (dialect == Dialect::Postgres)
-            term += isTextType(def->type) ? QStringLiteral(" COLLATE \"C\" NULLS FIRST")
-                                          : QStringLiteral(" NULLS FIRST");
-        order.append(term);
+        const QString column = sqlIdentifier(def->name, dialect);
+        // Rows are kept in byte order of their text, blanks first, on every backend; a
+        // case-insensitive index orders by the folded text first.
+        if (isIndexCaseInsensitive() && isTextType(def->type))
+            order.append(foldedColumn(column, dialect));
+        if (dialect != Dialect::Postgres)
+            order.append(column);
+        else if (isTextType(def->type))
+            order.append(column + QStringLiteral(" COLLATE \"C\" NULLS FIRST"));
+        else
+            order.append(column + QStringLiteral(" NULLS FIRST"));
     }
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
@@ -299,10 +314,12 @@ Result Table::write(bool inserting, const QVariantList &values, int row, QByteAr
         QStringList columns;
         QStringList placeholders;
         QVariantList params;
+        bool numbered = false;
         for (int column = 0; column < values.size(); ++column) {
             const FieldDef &def = m_def.fields[column];
             if (def.type == FieldType::AutoInc && values[column].isNull()) {
                 // Numbered in the statement itself, so two workstations cannot pick the same.
+                numbered = true;
                 columns.append(sqlIdentifier(def.name, dialect));
                 placeholders.append(QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)")
                                         .arg(sqlIdentifier(def.name, dialect), table));
@@ -333,7 +350,10 @@ Result Table::write(bool inserting, const QVariantList &values, int row, QByteAr
         if (!keyNames.isEmpty())
             sql += QStringLiteral(" RETURNING ") + keyNames.join(QStringLiteral(", "));
         QVariantList returned;
-        if (const Result r = m_database->executeNative(sql, params, nullptr, &returned); !r)
+        if (const Result r = numbered ? m_database->executeNumbered(m_def.name, sql, params,
+                                                                    &returned)
+                                      : m_database->executeNative(sql, params, nullptr, &returned);
+            !r)
             return r;
         if (m_keyColumns.isEmpty()) {
             RowWriter writer;

@@ -1,3 +1,4 @@
+#include "common/probe.h"
 #include "common/testdatabase.h"
 #include "store/catalog.h"
 #include "store/query.h"
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void storageFormat();
     void tablesOutliveAClosedRegistry_data() { testing::addBackendRows(); }
     void tablesOutliveAClosedRegistry();
+    void autoNumbersFromTwoWorkstations_data() { testing::addBackendRows(); }
+    void autoNumbersFromTwoWorkstations();
     void configurationFile();
     void unusableDirectory();
 };
@@ -165,6 +168,27 @@ void TestDatabase::tablesOutliveAClosedRegistry()
     QVERIFY2(marcas.post(), qPrintable(marcas.lastError()));
     QVERIFY(marcas.refresh());
     QCOMPARE(marcas.field(QStringLiteral("Cod_Marca")).asString(), QStringLiteral("B"));
+}
+
+void TestDatabase::autoNumbersFromTwoWorkstations()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    // Two workstations filing seals at the same moment: every row gets a number of its own.
+    constexpr int perWorkstation = 150;
+    testing::Probe first(tdb.location());
+    testing::Probe second(tdb.location());
+    first.startInserting(perWorkstation);
+    second.startInserting(perWorkstation);
+    QVERIFY(first.finished());
+    QVERIFY(second.finished());
+    Query numbers;
+    numbers.setSql(QStringLiteral("SELECT COUNT(*) AS N, MIN(Sequencia) AS A, "
+                                  "MAX(Sequencia) AS B FROM HistSelo"));
+    QVERIFY(numbers.open());
+    QCOMPARE(numbers.field(QStringLiteral("N")).asInteger(), 2 * perWorkstation);
+    QCOMPARE(numbers.field(QStringLiteral("A")).asInteger(), 1);
+    QCOMPARE(numbers.field(QStringLiteral("B")).asInteger(), 2 * perWorkstation);
 }
 
 void TestDatabase::configurationFile()

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void locate();
     void keysAndIndexes_data() { testing::addBackendRows(); }
     void keysAndIndexes();
+    void caseInsensitiveIndex_data();
+    void caseInsensitiveIndex();
     void bookmarksAndRefresh_data() { testing::addBackendRows(); }
     void bookmarksAndRefresh();
     void masterDetail_data() { testing::addBackendRows(); }
@@ -187,6 +189,12 @@ void TestDataset::locate_data()
         {"prefix needs the option", "Nome", {"Extintor C"}, false, false, 0},
         {"prefix case-insensitive finds first in order", "Nome", {"EXTINTOR"}, true, true, 1},
         {"accented, case-insensitive", "Nome", {"ÁGATA"}, true, false, 2},
+        // Where case is ignored, accents are too: "comercio" finds "COMÉRCIO".
+        {"typed without accents", "Nome", {"agata"}, true, false, 2},
+        {"typed without accents, prefix", "Nome", {"EXTINTOR AGU"}, true, true, 3},
+        {"typed with accents, stored without", "Nome", {"mângueira"}, true, false, 4},
+        {"accents count when case does", "Nome", {"Agata"}, false, false, 0},
+        {"accents ignored, other letters not", "Nome", {"agatá x"}, true, true, 0},
         {"two fields", "Grupo;Nome", {"B", "Extintor CO2"}, false, false, 5},
         {"two fields, prefix on the last", "Grupo;Nome", {"A", "Man"}, false, true, 4},
         {"number", "Codigo", {3}, false, false, 3},
@@ -278,6 +286,72 @@ void TestDataset::keysAndIndexes()
     QCOMPARE(table.field(QStringLiteral("Codigo")).asInteger(), 5);
     QVERIFY(!table.setIndexName(QStringLiteral("IxNaoExiste")));
     QVERIFY(table.lastError().contains(QStringLiteral("IxNaoExiste")));
+}
+
+void TestDataset::caseInsensitiveIndex_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("found"); // by a prefix search ignoring case; empty: none
+    QTest::addColumn<QString>("nearest");
+    const QList<std::tuple<const char *, const char *, const char *, const char *>> cases = {
+        {"plain", "agua", "ÁGUA MINERAL", "ÁGUA MINERAL"},
+        {"accented", "ÁLFA", "alfa comercio", "alfa comercio"},
+        {"word inside", "alfa com", "alfa comercio", "alfa comercio"},
+        {"accent on the stored side", "Alfa Comércio", "alfa comercio", "alfa comercio"},
+        {"between", "bo", "", "BRAVO"},
+        {"lower case", "beta", "Beta Ltda", "Beta Ltda"},
+        {"after the last", "zz", "", "ZULU LTDA"},
+    };
+    testing::forEachBackend([&](const QString &backend) {
+        for (const auto &[name, typed, found, nearest] : cases)
+            testing::backendRow(backend, name)
+                << backend << QString::fromUtf8(typed) << QString::fromUtf8(found)
+                << QString::fromUtf8(nearest);
+    });
+}
+
+void TestDataset::caseInsensitiveIndex()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, typed);
+    QFETCH(QString, found);
+    QFETCH(QString, nearest);
+    TEST_DATABASE(tdb, backend);
+    const QStringList names = {"ZULU LTDA", "BRAVO", "Beta Ltda", "alfa comercio",
+                               "ÁGUA MINERAL"};
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY(testing::addRow(QStringLiteral("CLIFOR.DB"),
+                                {{"Filial", 1}, {"Cod_Clifor", i + 1}, {"Nome", names[i]}}));
+    // The partner name index ignores case and accents, read from either backend or sorted
+    // here when the index changes on an open table.
+    const QStringList ordered = {"ÁGUA MINERAL", "alfa comercio", "Beta Ltda", "BRAVO",
+                                 "ZULU LTDA"};
+    Table partners(QStringLiteral("NORVAK"), QStringLiteral("CLIFOR.DB"));
+    QVERIFY(partners.setIndexName(QStringLiteral("Nome do Cliente/Fornecedo")));
+    QVERIFY(partners.open());
+    QCOMPARE(column(partners, QStringLiteral("Nome")), ordered);
+    QVERIFY(partners.setIndexName(QString()));
+    QVERIFY(partners.setIndexName(QStringLiteral("Nome do Cliente/Fornecedo")));
+    QCOMPARE(column(partners, QStringLiteral("Nome")), ordered);
+
+    partners.last();
+    QCOMPARE(partners.locate(QStringLiteral("Nome"), typed, {true, true}), !found.isEmpty());
+    QCOMPARE(partners.field(QStringLiteral("Nome")).asString(),
+             found.isEmpty() ? QStringLiteral("ZULU LTDA") : found);
+    partners.findNearest({1, typed});
+    QCOMPARE(partners.field(QStringLiteral("Nome")).asString(), nearest);
+    if (!found.isEmpty()) {
+        QVERIFY(partners.findKey({1, found.toLower()}));
+        QCOMPARE(partners.field(QStringLiteral("Nome")).asString(), found);
+    }
+    // A row saved lands in its place in the same order.
+    QVERIFY(partners.append());
+    QVERIFY(partners.field(QStringLiteral("Filial")).setAsInteger(1));
+    QVERIFY(partners.field(QStringLiteral("Cod_Clifor")).setAsInteger(9));
+    QVERIFY(partners.field(QStringLiteral("Nome")).setAsString(QStringLiteral("bravo")));
+    QVERIFY(partners.post());
+    QCOMPARE(partners.currentRow(), 4); // after "BRAVO": ties go by the bytes
 }
 
 void TestDataset::bookmarksAndRefresh()
