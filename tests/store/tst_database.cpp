@@ -175,7 +175,7 @@ void TestDatabase::autoNumbersFromTwoWorkstations()
     QFETCH(QString, backend);
     TEST_DATABASE(tdb, backend);
     // Two workstations filing seals at the same moment: every row gets a number of its own.
-    constexpr int perWorkstation = 150;
+    constexpr int perWorkstation = 400;
     testing::Probe first(tdb.location());
     testing::Probe second(tdb.location());
     first.startInserting(perWorkstation);
