@@ -398,19 +398,20 @@ void TfoCadEquipamentos::AbreEquipamentos(int ordem)
 {
     m_ordemEquip = ordem;
     m_equipSearch->setOrder(ordem);
-    qrEquip.close();
-    qrEquip.clearSql();
-    if (!clientSelected())
-        return;
-    const qint64 client = Clientes->qrCli()->field(QStringLiteral("Cod_Clifor")).asInteger();
-    qrEquip.addSql(QStringLiteral("SELECT * FROM EXEQUIP WHERE COD_CLIFOR = ") +
-                   QString::number(client));
-    qrEquip.addSql(equipmentOrderClause(ordem));
-    if (const store::Result opened = qrEquip.open(); !opened) {
-        prompt::error(opened.message());
+    if (!clientSelected()) {
+        qrEquip.close();
+        qrEquip.clearSql();
         return;
     }
-    qrEquip.first();
+    const qint64 client = Clientes->qrCli()->field(QStringLiteral("Cod_Clifor")).asInteger();
+    // Back on the extinguisher under the cursor when it is still this client's.
+    const QStringList lines = {
+        QStringLiteral("SELECT * FROM EXEQUIP WHERE COD_CLIFOR = ") + QString::number(client),
+        equipmentOrderClause(ordem)};
+    if (const store::Result opened =
+            qrEquip.reopen(lines, QStringLiteral("Cod_CliFor;Cod_Predio;Num_Ordem"));
+        !opened)
+        prompt::error(opened.message());
 }
 
 void TfoCadEquipamentos::setMode(Mode mode)

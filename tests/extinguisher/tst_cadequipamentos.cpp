@@ -246,6 +246,8 @@ private Q_SLOTS:
     void clientSearch();
     void extinguisherList_data() { testing::addBackendRows(); }
     void extinguisherList();
+    void reorderingKeepsTheRow_data() { testing::addBackendRows(); }
+    void reorderingKeepsTheRow();
     void includeKey_data();
     void includeKey();
     void sameNumberInTwoBuildings_data() { testing::addBackendRows(); }
@@ -434,6 +436,44 @@ void TestCadEquipamentos::extinguisherList()
     registry->qrEquip.first();
     QTest::keyClicks(registry->edInm, QStringLiteral("S-9"));
     QCOMPARE(registry->tbEquip.field("Num_Ordem").asString(), QStringLiteral("1"));
+    QVERIFY(registry.prompts.messages().isEmpty());
+}
+
+void TestCadEquipamentos::reorderingKeepsTheRow()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Registry registry;
+    QVERIFY(registry.ready);
+    store::Dataset &clients = *registry->DBGrid1->dataset();
+    // A name typed, then Enter: the next search field reorders the list, on the same client.
+    registry->edNomCli->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(registry->edNomCli, QStringLiteral("charlie"));
+    QCOMPARE(clients.field(QStringLiteral("Cod_Clifor")).asInteger(), 30);
+    QTest::keyClick(registry->edNomCli, Qt::Key_Return);
+    QVERIFY(registry->edFantasia->hasFocus());
+    QCOMPARE(clients.field(QStringLiteral("Fantasia")).asString(), QStringLiteral("CHARLIE"));
+    QCOMPARE(clients.currentRow(), 1); // 20, 30, 10 by trade name
+    clients.first();
+    registry->edCodCli->setFocus(Qt::TabFocusReason);
+    QCOMPARE(clients.field(QStringLiteral("Cod_Clifor")).asInteger(), 20);
+    QTest::mouseClick(registry->btOK, Qt::LeftButton);
+    QCOMPARE(registry.equipmentListOrder(), QStringLiteral("1"));
+    registry.confirmClient(10);
+    QCOMPARE(registry.equipmentListOrder(), QStringLiteral("1,2,3"));
+
+    // The same for the extinguishers, and for the list reread after a save.
+    QVERIFY(registry.selectEquipment(1, QStringLiteral("2")));
+    registry->edCil->setFocus(Qt::TabFocusReason);
+    QCOMPARE(registry->tbEquip.field("Num_Ordem").asString(), QStringLiteral("2"));
+    registry->edInm->setFocus(Qt::TabFocusReason);
+    QCOMPARE(registry.equipmentListOrder(), QStringLiteral("2,1,3"));
+    QVERIFY(registry.selectEquipment(2, QStringLiteral("3")));
+    QTest::mouseClick(registry->btAlterar, Qt::LeftButton);
+    registry.type(registry->DBEdit2, QStringLiteral("Garagem"));
+    QTest::mouseClick(registry->btGravar, Qt::LeftButton);
+    QCOMPARE(registry->tbEquip.field("Num_Ordem").asString(), QStringLiteral("3"));
     QVERIFY(registry.prompts.messages().isEmpty());
 }
 
