@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include <map>
 #include <optional>
@@ -18,6 +19,7 @@ namespace {
 
 struct Registry
 {
+    Databases::FileSystemProbe fileSystemProbe;
     QString makerFolder;
     std::optional<ConnectionSpec> aliasSpec;
     std::map<QString, std::unique_ptr<Database>> open; // key: "NORVAK" or a clean path
@@ -30,6 +32,31 @@ Registry &registry()
     return instance;
 }
 
+QString fileSystemType(const QString &directory)
+{
+    if (const auto &probe = registry().fileSystemProbe)
+        return probe(directory);
+    return QString::fromUtf8(QStorageInfo(directory).fileSystemType());
+}
+
+// SQLite keeps its write-ahead log in shared memory beside the file, which a share cannot
+// give to two machines: a company moving from a shared folder must move to the server.
+Result checkLocalDirectory(const QString &directory)
+{
+    const QString path = QDir::toNativeSeparators(QDir(directory).absolutePath());
+    const bool unc = path.startsWith(QLatin1String("\\\\")) ||
+                     path.startsWith(QLatin1String("//"));
+    const QString type = unc ? QStringLiteral("UNC") : fileSystemType(directory);
+    if (!unc && !isNetworkFileSystem(type))
+        return {};
+    return Result::failure(
+        QStringLiteral("O diretório de dados %1 está numa pasta de rede (%2). O banco SQLite não "
+                       "é seguro em pastas compartilhadas: para usar os dados em várias "
+                       "estações, configure um servidor PostgreSQL (Driver=postgres na seção "
+                       "[NORVAK] do ConfigNorvak.ini, como explica o README).")
+            .arg(path, type));
+}
+
 QString registryKey(const QString &nameOrPath)
 {
     if (Databases::isAlias(nameOrPath))
@@ -38,6 +65,26 @@ QString registryKey(const QString &nameOrPath)
 }
 
 } // namespace
+
+bool isNetworkFileSystem(const QString &type)
+{
+    static const QStringList network = {
+        QStringLiteral("nfs"),     QStringLiteral("nfs4"),      QStringLiteral("cifs"),
+        QStringLiteral("smb"),     QStringLiteral("smb2"),      QStringLiteral("smb3"),
+        QStringLiteral("smbfs"),   QStringLiteral("afs"),       QStringLiteral("coda"),
+        QStringLiteral("ncp"),     QStringLiteral("ncpfs"),     QStringLiteral("9p"),
+        QStringLiteral("ceph"),    QStringLiteral("glusterfs"), QStringLiteral("lustre"),
+        QStringLiteral("gpfs"),    QStringLiteral("beegfs"),    QStringLiteral("davfs"),
+        QStringLiteral("sshfs"),   QStringLiteral("gfs2"),      QStringLiteral("ocfs2"),
+        QStringLiteral("vboxsf"),  QStringLiteral("vmhgfs"),    QStringLiteral("prl_fs"),
+        QStringLiteral("webdav"),  QStringLiteral("rclone"),    QStringLiteral("vmhgfs-fuse"),
+    };
+    QString name = type.trimmed().toLower();
+    // FUSE names the program behind the mount: "fuse.sshfs".
+    if (name.startsWith(QLatin1String("fuse.")))
+        name = name.mid(5);
+    return network.contains(name);
+}
 
 Database::Database(const QString &name, const ConnectionSpec &location,
                    std::unique_ptr<Backend> backend)
@@ -414,6 +461,10 @@ Result Databases::open(const QString &nameOrPath, Database **out)
     if (r.connections == 0)
         qAddPostRoutine(&Databases::closeAll); // connections go before the application object
     const QString connection = QStringLiteral("store-%1").arg(++r.connections);
+    if (location.kind == ConnectionSpec::Kind::Sqlite && QDir(location.directory).exists()) {
+        if (const Result local = checkLocalDirectory(location.directory); !local)
+            return local;
+    }
     auto backend = location.kind == ConnectionSpec::Kind::Postgres
                        ? makePostgresBackend(location, connection)
                        : makeSqliteBackend(location, connection);
@@ -430,6 +481,11 @@ Result Databases::open(const QString &nameOrPath, Database **out)
     *out = db.get();
     r.open.emplace(key, std::move(db));
     return {};
+}
+
+void Databases::setFileSystemProbe(FileSystemProbe probe)
+{
+    registry().fileSystemProbe = std::move(probe);
 }
 
 void Databases::closeAll()

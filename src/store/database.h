@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -135,6 +136,10 @@ private:
     bool m_ended = false;
 };
 
+// Whether a file system type, as the system names it ("nfs4", "cifs", "fuse.sshfs"), lies on
+// another machine: SQLite's write-ahead log is unsafe there.
+bool isNetworkFileSystem(const QString &type);
+
 // The process-wide registry of open databases and of the alias configuration.
 class Databases
 {
@@ -159,6 +164,11 @@ public:
     static Result open(const QString &nameOrPath, Database **out);
     static void closeAll();
     static bool isAlias(const QString &nameOrPath);
+
+    // The type of the file system holding a directory; tests put a probe of their own (an
+    // empty function restores the system's answer).
+    using FileSystemProbe = std::function<QString(const QString &directory)>;
+    static void setFileSystemProbe(FileSystemProbe probe);
 };
 
 } // namespace store

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void autoNumbersFromTwoWorkstations();
     void configurationFile();
     void unusableDirectory();
+    void networkFileSystems_data();
+    void networkFileSystems();
 };
 
 void TestDatabase::aliasInAnyCase()
@@ -224,6 +226,49 @@ void TestDatabase::unusableDirectory()
     Table table(missing, QStringLiteral("Filial.DB"));
     QVERIFY(!table.open());
     QVERIFY(table.lastError().contains(missing));
+}
+
+void TestDatabase::networkFileSystems_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("refused");
+    const QList<std::pair<const char *, bool>> cases = {
+        {"ext4", false}, {"xfs", false},   {"tmpfs", false},      {"btrfs", false},
+        {"nfs", true},   {"nfs4", true},   {"cifs", true},        {"smb3", true},
+        {"9p", true},    {"NFS4", true},   {"fuse.sshfs", true},  {"fuse.glusterfs", true},
+        {"fuseblk", false}, {"fuse.ntfs-3g", false}, {"vboxsf", true}, {"", false},
+    };
+    for (const auto &[type, refused] : cases)
+        QTest::newRow(type[0] ? type : "unknown") << QString::fromLatin1(type) << refused;
+}
+
+void TestDatabase::networkFileSystems()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, refused);
+    QCOMPARE(isNetworkFileSystem(type), refused);
+
+    // A data directory on such a file system is refused before anything is written there.
+    Databases::closeAll();
+    QTemporaryDir dir;
+    QString probed;
+    Databases::setFileSystemProbe([&](const QString &directory) {
+        probed = directory;
+        return type;
+    });
+    Database *db = nullptr;
+    const Result opened = Databases::open(dir.path(), &db);
+    Databases::setFileSystemProbe({});
+    QCOMPARE(probed, dir.path());
+    QCOMPARE(!opened, refused);
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("norvak.sqlite3"))), !refused);
+    if (refused) {
+        QVERIFY2(opened.message().contains(QStringLiteral("pasta de rede")),
+                 qPrintable(opened.message()));
+        QVERIFY(opened.message().contains(QStringLiteral("PostgreSQL")));
+        QVERIFY(opened.message().contains(QStringLiteral("README")));
+    }
+    Databases::closeAll();
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
