@@ -59,7 +59,7 @@ Outcome openDataDirectory(const CliArguments &arguments)
     if (arguments.has(QStringLiteral("--dados"))) {
         const QString directory = arguments.value(QStringLiteral("--dados"));
         // An absent directory would silently become a new empty database.
-        if (!QFileInfo::exists(QDir(directory).filePath(QStringLiteral("norvak.sqlite3")))) {
+        if (!QFileInfo::exists(store::sqliteDatabaseFile(directory))) {
             return badArguments(
                 QStringLiteral("--dados: '%1' não é um diretório de dados").arg(directory));
         }

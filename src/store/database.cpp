@@ -57,11 +57,91 @@ Result checkLocalDirectory(const QString &directory)
             .arg(path, type));
 }
 
+bool isCompanyName(const QString &name)
+{
+    return name.trimmed().startsWith(QLatin1String("EMPRESA:"), Qt::CaseInsensitive);
+}
+
 QString registryKey(const QString &nameOrPath)
 {
     if (Databases::isAlias(nameOrPath))
         return Databases::aliasName();
+    if (isCompanyName(nameOrPath))
+        return nameOrPath.trimmed();
     return QDir::cleanPath(QDir(nameOrPath).absolutePath());
+}
+
+// The folders of a register's directory, relative to the companies' root; a path that climbs
+// out of the root is refused.
+Result companyFolders(const QString &directory, QStringList &out)
+{
+    QString path = directory.trimmed().replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.size() >= 2 && path.at(1) == QLatin1Char(':'))
+        path = path.mid(2); // the drive of the original platform
+    out = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (out.isEmpty())
+        return Result::failure(QStringLiteral("O diretório da empresa não foi informado."));
+    for (const QString &part : std::as_const(out)) {
+        if (part == QLatin1String(".") || part == QLatin1String(".."))
+            return Result::failure(
+                QStringLiteral("O diretório da empresa %1 sai da pasta das empresas.")
+                    .arg(directory));
+    }
+    return {};
+}
+
+// The folder under the root, each part as written or, when absent, in another letter case:
+// the register comes from systems that ignore case.
+QString findFolder(const QString &root, const QStringList &parts)
+{
+    QDir dir(root);
+    for (const QString &part : parts) {
+        QString name = part;
+        if (!dir.exists(part)) {
+            const QStringList entries = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            for (const QString &entry : entries) {
+                if (entry.compare(part, Qt::CaseInsensitive) == 0)
+                    name = entry;
+            }
+        }
+        dir.setPath(dir.filePath(name));
+    }
+    return QDir::cleanPath(dir.absolutePath());
+}
+
+Result companyLocation(const QString &directory, ConnectionSpec &out)
+{
+    QStringList parts;
+    if (const Result r = companyFolders(directory, parts); !r)
+        return r;
+    out = Databases::aliasSpec();
+    if (out.kind == ConnectionSpec::Kind::Postgres) {
+        out.schema = parts.constLast().toLower();
+        return {};
+    }
+    out.directory = findFolder(Databases::companiesRoot(), parts);
+    if (!QFileInfo::exists(sqliteDatabaseFile(out.directory)))
+        return Result::failure(QStringLiteral("Não há dados de empresa no diretório %1.")
+                                   .arg(QDir::toNativeSeparators(out.directory)));
+    return {};
+}
+
+// A company's schema must exist on the server: nothing is created for a company that has none.
+Result checkCompanySchema(const QString &schema)
+{
+    Database *alias = nullptr;
+    if (const Result r = Databases::open(Databases::aliasName(), &alias); !r)
+        return r;
+    RowSet rows;
+    if (const Result r = alias->selectNative(QStringLiteral("SELECT 1 FROM information_schema."
+                                                            "schemata WHERE schema_name = ?"),
+                                             {schema}, {}, rows);
+        !r)
+        return r;
+    if (rows.rows.empty())
+        return Result::failure(
+            QStringLiteral("Não há dados de empresa no esquema %1 do servidor.").arg(schema));
+    return {};
 }
 
 } // namespace
@@ -446,7 +526,7 @@ bool Databases::isAlias(const QString &nameOrPath)
 Result Databases::open(const QString &nameOrPath, Database **out)
 {
     Registry &r = registry();
-    const QString key = registryKey(nameOrPath);
+    QString key = registryKey(nameOrPath);
     if (const auto it = r.open.find(key); it != r.open.end()) {
         *out = it->second.get();
         return {};
@@ -454,6 +534,18 @@ Result Databases::open(const QString &nameOrPath, Database **out)
     ConnectionSpec location;
     if (isAlias(nameOrPath)) {
         location = aliasSpec();
+    } else if (isCompanyName(nameOrPath)) {
+        if (const Result found = companyLocation(key.mid(8), location); !found)
+            return found;
+        if (location.kind == ConnectionSpec::Kind::Sqlite)
+            return open(location.directory, out);
+        if (const Result exists = checkCompanySchema(location.schema); !exists)
+            return exists;
+        key = companyName(location.schema);
+        if (const auto it = r.open.find(key); it != r.open.end()) {
+            *out = it->second.get();
+            return {};
+        }
     } else {
         location.kind = ConnectionSpec::Kind::Sqlite;
         location.directory = key;
@@ -481,6 +573,46 @@ Result Databases::open(const QString &nameOrPath, Database **out)
     *out = db.get();
     r.open.emplace(key, std::move(db));
     return {};
+}
+
+Result Databases::openCompany(const QString &directory, Database **out)
+{
+    Database *alias = nullptr;
+    if (const Result r = open(aliasName(), &alias); !r)
+        return r;
+    ConnectionSpec location;
+    if (const Result r = companyLocation(directory, location); !r)
+        return r;
+    const ConnectionSpec &own = alias->location();
+    const bool sameData =
+        location.kind == ConnectionSpec::Kind::Sqlite
+            ? registryKey(location.directory) == registryKey(own.directory)
+            : location.schema == (own.schema.isEmpty() ? QStringLiteral("public") : own.schema);
+    if (sameData) {
+        *out = alias;
+        return {};
+    }
+    return open(companyName(directory), out);
+}
+
+QString Databases::companyName(const QString &directory)
+{
+    return QStringLiteral("EMPRESA:") + directory.trimmed();
+}
+
+QString Databases::companiesRoot()
+{
+    QSettings ini(configFilePath(), QSettings::IniFormat);
+    const QString root = ini.value(QStringLiteral("Empresas/Raiz")).toString();
+    if (!root.isEmpty())
+        return root;
+    // Each company's data directory beside the others, as the demo's "dados" lies.
+    return QFileInfo(QDir::cleanPath(aliasSpec().directory)).absolutePath();
+}
+
+QString sqliteDatabaseFile(const QString &directory)
+{
+    return QDir(directory).filePath(QStringLiteral("norvak.sqlite3"));
 }
 
 void Databases::setFileSystemProbe(FileSystemProbe probe)

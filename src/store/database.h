@@ -136,6 +136,9 @@ private:
     bool m_ended = false;
 };
 
+// The SQLite file of a data directory.
+QString sqliteDatabaseFile(const QString &directory);
+
 // Whether a file system type, as the system names it ("nfs4", "cifs", "fuse.sshfs"), lies on
 // another machine: SQLite's write-ahead log is unsafe there.
 bool isNetworkFileSystem(const QString &type);
@@ -159,9 +162,25 @@ public:
     static void setAliasSpec(const ConnectionSpec &location);
     static void clearAliasSpec(); // back to the ini file
 
-    // The alias in any letter case, or a directory path. Opens on first use and creates the
-    // declared tables that are missing; never alters existing ones.
+    // The alias in any letter case, a directory path, or a company's name as companyName()
+    // gives it. Opens on first use and creates the declared tables that are missing; never
+    // alters existing ones.
     static Result open(const QString &nameOrPath, Database **out);
+
+    // Another company's data, for the copies of a record to another company: its directory
+    // as the company register empresa.DB names it (field Diretorio: "LOJA2", "NORVAK\LOJA2").
+    // - SQLite: that folder under the companies' root, section [Empresas], key Raiz of
+    //   ConfigNorvak.ini; by default the folder that holds the alias' data directory.
+    // - PostgreSQL: the schema named by the directory's last folder, in lower case, on the
+    //   alias' server.
+    // The company's data must already be there: nothing is created for a company that has
+    // none. The alias' own data answers the alias' database, so a caller can tell a copy onto
+    // itself. Tables and queries reach the company's data by the database's name().
+    static Result openCompany(const QString &directory, Database **out);
+    // The name by which tables and queries reach a company's data, for Databases::open.
+    static QString companyName(const QString &directory);
+    // The root of the SQLite companies' folders (see openCompany).
+    static QString companiesRoot();
     static void closeAll();
     static bool isAlias(const QString &nameOrPath);
 

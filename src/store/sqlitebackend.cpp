@@ -15,8 +15,6 @@ namespace store {
 
 namespace {
 
-const char *fileName = "norvak.sqlite3";
-
 // UPPER folds only ASCII in SQLite; the users' names carry accents.
 void upperFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
@@ -142,7 +140,7 @@ public:
                     "Não foi possível abrir o banco de dados: o diretório %1 não existe.")
                     .arg(QDir::toNativeSeparators(m_spec.directory)));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-        db.setDatabaseName(dir.filePath(QLatin1String(fileName)));
+        db.setDatabaseName(sqliteDatabaseFile(m_spec.directory));
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         if (!db.open())
             return Result::failure(

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void autoNumbersFromTwoWorkstations();
     void configurationFile();
     void unusableDirectory();
+    void anotherCompany_data() { testing::addBackendRows(); }
+    void anotherCompany();
     void networkFileSystems_data();
     void networkFileSystems();
 };
@@ -226,6 +228,81 @@ void TestDatabase::unusableDirectory()
     Table table(missing, QStringLiteral("Filial.DB"));
     QVERIFY(!table.open());
     QVERIFY(table.lastError().contains(missing));
+}
+
+void TestDatabase::anotherCompany()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    Database *own = tdb.database();
+    const bool sqlite = backend == QLatin1String("sqlite");
+    // The other company's data: a folder beside the data directory, or a schema on the server.
+    const QString other = sqlite ? QStringLiteral("Loja2") : tdb.location().schema + "_loja2";
+    if (sqlite) {
+        const QString folder = QDir(tdb.dataDirectory()).filePath(QStringLiteral("../loja2"));
+        QVERIFY(QDir().mkpath(folder));
+        Database *created = nullptr;
+        QVERIFY(Databases::open(folder, &created));
+    } else {
+        QVERIFY(own->executeNative(QStringLiteral("CREATE SCHEMA \"%1\"").arg(other), {}));
+    }
+    const auto dropOther = qScopeGuard([&] {
+        Database *alias = nullptr;
+        if (!sqlite && Databases::open(QStringLiteral("NORVAK"), &alias))
+            (void)alias->executeNative(
+                QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(other), {});
+    });
+
+    // Named as the company register names it, in any letter case and with Windows separators.
+    Database *company = nullptr;
+    const QString registered = sqlite ? QStringLiteral("\\LOJA2") : other.toUpper();
+    QVERIFY2(Databases::openCompany(registered, &company).ok(), qPrintable(registered));
+    QVERIFY(company != own);
+    const QString companyDatabase = company->name();
+    Table copy(companyDatabase, QStringLiteral("Filial.DB"));
+    QVERIFY(copy.open());
+    QVERIFY(copy.append());
+    QVERIFY(copy.field(QStringLiteral("Filial")).setAsInteger(2));
+    QVERIFY(copy.field(QStringLiteral("Nome")).setAsString(QStringLiteral("Loja 2")));
+    QVERIFY(copy.post());
+    Table mine(QStringLiteral("NORVAK"), QStringLiteral("Filial.DB"));
+    QVERIFY(mine.open());
+    QVERIFY(mine.isEmpty()); // written there, not here
+    Databases::closeAll();
+    Table again(companyDatabase, QStringLiteral("Filial.DB")); // the name outlives the registry
+    QVERIFY(again.open());
+    QCOMPARE(again.field(QStringLiteral("Nome")).asString(), QStringLiteral("Loja 2"));
+
+    // The current company's own data answers the alias; absent data and paths that climb out
+    // of the companies' folder are refused.
+    Database *alias = nullptr;
+    QVERIFY(Databases::open(QStringLiteral("NORVAK"), &alias));
+    Database *same = nullptr;
+    QVERIFY(Databases::openCompany(sqlite ? QStringLiteral("dados") : tdb.location().schema,
+                                   &same));
+    QCOMPARE(same, alias);
+    for (const QString &wrong : {QStringLiteral("NAOEXISTE"), QStringLiteral("..\\outra"),
+                                 QString()}) {
+        Database *none = nullptr;
+        const Result refused = Databases::openCompany(wrong, &none);
+        QVERIFY2(!refused, qPrintable(wrong));
+        QVERIFY(!refused.message().isEmpty());
+    }
+    if (!sqlite)
+        return;
+    // A statement on this company's data still cannot name another directory's table.
+    Query byPath;
+    byPath.setSql(QStringLiteral("SELECT * FROM \"%1\"")
+                      .arg(QDir(tdb.dataDirectory()).filePath("../loja2/Filial.DB")));
+    QVERIFY(!byPath.open());
+    // The companies' folders may lie elsewhere, as ConfigNorvak.ini says.
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("matriz/dados")));
+    QVERIFY(Databases::open(root.filePath(QStringLiteral("matriz/dados")), &company));
+    QSettings(Databases::configFilePath(), QSettings::IniFormat)
+        .setValue(QStringLiteral("Empresas/Raiz"), root.path());
+    QVERIFY(Databases::openCompany(QStringLiteral("MATRIZ\\DADOS"), &company));
+    QCOMPARE(company->name(), root.filePath(QStringLiteral("matriz/dados")));
 }
 
 void TestDatabase::networkFileSystems_data()
