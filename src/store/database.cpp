@@ -19,6 +19,7 @@ namespace {
 
 struct Registry
 {
+    std::vector<FailureWatch *> watches;
     Databases::FileSystemProbe fileSystemProbe;
     QString makerFolder;
     std::optional<ConnectionSpec> aliasSpec;
@@ -146,6 +147,39 @@ Result checkCompanySchema(const QString &schema)
 
 } // namespace
 
+FailureWatch::FailureWatch()
+{
+    registry().watches.push_back(this);
+}
+
+FailureWatch::~FailureWatch()
+{
+    auto &watches = registry().watches;
+    watches.erase(std::remove(watches.begin(), watches.end(), this), watches.end());
+}
+
+void noteStoreFailure(const QString &message)
+{
+    for (FailureWatch *watch : registry().watches) {
+        if (!watch->m_failed) {
+            watch->m_failed = true;
+            watch->m_message = message;
+        }
+    }
+}
+
+namespace {
+
+// Passes a result on, telling the watches when it is a failure.
+Result noted(Result result)
+{
+    if (!result)
+        noteStoreFailure(result.message());
+    return result;
+}
+
+} // namespace
+
 bool isNetworkFileSystem(const QString &type)
 {
     static const QStringList network = {
@@ -237,37 +271,37 @@ Result Database::checkTablePaths(const QStringList &paths) const
     return {};
 }
 
-Result Database::select(const QString &localSql, const QVariantMap &params, RowSet &out)
+Result Database::translate(const QString &localSql, const QVariantMap &params,
+                           TranslatedSql &translated, QVariantList &values) const
 {
-    TranslatedSql translated;
     if (const Result r = translateLocalSql(localSql, dialect(), translated); !r)
-        return r;
+        return noted(r);
     if (const Result r = checkTablePaths(translated.tablePaths); !r)
-        return r;
-    QVariantList values;
+        return noted(r);
     for (const QString &name : translated.parameters) {
         const auto it = params.constFind(name.toLower());
         if (it == params.constEnd())
-            return Result::failure(QStringLiteral("Parâmetro sem valor: %1").arg(name));
+            return noted(Result::failure(QStringLiteral("Parâmetro sem valor: %1").arg(name)));
         values.append(*it);
     }
+    return {};
+}
+
+Result Database::select(const QString &localSql, const QVariantMap &params, RowSet &out)
+{
+    TranslatedSql translated;
+    QVariantList values;
+    if (const Result r = translate(localSql, params, translated, values); !r)
+        return r;
     return selectNative(translated.sql, values, translated.tables, out);
 }
 
 Result Database::execute(const QString &localSql, const QVariantMap &params, int *rowsAffected)
 {
     TranslatedSql translated;
-    if (const Result r = translateLocalSql(localSql, dialect(), translated); !r)
-        return r;
-    if (const Result r = checkTablePaths(translated.tablePaths); !r)
-        return r;
     QVariantList values;
-    for (const QString &name : translated.parameters) {
-        const auto it = params.constFind(name.toLower());
-        if (it == params.constEnd())
-            return Result::failure(QStringLiteral("Parâmetro sem valor: %1").arg(name));
-        values.append(*it);
-    }
+    if (const Result r = translate(localSql, params, translated, values); !r)
+        return r;
     const Result r = executeNative(translated.sql, values, rowsAffected);
     // A statement may have changed the shape of a table.
     if (translated.kind == StatementKind::Other)
@@ -279,7 +313,7 @@ Result Database::selectNative(const QString &sql, const QVariantList &params,
                               const QStringList &tables, RowSet &out)
 {
     if (const Result r = m_backend->select(sql, params, out); !r)
-        return r;
+        return noted(r);
     applyDeclarations(out.columns, tables);
     return {};
 }
@@ -287,7 +321,7 @@ Result Database::selectNative(const QString &sql, const QVariantList &params,
 Result Database::executeNative(const QString &sql, const QVariantList &params, int *rowsAffected,
                                QVariantList *returned)
 {
-    return m_backend->execute(sql, params, rowsAffected, returned);
+    return noted(m_backend->execute(sql, params, rowsAffected, returned));
 }
 
 Result Database::executeNumbered(const QString &sqlTable, const QString &sql,
@@ -364,10 +398,10 @@ Result Database::tableColumns(const QString &fileName, ColumnList &out)
         return {};
     }
     if (!m_backend->tableExists(name))
-        return Result::failure(QStringLiteral("Tabela não encontrada: %1").arg(fileName));
+        return noted(Result::failure(QStringLiteral("Tabela não encontrada: %1").arg(fileName)));
     ColumnList columns;
     if (const Result r = m_backend->columns(name, columns); !r)
-        return r;
+        return noted(r);
     applyDeclarations(columns, {name});
     m_columnCache.insert(name, columns);
     out = columns;
@@ -524,6 +558,11 @@ bool Databases::isAlias(const QString &nameOrPath)
 }
 
 Result Databases::open(const QString &nameOrPath, Database **out)
+{
+    return noted(connect(nameOrPath, out));
+}
+
+Result Databases::connect(const QString &nameOrPath, Database **out)
 {
     Registry &r = registry();
     QString key = registryKey(nameOrPath);

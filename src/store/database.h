@@ -41,6 +41,7 @@ struct RowSet
 };
 
 class Backend;
+struct TranslatedSql;
 
 // One open database: the alias NORVAK or a directory path. Owned by the registry below.
 class Database
@@ -96,6 +97,8 @@ private:
     friend class Databases;
     Database(const QString &name, const ConnectionSpec &location, std::unique_ptr<Backend> backend);
     Result createMissingTables(const QList<TableDef> &tables);
+    Result translate(const QString &localSql, const QVariantMap &params,
+                     TranslatedSql &translated, QVariantList &values) const;
     const TableDef *declaration(const QString &sqlName) const;
     Result checkTablePaths(const QStringList &paths) const;
     void applyDeclarations(ColumnList &columns, const QStringList &tables) const;
@@ -135,6 +138,29 @@ private:
     Result m_begun;
     bool m_ended = false;
 };
+
+// Watches the store's failures from its creation to its end: a document checks that none of
+// the reads it made failed, so that a lookup or a detail that could not be read never prints
+// as a blank. Watches may nest.
+class FailureWatch
+{
+public:
+    FailureWatch();
+    ~FailureWatch();
+    FailureWatch(const FailureWatch &) = delete;
+    FailureWatch &operator=(const FailureWatch &) = delete;
+
+    // The first failure seen, with the store's message; success when there was none.
+    Result result() const { return m_failed ? Result::failure(m_message) : Result(); }
+
+private:
+    friend void noteStoreFailure(const QString &message);
+    bool m_failed = false;
+    QString m_message;
+};
+
+// Tells the watches of a failure; the store calls it for each failed operation.
+void noteStoreFailure(const QString &message);
 
 // The SQLite file of a data directory.
 QString sqliteDatabaseFile(const QString &directory);
@@ -188,6 +214,9 @@ public:
     // empty function restores the system's answer).
     using FileSystemProbe = std::function<QString(const QString &directory)>;
     static void setFileSystemProbe(FileSystemProbe probe);
+
+private:
+    static Result connect(const QString &nameOrPath, Database **out);
 };
 
 } // namespace store

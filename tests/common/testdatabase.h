@@ -61,6 +61,26 @@ private:
     store::Database *m_database = nullptr;
 };
 
+// A PostgreSQL server of the test's own, for tests that stop and start the server while the
+// shared one serves the other tests: scripts/pg-test-server.sh on the folder pg-<name> of the
+// build folder. Stopped when destroyed.
+class OwnPostgresServer
+{
+public:
+    explicit OwnPostgresServer(const QString &name);
+    ~OwnPostgresServer();
+
+    // Starts it on a fresh database; false with a test failure when it cannot.
+    bool start(store::ConnectionSpec &location);
+    bool pause();  // stops it, data kept
+    bool resume(); // starts it again on the same port
+
+private:
+    bool run(const QString &command, QString *output = nullptr);
+    QString m_base;
+    bool m_started = false;
+};
+
 // Opens the alias for a test body, skipping/failing like the constructor.
 #define TEST_DATABASE(name, backend)                                                               \
     testing::TestDatabase name(backend);                                                           \

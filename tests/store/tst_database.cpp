@@ -1,4 +1,5 @@
 #include "common/probe.h"
+#include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "store/catalog.h"
 #include "store/query.h"
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void unusableDirectory();
     void anotherCompany_data() { testing::addBackendRows(); }
     void anotherCompany();
+    void lostConnection_data();
+    void lostConnection();
     void networkFileSystems_data();
     void networkFileSystems();
 };
@@ -303,6 +306,57 @@ void TestDatabase::anotherCompany()
         .setValue(QStringLiteral("Empresas/Raiz"), root.path());
     QVERIFY(Databases::openCompany(QStringLiteral("MATRIZ\\DADOS"), &company));
     QCOMPARE(company->name(), root.filePath(QStringLiteral("matriz/dados")));
+}
+
+void TestDatabase::lostConnection_data()
+{
+    // A SQLite file has no connection to lose.
+    QTest::addColumn<QString>("backend");
+    if (testing::testBackends().contains(QStringLiteral("postgres")))
+        QTest::newRow("postgres") << QStringLiteral("postgres");
+}
+
+void TestDatabase::lostConnection()
+{
+    if (!QTest::currentDataTag())
+        return; // a run without PostgreSQL
+    testing::OwnPostgresServer server(QStringLiteral("restart"));
+    ConnectionSpec location;
+    if (!server.start(location))
+        return;
+    Databases::closeAll();
+    Databases::setAliasSpec(location);
+    const auto cleanUp = qScopeGuard([] { Databases::closeAll(); });
+    Table brands(QStringLiteral("NORVAK"), QStringLiteral("EXMARCA.db"));
+    QVERIFY(brands.open());
+    QVERIFY(testing::addRow(QStringLiteral("EXMARCA.db"),
+                            {{"Cod_Marca", "K"}, {"Descricao", "Kidde"}}));
+
+    // The server goes away between two operations: the next one fails with words.
+    QVERIFY(server.pause());
+    FailureWatch watch;
+    const Result lost = brands.refresh();
+    QVERIFY(!lost);
+    QVERIFY2(lost.message().startsWith(QStringLiteral("A conexão com o servidor PostgreSQL")),
+             qPrintable(lost.message()));
+    QVERIFY2(!lost.message().section(QStringLiteral("perdida:"), 1).trimmed().isEmpty(),
+             qPrintable(lost.message())); // and the server's own words after it
+    QCOMPARE(watch.result().message(), lost.message());
+    const Result stillDown = brands.refresh();
+    QVERIFY(!stillDown);
+    QVERIFY2(!stillDown.message().isEmpty(), qPrintable(stillDown.message()));
+
+    // Back again: the program goes on without being restarted.
+    QVERIFY(server.resume());
+    QVERIFY2(brands.refresh().ok(), qPrintable(brands.lastError()));
+    QCOMPARE(brands.recordCount(), 1);
+    QVERIFY(brands.edit());
+    QVERIFY(brands.field(QStringLiteral("Descricao")).setAsString(QStringLiteral("Kidde Brasil")));
+    QVERIFY(brands.post());
+    Query check;
+    check.setSql(QStringLiteral("SELECT Descricao FROM EXMARCA"));
+    QVERIFY(check.open());
+    QCOMPARE(check.field(QStringLiteral("Descricao")).asString(), QStringLiteral("Kidde Brasil"));
 }
 
 void TestDatabase::networkFileSystems_data()
