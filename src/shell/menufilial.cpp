@@ -5,6 +5,7 @@
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "ui/enterastab.h"
+#include "ui/windoworder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -121,9 +122,10 @@ bool TMenuFilial::FormCloseQuery()
 
 void TMenuFilial::FormClose()
 {
-    // The count is taken once: closing may release windows while the loop runs.
+    // In the order they were opened; the count is taken once: closing may release windows
+    // while the loop runs.
     QList<QPointer<QWidget>> windows;
-    for (QWidget *window : QApplication::topLevelWidgets())
+    for (QWidget *window : ui::windowsInOpeningOrder())
         windows.append(window);
     const qsizetype count = windows.size();
     for (qsizetype i = 0; i < count; ++i) {

@@ -649,6 +649,46 @@ QString Databases::companiesRoot()
     return QFileInfo(QDir::cleanPath(aliasSpec().directory)).absolutePath();
 }
 
+namespace {
+
+QString canonicalDirectory(const QString &directory)
+{
+    const QFileInfo info(directory);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
+bool Databases::isDatabaseFile(const QString &path)
+{
+    QFileInfo info(path);
+    if (info.exists() && !info.canonicalFilePath().isEmpty())
+        info.setFile(info.canonicalFilePath()); // a link to a database file is one too
+    const QString directory = canonicalDirectory(info.absolutePath());
+    const QString name = info.fileName();
+    const QString base = QFileInfo(sqliteDatabaseFile(QStringLiteral("."))).fileName();
+    const QStringList files = {base,
+                               base + QStringLiteral("-wal"),
+                               base + QStringLiteral("-shm"),
+                               base + QStringLiteral("-journal"),
+                               QStringLiteral("norvak.locks")};
+    if (!files.contains(name, Qt::CaseInsensitive))
+        return false;
+    QStringList directories = {makerFolder()};
+    if (const ConnectionSpec alias = aliasSpec(); alias.kind == ConnectionSpec::Kind::Sqlite)
+        directories.append(alias.directory);
+    for (const auto &[key, database] : registry().open) {
+        if (database->location().kind == ConnectionSpec::Kind::Sqlite)
+            directories.append(database->location().directory);
+    }
+    for (const QString &candidate : std::as_const(directories)) {
+        if (canonicalDirectory(candidate) == directory)
+            return true;
+    }
+    return false;
+}
+
 QString sqliteDatabaseFile(const QString &directory)
 {
     return QDir(directory).filePath(QStringLiteral("norvak.sqlite3"));

@@ -207,6 +207,11 @@ public:
     static QString companyName(const QString &directory);
     // The root of the SQLite companies' folders (see openCompany).
     static QString companiesRoot();
+
+    // Whether a path names a file of a SQLite database of this run (the alias' data directory,
+    // the maker folder, any database open): the database itself, its journal, write-ahead log,
+    // shared memory or record locks. Documents are never written there.
+    static bool isDatabaseFile(const QString &path);
     static void closeAll();
     static bool isAlias(const QString &nameOrPath);
 

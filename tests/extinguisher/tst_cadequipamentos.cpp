@@ -260,6 +260,8 @@ private Q_SLOTS:
     void datesMoveToFirstOfMonth();
     void conditionChoice_data();
     void conditionChoice();
+    void conditionFilesOnlyAStoredSeal_data() { testing::addBackendRows(); }
+    void conditionFilesOnlyAStoredSeal();
     void alterShowsTheState_data() { testing::addBackendRows(); }
     void alterShowsTheState();
     void deleteTakesTheHistory_data() { testing::addBackendRows(); }
@@ -740,6 +742,24 @@ void TestCadEquipamentos::conditionChoice()
     QCOMPARE(history(10, 1, "1"), expected);
 }
 
+void TestCadEquipamentos::conditionFilesOnlyAStoredSeal()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Registry registry;
+    QVERIFY(registry.ready);
+    registry.confirmClient(10);
+    // A new extinguisher's seal, typed and then taken off, was never on it.
+    registry.include(1, QStringLiteral("9"));
+    registry.type(registry->DBEdit5, QStringLiteral("S-900"));
+    registry.chooseCondition(QStringLiteral("REPROVADO"));
+    QTest::mouseClick(registry->btGravar, Qt::LeftButton);
+    VERIFY_NO_MESSAGES(registry.prompts);
+    QVERIFY(!storedEquipment(10, 1, "9").isEmpty());
+    QVERIFY(history(10, 1, "9").isEmpty());
+}
+
 void TestCadEquipamentos::alterShowsTheState()
 {
     QFETCH(QString, backend);
@@ -809,16 +829,26 @@ void TestCadEquipamentos::sealChange_data()
     QTest::addColumn<QStringList>("typed"); // one Novo / Gravar per text
     QTest::addColumn<QString>("finalSeal");
     QTest::addColumn<QStringList>("filed"); // history rows written today
+    QTest::addColumn<QString>("ending");    // "save", "cancel", or a refused save: "refused"
     forEachBackend([](const QString &backend) {
         auto row = [&](const char *name) {
             return std::ref(
                 QTest::newRow(qPrintable(backend + QStringLiteral(": ") + QLatin1String(name))));
         };
         row("A to B to C") << backend << "1" << QStringList{"S-B", "S-C"} << "S-C"
-                           << QStringList{"S-100", "S-B"};
-        row("empty number writes nothing")
-            << backend << "1" << QStringList{"", "S-B"} << "S-B" << QStringList{"S-100"};
-        row("first seal") << backend << "2" << QStringList{"S-N"} << "S-N" << QStringList{""};
+                           << QStringList{"S-100", "S-B"} << "save";
+        row("empty number writes nothing") << backend << "1" << QStringList{"", "S-B"} << "S-B"
+                                           << QStringList{"S-100"} << "save";
+        row("first seal") << backend << "2" << QStringList{"S-N"} << "S-N" << QStringList{""}
+                          << "save";
+        // Nothing is filed for an extinguisher that never carried the new seal.
+        row("cancelled") << backend << "1" << QStringList{"S-B"} << "S-B" << QStringList{}
+                         << "cancel";
+        row("seal of another extinguisher") << backend << "1" << QStringList{"S-300"} << "S-300"
+                                            << QStringList{} << "refused";
+        // The store refuses the save itself: the history rows go back with it.
+        row("deleted meanwhile") << backend << "1" << QStringList{"S-B"} << "S-B"
+                                 << QStringList{} << "vanished";
     });
 }
 
@@ -829,6 +859,7 @@ void TestCadEquipamentos::sealChange()
     QFETCH(QStringList, typed);
     QFETCH(QString, finalSeal);
     QFETCH(QStringList, filed);
+    QFETCH(QString, ending);
     TEST_DATABASE(tdb, backend);
     QVERIFY(seed());
     Registry registry;
@@ -875,14 +906,35 @@ void TestCadEquipamentos::sealChange()
     QStringList expected = before;
     for (const QString &seal : filed)
         expected.append(seal + QLatin1Char('@') + today());
-    // Filed at once; the new seal is stored only with the extinguisher.
+    // Filed and stored only with the extinguisher's save, in one transaction.
+    const QString storedSeal = ordem == "1" ? QStringLiteral("S-100") : QString();
+    QCOMPARE(history(10, 1, ordem), before);
+    QCOMPARE(storedEquipment(10, 1, ordem).value("inmetro").toString(), storedSeal);
+    if (ending == QLatin1String("vanished")) {
+        store::Query remove;
+        remove.setSql(QStringLiteral("DELETE FROM EXEQUIP WHERE COD_CLIFOR = 10 AND "
+                                     "COD_PREDIO = 1 AND NUM_ORDEM = '1'"));
+        QVERIFY(remove.execSql());
+    }
+    QTest::mouseClick(ending == QLatin1String("cancel") ? registry->btCancelar
+                                                        : registry->btGravar,
+                      Qt::LeftButton);
+    if (ending == QLatin1String("refused") || ending == QLatin1String("vanished")) {
+        QCOMPARE(registry.prompts.texts(),
+                 QStringList{ending == QLatin1String("refused")
+                                 ? "Nº do selo já existe!"
+                                 : "O registro foi excluído por outro usuário."});
+        QCOMPARE(registry->mode(), Mode::EditingExisting);
+        QTest::mouseClick(registry->btCancelar, Qt::LeftButton);
+    } else {
+        VERIFY_NO_MESSAGES(registry.prompts);
+    }
+    if (ending != QLatin1String("vanished"))
+        QCOMPARE(storedEquipment(10, 1, ordem).value("inmetro").toString(),
+                 ending == QLatin1String("save") ? finalSeal : storedSeal);
     QCOMPARE(history(10, 1, ordem), expected);
-    QCOMPARE(storedEquipment(10, 1, ordem).value("inmetro").toString(),
-             ordem == "1" ? QStringLiteral("S-100") : QString());
-    QTest::mouseClick(registry->btGravar, Qt::LeftButton);
-    VERIFY_NO_MESSAGES(registry.prompts);
-    QCOMPARE(storedEquipment(10, 1, ordem).value("inmetro").toString(), finalSeal);
-    QCOMPARE(history(10, 1, ordem), expected);
+    // The dialog's list shows what is stored: no row of a change that was not saved.
+    QCOMPARE(registry->tbMovSelo.recordCount(), int(expected.size()));
 }
 
 void TestCadEquipamentos::keyTakenBeforeSave()
