@@ -465,9 +465,7 @@ void tst_Cli::devicesAreWrittenInto()
 
 void tst_Cli::serverDown_data()
 {
-    QTest::addColumn<QString>("backend");
-    if (testing::testBackends().contains(QStringLiteral("postgres")))
-        QTest::newRow("postgres") << QStringLiteral("postgres");
+    testing::addPostgresRow();
 }
 
 void tst_Cli::serverDown()
@@ -478,8 +476,6 @@ void tst_Cli::serverDown()
     store::ConnectionSpec location;
     if (!server.start(location))
         return;
-    store::Databases::closeAll();
-    store::Databases::setAliasSpec(location);
     QVERIFY(seed());
     store::Databases::closeAll();
     QVERIFY(server.pause());
@@ -494,8 +490,6 @@ void tst_Cli::serverDown()
     QVERIFY(server.resume());
     QCOMPARE(companion.run(QStringList{"revisao", "--cliente", "7", "--txt", out} + revisionToday),
              0);
-    store::Databases::closeAll();
-    store::Databases::clearAliasSpec();
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

@@ -193,6 +193,13 @@ void addBackendRows()
         QTest::newRow(qPrintable(backend)) << backend;
 }
 
+void addPostgresRow()
+{
+    QTest::addColumn<QString>("backend");
+    if (testBackends().contains(QLatin1String(backendPostgres)))
+        QTest::newRow(backendPostgres) << QString::fromLatin1(backendPostgres);
+}
+
 QTestData &backendRow(const QString &backend, const char *name)
 {
     return QTest::newRow(qPrintable(backend + QStringLiteral(": ") + QLatin1String(name)));
@@ -288,8 +295,11 @@ OwnPostgresServer::OwnPostgresServer(const QString &name)
 
 OwnPostgresServer::~OwnPostgresServer()
 {
-    if (m_started)
-        run(QStringLiteral("stop"));
+    if (!m_started)
+        return;
+    store::Databases::closeAll();
+    store::Databases::clearAliasSpec();
+    run(QStringLiteral("stop"));
 }
 
 bool OwnPostgresServer::run(const QString &command, QString *output)
@@ -323,6 +333,8 @@ bool OwnPostgresServer::start(store::ConnectionSpec &location)
                      __FILE__, __LINE__);
         return false;
     }
+    store::Databases::closeAll();
+    store::Databases::setAliasSpec(location);
     return true;
 }
 

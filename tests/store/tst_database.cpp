@@ -310,10 +310,7 @@ void TestDatabase::anotherCompany()
 
 void TestDatabase::lostConnection_data()
 {
-    // A SQLite file has no connection to lose.
-    QTest::addColumn<QString>("backend");
-    if (testing::testBackends().contains(QStringLiteral("postgres")))
-        QTest::newRow("postgres") << QStringLiteral("postgres");
+    testing::addPostgresRow(); // a SQLite file has no connection to lose
 }
 
 void TestDatabase::lostConnection()
@@ -324,9 +321,6 @@ void TestDatabase::lostConnection()
     ConnectionSpec location;
     if (!server.start(location))
         return;
-    Databases::closeAll();
-    Databases::setAliasSpec(location);
-    const auto cleanUp = qScopeGuard([] { Databases::closeAll(); });
     Table brands(QStringLiteral("NORVAK"), QStringLiteral("EXMARCA.db"));
     QVERIFY(brands.open());
     QVERIFY(testing::addRow(QStringLiteral("EXMARCA.db"),
