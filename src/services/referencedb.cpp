@@ -67,6 +67,16 @@ store::Result readLocation(Location &out)
     return {};
 }
 
+// "host/port:database" as Firebird writes it; the database alone when it is a local file.
+QString where(const Location &location)
+{
+    if (location.host.isEmpty())
+        return location.database;
+    const QString port = location.port >= 0 ? QLatin1Char('/') + QString::number(location.port)
+                                            : QString();
+    return location.host + port + QLatin1Char(':') + location.database;
+}
+
 QVariant trimmed(const QVariant &value)
 {
     if (value.metaType().id() == QMetaType::QString)
@@ -128,10 +138,7 @@ store::Result leReferencia(const QString &select, QList<ReferenceRow> &rows)
             result = store::Result::failure(
                 QStringLiteral("Não foi possível conectar ao banco de dados de referência %1 "
                                "(%2): %3")
-                    .arg(location.host.isEmpty()
-                             ? location.database
-                             : location.host + QLatin1Char(':') + location.database,
-                         place(), db.lastError().text()));
+                    .arg(where(location), place(), db.lastError().text()));
         } else {
             // Reading only: the transaction Firebird needs is rolled back with the close.
             db.transaction();
