@@ -6,15 +6,7 @@
 
 namespace shell {
 
-// Company registry and operation password screens; each grows into its own file as it is built.
-
-class TFoCadFilial final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TFoCadFilial(QWidget *parent = nullptr);
-};
-inline QPointer<TFoCadFilial> FoCadFilial;
+// Operation password screen; it grows into its own file as it is built.
 
 class TFormSenha final : public ui::Screen
 {
