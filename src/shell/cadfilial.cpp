@@ -140,6 +140,7 @@ void TFoCadFilial::buildCadastro()
     DbeCodMunicipio = l(QStringLiteral("CodMunicipio"), 7);
     BotaoPesquisaMunicipio = button("BotaoPesquisaMunicipio", QStringLiteral("..."), page);
     BotaoPesquisaMunicipio->setToolTip(QStringLiteral("Pesquisar o município"));
+    BotaoPesquisaMunicipio->setFixedWidth(BotaoPesquisaMunicipio->sizeHint().height() + 8);
     auto *municipio = new QWidget(page);
     auto *municipioRow = new QHBoxLayout(municipio);
     municipioRow->setContentsMargins(0, 0, 0, 0);
@@ -161,8 +162,8 @@ void TFoCadFilial::buildCadastro()
         {QStringLiteral("Cod.Municipio"), municipio},
         {QStringLiteral("Cep"), l(QStringLiteral("FIL_CEP"), 8)},
         {QStringLiteral("Insc.Est."), l(QStringLiteral("INSCEST"), 16)},
-        {QStringLiteral("Insc.Muni."), l(QStringLiteral("INSCMUN"), 16)},
         {QStringLiteral("Insc.Est. Subs T"), l(QStringLiteral("IeSubstTributaria"), 14)},
+        {QStringLiteral("Insc.Muni."), l(QStringLiteral("INSCMUN"), 16)},
         {QStringLiteral("CNAE"), l(QStringLiteral("Cod_CNAE"), 7)},
         {QStringLiteral("DDD \\ Fone"), l(QStringLiteral("FIL_FONE"), 11)},
         {QStringLiteral("Fax"), l(QStringLiteral("FIL_FAX"), 11)},
@@ -171,12 +172,15 @@ void TFoCadFilial::buildCadastro()
         {QStringLiteral("Banco"), l(QStringLiteral("Banco"), 25)},
         {QStringLiteral("Agência"), l(QStringLiteral("Agencia"), 25)},
         {QStringLiteral("Conta"), l(QStringLiteral("Conta"), 10)},
+        {{}, nullptr},
         {QStringLiteral("Data global"), date(m_filial, page, QStringLiteral("DATAPROCES"))},
         {QStringLiteral("Data sistema"), date(m_conf, page, QStringLiteral("Data"))},
     };
-    for (int i = 0; i < pairs.size(); ++i)
-        ui::addField(fields, 1 + i / 2, (i % 2) * 2, pairs.at(i).first, pairs.at(i).second, 1,
-                     Qt::AlignLeft);
+    for (int i = 0; i < pairs.size(); ++i) {
+        if (pairs.at(i).second)
+            ui::addField(fields, 1 + i / 2, (i % 2) * 2, pairs.at(i).first, pairs.at(i).second,
+                         1, Qt::AlignLeft);
+    }
     fields->setColumnStretch(3, 1);
 
     DbcTermServ = check(page, "DbcTermServ", QStringLiteral("Terminal Service"),
@@ -237,6 +241,7 @@ void TFoCadFilial::buildTributacao()
           QStringLiteral("2 - Simples Nacional - excesso de sublimite da receita bruta")},
          {QStringLiteral("3"), QStringLiteral("3 - Regime Normal")}});
     m_filial->bind(JvDBComboBox1, QStringLiteral("Crt_CodRegTributario"));
+    JvDBComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     auto *fields = new QGridLayout;
     ui::addFields(fields,
@@ -256,7 +261,7 @@ void TFoCadFilial::buildTributacao()
     const int next = fields->rowCount();
     ui::addField(fields, next, 0, QStringLiteral("CRT-Cod Reg T"), JvDBComboBox1, 3);
     fields->addWidget(DbcSimples, next + 1, 1, 1, 3);
-    fields->setColumnStretch(3, 1);
+    fields->setColumnStretch(4, 1); // the fields keep their widths, left-aligned
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(fields);
     layout->addStretch(1);
@@ -285,11 +290,7 @@ void TFoCadFilial::buildContabil()
             {QStringLiteral("Nire"), l(QStringLiteral("Nire"), 20)},
         },
         1);
-    fields->setColumnStretch(1, 1);
-    for (int row = 0; row < fields->rowCount(); ++row) {
-        if (QLayoutItem *item = fields->itemAtPosition(row, 1))
-            item->setAlignment(Qt::AlignLeft);
-    }
+    fields->setColumnStretch(2, 1);
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(fields);
     layout->addStretch(1);
@@ -316,12 +317,14 @@ void TFoCadFilial::buildEfd()
          {QStringLiteral("4"), QStringLiteral("4 - Atividade imobiliária;")},
          {QStringLiteral("9"), QStringLiteral("9 - Outros.")}});
     m_complemento->bind(DblAtivPredom, QStringLiteral("SpedEFD_AtivPredom"));
+    for (ui::LookupCombo *list : {DblIndNatPessJur, DblAtivPredom})
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto *fields = new QGridLayout;
     ui::addFields(fields,
                   {{QStringLiteral("Natureza da pessoa jurídica"), DblIndNatPessJur},
                    {QStringLiteral("Atividade preponderante"), DblAtivPredom}},
                   1);
-    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(2, 1);
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(fields);
     layout->addStretch(1);
