@@ -29,12 +29,13 @@ QList<int> rowsOfCountry(const store::Table &paises, const QString &code)
     return rows;
 }
 
-store::Result setName(store::Table &paises, int row, const QString &name)
+// A new row with the code, or the current row when the code is empty, takes the name; a
+// refused row is dropped.
+store::Result writeCountry(store::Table &paises, const QString &code, const QString &name)
 {
-    paises.moveTo(row);
-    if (paises.field(kNome).asString() == name)
-        return {};
-    store::Result r = paises.edit();
+    store::Result r = code.isEmpty() ? paises.edit() : paises.append();
+    if (r && !code.isEmpty())
+        r = paises.field(kCodigo).setAsString(code);
     if (r)
         r = paises.field(kNome).setAsString(name);
     if (r)
@@ -44,18 +45,12 @@ store::Result setName(store::Table &paises, int row, const QString &name)
     return r;
 }
 
-store::Result addCountry(store::Table &paises, const QString &code, const QString &name)
+store::Result setName(store::Table &paises, int row, const QString &name)
 {
-    store::Result r = paises.append();
-    if (r)
-        r = paises.field(kCodigo).setAsString(code);
-    if (r)
-        r = paises.field(kNome).setAsString(name);
-    if (r)
-        r = paises.post();
-    if (!r)
-        paises.cancel();
-    return r;
+    paises.moveTo(row);
+    if (paises.field(kNome).asString() == name)
+        return {};
+    return writeCountry(paises, {}, name);
 }
 
 store::Result refresh(store::Table &paises, const QList<ReferenceRow> &remote, Contagem &count)
@@ -79,7 +74,7 @@ store::Result refresh(store::Table &paises, const QList<ReferenceRow> &remote, C
         if (!known.isEmpty()) {
             ++count.atualizados;
         } else {
-            if (const store::Result r = addCountry(paises, code, name); !r)
+            if (const store::Result r = writeCountry(paises, code, name); !r)
                 return r;
             ++count.adicionados;
         }

@@ -62,15 +62,8 @@ bool seed()
 // Every stored column of a row, by lower-case name.
 QVariantMap storedRow(const QString &table, int filial)
 {
-    store::Query q;
-    q.setSql(QStringLiteral("SELECT * FROM \"%1\" WHERE Filial = :F").arg(table));
-    q.setParam(QStringLiteral("F"), filial);
-    QVariantMap row;
-    if (!q.open() || q.isEmpty())
-        return row;
-    for (const store::FieldDef &def : q.fieldDefs())
-        row.insert(def.name.toLower(), q.field(def.name).value());
-    return row;
+    return testing::firstRow(QStringLiteral("SELECT * FROM \"%1\" WHERE Filial = :F").arg(table),
+                             {{"F", filial}});
 }
 
 // The data module as the company window leaves it: company 1 chosen.
