@@ -85,6 +85,14 @@ public:
     bool ready = true;
 };
 
+// The test database of the row's backend, seeded, with company 1 chosen.
+#define COMPANY_DATABASE(tdb)                                                                      \
+    QFETCH(QString, backend);                                                                      \
+    TEST_DATABASE(tdb, backend);                                                                   \
+    QVERIFY(seed());                                                                               \
+    Company company;                                                                               \
+    QVERIFY(company.ready);
+
 // The screen as the menu opens it.
 class Screen
 {
@@ -179,11 +187,7 @@ void TestCadFilial::tabelaConfiguracao()
 // Cancelar and the close box drop what was typed; the configuration row made at opening stays.
 void TestCadFilial::cancela()
 {
-    QFETCH(QString, backend);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(seed());
-    Company company;
-    QVERIFY(company.ready);
+    COMPANY_DATABASE(tdb);
     const QVariantMap before = storedRow("Filial", 1);
     prompt::ScriptedService prompts;
     for (const bool closeBox : {false, true}) {
@@ -217,11 +221,7 @@ void TestCadFilial::cancela()
 // Gravar saves the three rows; what the screen does not show keeps its stored value.
 void TestCadFilial::grava()
 {
-    QFETCH(QString, backend);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(seed());
-    Company company;
-    QVERIFY(company.ready);
+    COMPANY_DATABASE(tdb);
     QVariantMap expected = storedRow("Filial", 1);
     QVERIFY(expected.value("simples").isNull());
     prompt::ScriptedService prompts;
@@ -273,11 +273,7 @@ void TestCadFilial::grava()
 // Gravar saves once the cause is gone.
 void TestCadFilial::gravacaoRecusada()
 {
-    QFETCH(QString, backend);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(seed());
-    Company company;
-    QVERIFY(company.ready);
+    COMPANY_DATABASE(tdb);
     const QVariantMap before = storedRow("Filial", 1);
     prompt::ScriptedService prompts;
     Screen screen;
@@ -321,11 +317,7 @@ void TestCadFilial::gravacaoRecusada()
 // A row held by another workstation: giving up closes the screen, having edited nothing.
 void TestCadFilial::registroBloqueado()
 {
-    QFETCH(QString, backend);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(seed());
-    Company company;
-    QVERIFY(company.ready);
+    COMPANY_DATABASE(tdb);
     testing::Probe other(tdb.location());
     QVERIFY(other.hold("Filial.DB", "Filial", "1"));
     prompt::ScriptedService prompts;
@@ -340,11 +332,7 @@ void TestCadFilial::registroBloqueado()
 
 void TestCadFilial::logotipo()
 {
-    QFETCH(QString, backend);
-    TEST_DATABASE(tdb, backend);
-    QVERIFY(seed());
-    Company company;
-    QVERIFY(company.ready);
+    COMPANY_DATABASE(tdb);
     const QByteArray red = storedRow("Filial", 1).value("logomarca").toByteArray();
     QTemporaryDir files;
     const QString blue = QDir(files.path()).filePath("azul.bmp");
