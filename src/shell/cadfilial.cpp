@@ -1,6 +1,7 @@
 #include "shell/cadfilial.h"
 
 #include "shell/dmfilial.h"
+#include "shell/senhaoperacao.h"
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
@@ -35,11 +36,6 @@ const QString kFilial = QStringLiteral("Filial");
 // The operation passwords of the screen: opening it and saving it.
 constexpr int kSenhaAbrir = 9;
 constexpr int kSenhaGravar = 51;
-
-bool SenhaOperacao(int)
-{
-    return true;
-}
 
 TDMFilial &dm()
 {

@@ -5,6 +5,7 @@
 #include "common/testfiles.h"
 #include "shell/cadfilial.h"
 #include "shell/dmfilial.h"
+#include "shell/formsenha.h"
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "store/query.h"
@@ -138,6 +139,22 @@ public:
     QPointer<TFoCadFilial> screen;
 };
 
+// The passwords the user types, one per prompt in order; an empty one cancels the dialog.
+void typePasswords(prompt::ScriptedService &prompts, const QStringList &passwords)
+{
+    auto queue = std::make_shared<QStringList>(passwords);
+    prompts.onDialog([queue](QObject *object) -> int {
+        auto *dialog = qobject_cast<TFormSenha *>(object);
+        if (!dialog || queue->isEmpty())
+            return QDialog::Rejected;
+        dialog->show();
+        const QString typed = queue->takeFirst();
+        QTest::keyClicks(dialog->EdSenha, typed);
+        (typed.isEmpty() ? dialog->btnCancelar : dialog->btnOK)->click();
+        return dialog->result();
+    });
+}
+
 bool everyRowBrowsing()
 {
     TDMFilial &dm = *DMFilial;
@@ -150,6 +167,7 @@ class TestCadFilial : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanup() { delete FormSenha.data(); }
     void tabelaConfiguracao_data();
     void tabelaConfiguracao();
     void cancela_data() { testing::addBackendRows(); }
@@ -162,6 +180,10 @@ private Q_SLOTS:
     void registroBloqueado();
     void logotipo_data() { testing::addBackendRows(); }
     void logotipo();
+    void senhaDeAbertura_data();
+    void senhaDeAbertura();
+    void senhaDeGravacao_data() { testing::addBackendRows(); }
+    void senhaDeGravacao();
 };
 
 void TestCadFilial::tabelaConfiguracao_data()
@@ -377,6 +399,72 @@ void TestCadFilial::logotipo()
     again.click(again->BotaoGravar);
     QVERIFY(again.closes());
     QVERIFY(storedRow("Filial", 1).value("logomarca").isNull());
+}
+
+void TestCadFilial::senhaDeAbertura_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("typed"); // empty: cancelled
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("opens");
+    testing::forEachBackend([](const QString &b) {
+        testing::backendRow(b, "cancelled") << b << QString() << QStringList() << false;
+        testing::backendRow(b, "wrong") << b << "fecha" << QStringList{"Senha invalida"} << false;
+        testing::backendRow(b, "right, in another case") << b << "ABRE" << QStringList() << true;
+    });
+}
+
+// Opening asks the password of code 9; without it the screen closes having changed nothing.
+void TestCadFilial::senhaDeAbertura()
+{
+    COMPANY_DATABASE(tdb);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, opens);
+    QVERIFY(addRow("Acesso.db", {{"Codigo", 9}, {"Conteudo", "abre"}}));
+    prompt::ScriptedService prompts;
+    typePasswords(prompts, {typed});
+    Screen screen;
+    QCOMPARE(prompts.dialogsShown().size(), 1);
+    QCOMPARE(FormSenha->windowTitle(), QStringLiteral("Entre com a senha 9"));
+    QCOMPARE(prompts.texts(), messages);
+    if (opens) {
+        QVERIFY(screen.isOpen());
+        QVERIFY(DMFilial->TFilial.isEditing());
+        return;
+    }
+    QVERIFY(screen.closes());
+    QVERIFY(everyRowBrowsing());
+    QVERIFY(storedRow("Estoqcfg", 1).isEmpty());
+}
+
+// Saving asks the password of code 51; a refused or cancelled one saves nothing and leaves the
+// screen in editing.
+void TestCadFilial::senhaDeGravacao()
+{
+    COMPANY_DATABASE(tdb);
+    QVERIFY(addRow("Acesso.db", {{"Codigo", 51}, {"Conteudo", "grava"}}));
+    const QVariantMap before = storedRow("Filial", 1);
+    prompt::ScriptedService prompts;
+    Screen screen;
+    QVERIFY(screen.isOpen());
+    QVERIFY(prompts.dialogsShown().isEmpty()); // code 9 has no password here
+    screen.type("NOME", "Alfa Nova");
+    typePasswords(prompts, {QString(), "errada", "grava"});
+
+    screen.click(screen->BotaoGravar); // cancelled
+    QVERIFY(prompts.texts().isEmpty());
+    screen.click(screen->BotaoGravar); // wrong
+    QCOMPARE(prompts.texts(), QStringList{"Senha invalida"});
+    QVERIFY(screen.isOpen());
+    QVERIFY(DMFilial->TFilial.isEditing());
+    QCOMPARE(screen->editor("NOME")->text(), QStringLiteral("Alfa Nova"));
+    QCOMPARE(storedRow("Filial", 1), before);
+
+    screen.click(screen->BotaoGravar); // right
+    QCOMPARE(prompts.texts(), QStringList({"Senha invalida", kSaia}));
+    QVERIFY(screen.closes());
+    QCOMPARE(storedRow("Filial", 1).value("nome").toString(), QStringLiteral("Alfa Nova"));
 }
 
 QTEST_MAIN(TestCadFilial)
