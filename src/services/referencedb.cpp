@@ -1,6 +1,6 @@
 #include "services/referencedb.h"
 
-#include "store/settings.h"
+#include "shell/config.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -35,8 +35,7 @@ struct Location
 store::Result readLocation(Location &out)
 {
     const QString driver =
-        store::settingText(section(), QStringLiteral("Driver"), QStringLiteral("firebird"))
-            .trimmed()
+        shell::configValue(section(), QStringLiteral("Driver"), QStringLiteral("firebird"))
             .toLower();
     if (driver == QLatin1String("firebird"))
         out.qtDriver = QStringLiteral("QIBASE");
@@ -46,19 +45,19 @@ store::Result readLocation(Location &out)
         out.qtDriver = QStringLiteral("QSQLITE");
     else
         return store::Result::failure(
-            store::wrongSettingMessage(section(), QStringLiteral("Driver"), driver));
+            shell::configWrongValue(section(), QStringLiteral("Driver"), driver));
     if (const store::Result r =
-            store::settingInteger(section(), QStringLiteral("Port"), -1, out.port);
+            shell::configInteger(section(), QStringLiteral("Port"), -1, out.port);
         !r)
         return r;
-    out.host = store::settingText(section(), QStringLiteral("Host")).trimmed();
-    out.database = store::settingText(section(), QStringLiteral("Database")).trimmed();
-    out.user = store::settingText(section(), QStringLiteral("User")).trimmed();
-    out.password = store::settingText(section(), QStringLiteral("Password"));
+    out.host = shell::configValue(section(), QStringLiteral("Host"));
+    out.database = shell::configValue(section(), QStringLiteral("Database"));
+    out.user = shell::configValue(section(), QStringLiteral("User"));
+    out.password = shell::configValue(section(), QStringLiteral("Password"));
     if (out.database.isEmpty())
         return store::Result::failure(
             QStringLiteral("O banco de dados de referência não está configurado: informe %1.")
-                .arg(store::settingPlace(section(), QStringLiteral("Database"))));
+                .arg(shell::configPlace(section(), QStringLiteral("Database"))));
     // SQLite would create an empty file in place of a missing one.
     if (out.qtDriver == QLatin1String("QSQLITE") && !QFileInfo(out.database).isFile())
         return store::Result::failure(
@@ -72,8 +71,8 @@ QString where(const Location &location)
 {
     if (location.host.isEmpty())
         return location.database;
-    const QString port = location.port >= 0 ? QLatin1Char('/') + QString::number(location.port)
-                                            : QString();
+    const QString port =
+        location.port >= 0 ? QLatin1Char('/') + QString::number(location.port) : QString();
     return location.host + port + QLatin1Char(':') + location.database;
 }
 

@@ -1,8 +1,8 @@
 #include "services/sintegra.h"
 
 #include "services/desktop.h"
+#include "shell/config.h"
 #include "store/prompt.h"
-#include "store/settings.h"
 
 namespace services {
 
@@ -67,11 +67,9 @@ QUrl paginaSintegra(const QString &uf)
     const StatePage *page = statePage(uf);
     if (!page)
         return {};
-    QString host = store::settingText(section(), uf, QString::fromLatin1(page->host)).trimmed();
+    QString host = shell::configValue(section(), uf, QString::fromLatin1(page->host));
     while (host.endsWith(QLatin1Char('/')))
         host.chop(1);
-    if (host.isEmpty())
-        return {};
     if (!host.contains(QLatin1String("://")))
         host.prepend(QLatin1String("http://"));
     return QUrl(host + QLatin1String(page->path), QUrl::StrictMode);
@@ -85,7 +83,7 @@ void AbreSintegra(const QString &uf)
     if (!page.isValid()) {
         prompt::warning(QStringLiteral("A página do Sintegra de %1 não está configurada "
                                        "corretamente: verifique %2.")
-                            .arg(uf, store::settingPlace(section(), uf)));
+                            .arg(uf, shell::configPlace(section(), uf)));
         return;
     }
     if (!abreNoDesktop(page))

@@ -174,8 +174,8 @@ void TFoCadFilial::buildCadastro()
     };
     for (int i = 0; i < pairs.size(); ++i) {
         if (pairs.at(i).second)
-            ui::addField(fields, 1 + i / 2, (i % 2) * 2, pairs.at(i).first, pairs.at(i).second,
-                         1, Qt::AlignLeft);
+            ui::addField(fields, 1 + i / 2, (i % 2) * 2, pairs.at(i).first, pairs.at(i).second, 1,
+                         Qt::AlignLeft);
     }
     fields->setColumnStretch(3, 1);
 
@@ -349,7 +349,8 @@ bool TFoCadFilial::editaLinhas()
     if (!filial.isOpen() && !prompt::succeeded(filial.open()))
         return false;
     if (!filial.locate(kFilial, session().FilialAtual)) {
-        prompt::error(QStringLiteral("A filial %1 não está cadastrada.").arg(session().FilialAtual));
+        prompt::error(
+            QStringLiteral("A filial %1 não está cadastrada.").arg(session().FilialAtual));
         return false;
     }
     if (!EditaRegistro(filial))
@@ -400,9 +401,7 @@ void TFoCadFilial::FormClose()
     TConf.close();
 }
 
-void TFoCadFilial::BotaoPesquisaMunicipioClick()
-{
-}
+void TFoCadFilial::BotaoPesquisaMunicipioClick() {}
 
 void TFoCadFilial::Button3Click()
 {
@@ -428,8 +427,7 @@ void TFoCadFilial::Button4Click()
         return;
     // The picture's own bytes, as stored: the file is the one that was chosen.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(DBI_LOGO->imageData()) < 0 ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(DBI_LOGO->imageData()) < 0 || !file.commit())
         prompt::error(QStringLiteral("Não foi possível gravar o arquivo '%1': %2")
                           .arg(path, file.errorString()));
 }

@@ -82,8 +82,8 @@ private:
     void buildEfd();
     QLineEdit *line(ui::FieldBinder *binder, QWidget *page, const QString &field, int chars);
     QLineEdit *date(ui::FieldBinder *binder, QWidget *page, const QString &field);
-    QCheckBox *check(QWidget *page, const char *name, const QString &caption,
-                     const QString &field, const QVariant &checked, const QVariant &unchecked);
+    QCheckBox *check(QWidget *page, const char *name, const QString &caption, const QString &field,
+                     const QVariant &checked, const QVariant &unchecked);
     bool editaLinhas();
     bool editaConfiguracao();
     bool gravaLinhas();

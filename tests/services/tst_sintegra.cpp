@@ -74,8 +74,11 @@ void TestSintegra::abreSintegra_data()
         << "https://sefaz.example.lan/asp/SEF_root/inf/sintegra_entrada.asp" << "";
     QTest::newRow("another state's setting") << "SC" << "RS=sefaz.example.lan"
                                              << "http://sistemas3.sef.sc.gov.br/sintegra" << "";
-    QTest::newRow("blank host") << "RS" << "RS=" << ""
-                                << "a chave RS da seção [Sintegra] de ConfigNorvak.ini";
+    QTest::newRow("blank host: the known one")
+        << "RS" << "RS= " << "http://www.sefaz.rs.gov.br/asp/SEF_root/inf/sintegra_entrada.asp"
+        << "";
+    QTest::newRow("host that is no address")
+        << "RS" << "RS=sefaz rs" << "" << "a chave RS da seção [Sintegra] de ConfigNorvak.ini";
 }
 
 void TestSintegra::abreSintegra()
