@@ -1,5 +1,6 @@
 #include "services/municipio.h"
 
+#include "services/selecaomultipla.h"
 #include "store/prompt.h"
 #include "store/query.h"
 
@@ -36,6 +37,16 @@ QString CodigoMunicipio(const QString &cidade, const QString &uf)
     municipio.setParam(QStringLiteral("P-PADRAO"), codigoUf + QLatin1Char('%'));
     municipio.setParam(QStringLiteral("P-NOME"), cidade.trimmed().toUpper());
     return firstValue(municipio, QStringLiteral("coMunicipio"));
+}
+
+void PesquisaMunicipio(QLineEdit *target)
+{
+    AbreSelecaoMultipla(
+        QStringLiteral("NORVAK"),
+        QStringLiteral(" SELECT CoMunicipio as Codigo, NoMunicipio as Descricao FROM \"Munic.DB\" "
+                       "Munic "),
+        {}, {}, QStringLiteral("CoMunicipio"), QStringLiteral("NoMunicipio"),
+        QStringLiteral("Codigo"), {}, target, 1);
 }
 
 } // namespace services

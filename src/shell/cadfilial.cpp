@@ -42,7 +42,18 @@ TDMFilial &dm()
     return *DMFilial;
 }
 
+PesquisaMunicipio &pesquisaMunicipio()
+{
+    static PesquisaMunicipio search;
+    return search;
+}
+
 } // namespace
+
+void setPesquisaMunicipio(PesquisaMunicipio search)
+{
+    pesquisaMunicipio() = std::move(search);
+}
 
 QString tabelaConfiguracao(const QString &modulo)
 {
@@ -401,7 +412,13 @@ void TFoCadFilial::FormClose()
     TConf.close();
 }
 
-void TFoCadFilial::BotaoPesquisaMunicipioClick() {}
+void TFoCadFilial::BotaoPesquisaMunicipioClick()
+{
+    if (!pesquisaMunicipio())
+        return;
+    pesquisaMunicipio()(DbeCodMunicipio);
+    DbeCodMunicipio->setFocus();
+}
 
 void TFoCadFilial::Button3Click()
 {

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +26,11 @@ namespace shell {
 // The company configuration table of the suite module the session runs as: "FaturCfg",
 // "EstoqCfg", "EscriCfg" or "ContCfg"; "ESTOQCFG.DB" for any other module, this one included.
 QString tabelaConfiguracao(const QString &modulo);
+
+// The municipality lookup, which writes the chosen code into the field. The lookup dialog
+// lives above the shell, so the program hands it over at start-up.
+using PesquisaMunicipio = std::function<void(QLineEdit *target)>;
+void setPesquisaMunicipio(PesquisaMunicipio search);
 
 // The current company's own data, tax settings, accounting signature and logo. The screen is
 // in editing from the moment it opens: the company row, its complementary row and its

@@ -3,6 +3,8 @@
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "common/testfiles.h"
+#include "services/municipio.h"
+#include "services/selecaomultipla.h"
 #include "shell/cadfilial.h"
 #include "shell/dmfilial.h"
 #include "shell/formsenha.h"
@@ -167,6 +169,7 @@ class TestCadFilial : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { setPesquisaMunicipio(&services::PesquisaMunicipio); }
     void cleanup() { delete FormSenha.data(); }
     void tabelaConfiguracao_data();
     void tabelaConfiguracao();
@@ -184,6 +187,8 @@ private Q_SLOTS:
     void senhaDeAbertura();
     void senhaDeGravacao_data() { testing::addBackendRows(); }
     void senhaDeGravacao();
+    void pesquisaMunicipio_data() { testing::addBackendRows(); }
+    void pesquisaMunicipio();
 };
 
 void TestCadFilial::tabelaConfiguracao_data()
@@ -465,6 +470,32 @@ void TestCadFilial::senhaDeGravacao()
     QCOMPARE(prompts.texts(), QStringList({"Senha invalida", kSaia}));
     QVERIFY(screen.closes());
     QCOMPARE(storedRow("Filial", 1).value("nome").toString(), QStringLiteral("Alfa Nova"));
+}
+
+// The municipality lookup writes the chosen code into the field, which Gravar stores.
+void TestCadFilial::pesquisaMunicipio()
+{
+    COMPANY_DATABASE(tdb);
+    QVERIFY(addRow("MUNIC.DB", {{"NoMunicipio", "CANOAS"}, {"CoMunicipio", "4304606"}}));
+    QVERIFY(addRow("MUNIC.DB", {{"NoMunicipio", "PORTO ALEGRE"}, {"CoMunicipio", "4314902"}}));
+    prompt::ScriptedService prompts;
+    Screen screen;
+    prompts.onDialog([](QObject *object) {
+        auto *dialog = qobject_cast<services::TFoSelecaoMultipla *>(object);
+        if (!dialog)
+            return 0;
+        dialog->FormShow();
+        if (!dialog->qrLista()->locate(QStringLiteral("Descricao"), QStringLiteral("CANOAS")))
+            return 0;
+        dialog->DbgListaDblClick(); // a single choice confirms at once
+        return dialog->result();
+    });
+    screen.click(screen->BotaoPesquisaMunicipio);
+    QCOMPARE(prompts.dialogsShown().size(), 1);
+    QCOMPARE(screen->DbeCodMunicipio->text(), QStringLiteral("4304606"));
+    screen.click(screen->BotaoGravar);
+    QVERIFY(screen.closes());
+    QCOMPARE(storedRow("Filial", 1).value("codmunicipio").toString(), QStringLiteral("4304606"));
 }
 
 QTEST_MAIN(TestCadFilial)
