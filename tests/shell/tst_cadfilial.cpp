@@ -179,7 +179,7 @@ private Q_SLOTS:
     void grava();
     void gravacaoRecusada_data() { testing::addBackendRows(); }
     void gravacaoRecusada();
-    void registroBloqueado_data() { testing::addBackendRows(); }
+    void registroBloqueado_data();
     void registroBloqueado();
     void logotipo_data() { testing::addBackendRows(); }
     void logotipo();
@@ -342,19 +342,39 @@ void TestCadFilial::gravacaoRecusada()
 }
 
 // A row held by another workstation: giving up closes the screen, having edited nothing.
+void TestCadFilial::registroBloqueado_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("held"); // the table whose row of company 1 another process holds
+    testing::forEachBackend([](const QString &b) {
+        for (const char *table : {"Filial.DB", "Filial2.DB", "Estoqcfg.DB"})
+            testing::backendRow(b, table) << b << QString::fromLatin1(table);
+    });
+}
+
+// A row held by another workstation: giving up closes the screen, with no row left in editing
+// and no lock held.
 void TestCadFilial::registroBloqueado()
 {
     COMPANY_DATABASE(tdb);
+    QFETCH(QString, held);
+    if (held != QLatin1String("Filial.DB"))
+        QVERIFY(addRow(held, {{"Filial", 1}}));
+    QVERIFY(DMFilial->TDadosFilialCompl.refresh());
     testing::Probe other(tdb.location());
-    QVERIFY(other.hold("Filial.DB", "Filial", "1"));
+    QVERIFY(other.hold(held, "Filial", "1"));
     prompt::ScriptedService prompts;
     prompts.answer(prompt::Cancel);
     Screen screen;
     QVERIFY(screen.closes());
     QCOMPARE(prompts.texts(), QStringList{kBloqueado});
     QVERIFY(everyRowBrowsing());
+    other.release();
+    testing::Probe next(tdb.location());
+    QVERIFY(next.hold("Filial.DB", "Filial", "1"));
     // The configuration row is made only once the company's rows are held.
-    QVERIFY(storedRow("Estoqcfg", 1).isEmpty());
+    if (held == QLatin1String("Filial.DB"))
+        QVERIFY(storedRow("Estoqcfg", 1).isEmpty());
 }
 
 void TestCadFilial::logotipo()
