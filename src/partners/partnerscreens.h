@@ -1,5 +1,7 @@
 #pragma once
 
+#include "partners/atualizacodmunicipio.h"
+#include "partners/pesquisaclifor.h"
 #include "ui/screen.h"
 
 #include <QPointer>
@@ -24,14 +26,6 @@ public:
 };
 inline QPointer<TLimiteCodigo> LimiteCodigo;
 
-class TfoPesquisaCliFor final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoPesquisaCliFor(QWidget *parent = nullptr);
-};
-inline QPointer<TfoPesquisaCliFor> foPesquisaCliFor;
-
 class TfoConfirmaCaptcha final : public ui::Screen
 {
     Q_OBJECT
@@ -39,14 +33,6 @@ public:
     explicit TfoConfirmaCaptcha(QWidget *parent = nullptr);
 };
 inline QPointer<TfoConfirmaCaptcha> foConfirmaCaptcha;
-
-class TfoAtualizaCodMunicipio final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoAtualizaCodMunicipio(QWidget *parent = nullptr);
-};
-inline QPointer<TfoAtualizaCodMunicipio> foAtualizaCodMunicipio;
 
 // Makes the screens above known to the menu.
 void registerPartnerScreens();
