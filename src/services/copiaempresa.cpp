@@ -61,7 +61,7 @@ struct Chave
 {
     QStringList campos;
     QVariantList valores;  // canonical values; null for a blank field
-    QStringList condicoes; // " and Campo = :K0", " and Campo is null"
+    QStringList condicoes; // " and Campo = :K0", " and Campo is null"...
     QVariantMap parametros;
     int autoNumerado = -1; // position of an auto-numbered key field, or -1
 };
@@ -102,7 +102,11 @@ store::Result leChave(const store::TableDef &def, const QString &camposChave,
         if (campo.type == store::FieldType::AutoInc)
             out.autoNumerado = i;
         if (valor.isNull()) {
-            out.condicoes.append(QStringLiteral(" and %1 is null").arg(campo.name));
+            // A blank key text is stored empty; other blank fields, and older rows, as null.
+            out.condicoes.append(
+                store::isTextType(campo.type)
+                    ? QStringLiteral(" and (%1 = '' or %1 is null)").arg(campo.name)
+                    : QStringLiteral(" and %1 is null").arg(campo.name));
         } else {
             out.condicoes.append(QStringLiteral(" and %1 = :%2").arg(campo.name, parametro));
             out.parametros.insert(parametro, valor);

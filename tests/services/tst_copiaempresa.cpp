@@ -254,7 +254,7 @@ void TestCopiaEmpresa::recusas()
     escolhe(prompts, 1);
     QVERIFY(!CopiaParaEmpresa(nullptr, kChaveContato, valores, kContato, true, true));
     QCOMPARE(prompts.messages().size(), 1);
-    QVERIFY(prompts.texts().first().contains(QLatin1String("própria empresa")));
+    QVERIFY(prompts.texts().first().contains(QStringLiteral("própria empresa")));
 
     // A key value that is no date, and a row that is not here.
     prompts.clear();
@@ -264,8 +264,8 @@ void TestCopiaEmpresa::recusas()
     QVERIFY(!CopiaParaEmpresa(nullptr, kChaveContato, "1|10|Bia|05/03/2024", kContato, false,
                               false));
     QCOMPARE(prompts.messages().size(), 2);
-    QVERIFY2(prompts.texts().first().startsWith(QLatin1String("Valor inválido (31/02/2024) para "
-                                                              "o campo Dia")),
+    QVERIFY2(prompts.texts().first().startsWith(QStringLiteral("Valor inválido (31/02/2024) para "
+                                                               "o campo Dia")),
              qPrintable(prompts.texts().first()));
     QCOMPARE(prompts.texts().last(), QStringLiteral("O registro a copiar não foi encontrado."));
 
