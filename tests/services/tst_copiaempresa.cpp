@@ -1,15 +1,12 @@
 #include "common/noprompts.h"
-#include "common/queryrows.h"
+#include "common/othercompany.h"
 #include "common/testdatabase.h"
 #include "services/copiaempresa.h"
-#include "services/selecaomultipla.h"
 #include "store/database.h"
 #include "store/prompt.h"
 #include "store/query.h"
 #include "store/table.h"
 
-#include <QDir>
-#include <QScopeGuard>
 #include <QTest>
 
 using services::CopiaParaEmpresa;
@@ -83,77 +80,17 @@ QStringList rowsOf(const QString &database, const QString &table)
     return rows;
 }
 
-// The user picks the company with this code in the lookup; 0 cancels the lookup.
-void escolhe(prompt::ScriptedService &prompts, int codigo)
-{
-    prompts.onDialog([codigo](QObject *object) {
-        auto *dialog = qobject_cast<services::TFoSelecaoMultipla *>(object);
-        if (!dialog)
-            return 0;
-        dialog->FormShow();
-        if (codigo == 0 || !dialog->qrLista()->locate(QStringLiteral("Codigo"), codigo)) {
-            dialog->Btn_cancelaClick();
-            return 0;
-        }
-        dialog->DbgListaDblClick(); // a single choice confirms at once
-        return dialog->result();
-    });
-}
-
 } // namespace
 
-// This company's data and a second company's ("LOJA2": a folder beside the data directory,
-// or a schema on the server), both in the maker's register as companies 1 and 2.
-class Companies
-{
-public:
-    explicit Companies(const testing::TestDatabase &tdb)
-    {
-        m_sqlite = tdb.location().kind == store::ConnectionSpec::Kind::Sqlite;
-        m_schema = tdb.location().schema + QStringLiteral("_loja2");
-        store::Database *own = tdb.database();
-        if (m_sqlite) {
-            store::Database *created = nullptr;
-            const QString folder = QDir(tdb.makerFolder()).filePath(QStringLiteral("loja2"));
-            if (!QDir().mkpath(folder) || !store::Databases::open(folder, &created))
-                return;
-        } else if (!own->executeNative(QStringLiteral("CREATE SCHEMA \"%1\"").arg(m_schema),
-                                       {})) {
-            return;
-        }
-        const QString outraDir = m_sqlite ? QStringLiteral("LOJA2") : m_schema.toUpper();
-        store::Database *outra = nullptr;
-        if (!store::Databases::openCompany(outraDir, &outra))
-            return;
-        other = outra->name();
-        const QString maker = store::Databases::makerFolder();
-        ready = own->createTable(contato(false)) && own->createTable(lugar()) &&
-                outra->createTable(contato(true)) && outra->createTable(lugar()) &&
-                addTo(maker, "empresa.DB",
-                      {1, "Alfa", m_sqlite ? "dados" : tdb.location().schema}) &&
-                addTo(maker, "empresa.DB", {2, "Beta", outraDir});
-    }
-    ~Companies()
-    {
-        store::Database *alias = nullptr;
-        if (!m_sqlite && store::Databases::open(QStringLiteral("NORVAK"), &alias))
-            (void)alias->executeNative(
-                QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(m_schema), {});
-    }
-
-    bool ready = false;
-    QString other; // the database name of the second company's data
-
-private:
-    bool m_sqlite = true;
-    QString m_schema;
-};
-
+// The test database of the row's backend and the other company, both with the two tables.
 #define COMPANIES(tdb, companies)                                                                  \
     QFETCH(QString, backend);                                                                      \
     TEST_DATABASE(tdb, backend);                                                                   \
-    Companies companies(tdb);                                                                      \
-    QVERIFY(companies.ready);
+    testing::OtherCompany companies(tdb);                                                          \
+    QVERIFY(companies.ready);                                                                      \
+    QVERIFY(tdb.database()->createTable(contato(false)) &&                                         \
+            tdb.database()->createTable(lugar()) &&                                                \
+            companies.data->createTable(contato(true)) && companies.data->createTable(lugar()));
 
 class TestCopiaEmpresa : public QObject
 {
@@ -177,7 +114,7 @@ void TestCopiaEmpresa::copia()
     QVERIFY(addTo("NORVAK", kContato, {1, 10, "D'Ávila", QDate(2024, 3, 5), "111", "obs"}));
     QVERIFY(addTo("NORVAK", kContato, {1, 10, QVariant(), QDate(2024, 3, 6), "222", "sem nome"}));
     prompt::ScriptedService prompts;
-    escolhe(prompts, 2);
+    testing::chooseCompany(prompts, 2);
 
     QVERIFY(CopiaParaEmpresa(nullptr, kChaveContato, "1|10|D'Ávila|05/03/2024", kContato, true,
                              true));
@@ -186,7 +123,7 @@ void TestCopiaEmpresa::copia()
     QVERIFY(CopiaParaEmpresa(nullptr, kChaveContato, "1|10||06/03/2024", kContato, false, false));
     QCOMPARE(prompts.dialogsShown().size(), 1);
     VERIFY_NO_MESSAGES(prompts);
-    QCOMPARE(rowsOf(companies.other, kContato),
+    QCOMPARE(rowsOf(companies.name(), kContato),
              QStringList({"|1|10||06/03/2024|222", "|1|10|D'Ávila|05/03/2024|111"}));
     QCOMPARE(rowsOf("NORVAK", kContato).size(), 2);
 }
@@ -196,16 +133,16 @@ void TestCopiaEmpresa::existente()
 {
     COMPANIES(tdb, companies);
     QVERIFY(addTo("NORVAK", kContato, {1, 10, "Ana", QDate(2024, 3, 5), "111", ""}));
-    QVERIFY(addTo(companies.other, kContato, {"x", 1, 10, "Ana", QDate(2024, 3, 5), "999"}));
-    QVERIFY(addTo(companies.other, kContato, {"y", 1, 10, "Ana", QDate(2024, 3, 7), "777"}));
+    QVERIFY(addTo(companies.name(), kContato, {"x", 1, 10, "Ana", QDate(2024, 3, 5), "999"}));
+    QVERIFY(addTo(companies.name(), kContato, {"y", 1, 10, "Ana", QDate(2024, 3, 7), "777"}));
     prompt::ScriptedService prompts;
-    escolhe(prompts, 2);
+    testing::chooseCompany(prompts, 2);
 
     prompts.answer(prompt::No);
     QVERIFY(!CopiaParaEmpresa(nullptr, kChaveContato, "1|10|Ana|05/03/2024", kContato, true,
                               false));
     QCOMPARE(prompts.texts(), QStringList{kJaExiste});
-    QCOMPARE(rowsOf(companies.other, kContato),
+    QCOMPARE(rowsOf(companies.name(), kContato),
              QStringList({"x|1|10|Ana|05/03/2024|999", "y|1|10|Ana|07/03/2024|777"}));
 
     prompts.clear();
@@ -213,7 +150,7 @@ void TestCopiaEmpresa::existente()
     QVERIFY(CopiaParaEmpresa(nullptr, kChaveContato, "1|10|Ana|05/03/2024", kContato, false,
                              false));
     QCOMPARE(prompts.texts(), QStringList{kJaExiste});
-    QCOMPARE(rowsOf(companies.other, kContato),
+    QCOMPARE(rowsOf(companies.name(), kContato),
              QStringList({"x|1|10|Ana|05/03/2024|111", "y|1|10|Ana|07/03/2024|777"}));
 }
 
@@ -223,15 +160,15 @@ void TestCopiaEmpresa::autoNumerado()
     COMPANIES(tdb, companies);
     QVERIFY(addTo("NORVAK", kLugar, {1, 10, QVariant(), "Rua A"}));
     QVERIFY(addTo("NORVAK", kLugar, {1, 10, QVariant(), "Rua B"}));
-    QVERIFY(addTo(companies.other, kLugar, {1, 10, QVariant(), "Rua X"}));
+    QVERIFY(addTo(companies.name(), kLugar, {1, 10, QVariant(), "Rua X"}));
     prompt::ScriptedService prompts;
-    escolhe(prompts, 2);
+    testing::chooseCompany(prompts, 2);
     const QString chave = QStringLiteral("Filial|Cod_Clifor|Codigo");
 
     QVERIFY(CopiaParaEmpresa(nullptr, chave, "1|10|2", kLugar, true, false));
     QVERIFY(CopiaParaEmpresa(nullptr, chave, "1|10|2", kLugar, false, false));
     VERIFY_NO_MESSAGES(prompts);
-    QCOMPARE(rowsOf(companies.other, kLugar),
+    QCOMPARE(rowsOf(companies.name(), kLugar),
              QStringList({"1|10|1|Rua X", "1|10|2|Rua B", "1|10|3|Rua B"}));
 }
 
@@ -244,21 +181,21 @@ void TestCopiaEmpresa::recusas()
     prompt::ScriptedService prompts;
 
     // No company chosen.
-    escolhe(prompts, 0);
+    testing::chooseCompany(prompts, 0);
     QVERIFY(!CopiaParaEmpresa(nullptr, kChaveContato, valores, kContato, true, true));
     QCOMPARE(prompts.texts(), QStringList{"Você deve selecionar ao menos um registro !"});
     QCOMPARE(prompts.messages().first().buttons, prompt::Ok | prompt::Cancel);
 
     // This company's own data.
     prompts.clear();
-    escolhe(prompts, 1);
+    testing::chooseCompany(prompts, 1);
     QVERIFY(!CopiaParaEmpresa(nullptr, kChaveContato, valores, kContato, true, true));
     QCOMPARE(prompts.messages().size(), 1);
     QVERIFY(prompts.texts().first().contains(QStringLiteral("própria empresa")));
 
     // A key value that is no date, and a row that is not here.
     prompts.clear();
-    escolhe(prompts, 2);
+    testing::chooseCompany(prompts, 2);
     QVERIFY(!CopiaParaEmpresa(nullptr, kChaveContato, "1|10|Ana|31/02/2024", kContato, true,
                               true));
     QVERIFY(!CopiaParaEmpresa(nullptr, kChaveContato, "1|10|Bia|05/03/2024", kContato, false,
@@ -276,7 +213,7 @@ void TestCopiaEmpresa::recusas()
     QVERIFY(remove.execSql());
     QVERIFY(!CopiaParaEmpresa(nullptr, kChaveContato, valores, kContato, false, false));
     QCOMPARE(prompts.texts(), QStringList{"Erro ao selecionar empresa de destino!!!"});
-    QVERIFY(rowsOf(companies.other, kContato).isEmpty());
+    QVERIFY(rowsOf(companies.name(), kContato).isEmpty());
 }
 
 QTEST_MAIN(TestCopiaEmpresa)
