@@ -74,10 +74,13 @@ inline void chooseCompany(prompt::ScriptedService &prompts, int codigo)
         if (!dialog)
             return 0;
         dialog->FormShow();
-        if (codigo == 0 || !dialog->qrLista()->locate(QStringLiteral("Codigo"), codigo)) {
+        if (codigo == 0) {
             dialog->Btn_cancelaClick();
             return 0;
         }
+        dialog->SpeedButton2Click(); // the company remembered comes selected
+        if (!dialog->qrLista()->locate(QStringLiteral("Codigo"), codigo))
+            return 0;
         dialog->DbgListaDblClick(); // a single choice confirms at once
         return dialog->result();
     });
