@@ -306,18 +306,20 @@ void TestCadFilial::gravacaoRecusada()
     Screen screen;
     screen.type("NOME", "Alfa Nova");
     screen.type("Nire", "111");
+    // The screen open, every row in editing, what was typed in place.
+    const auto stillEditing = [&] {
+        return screen.isOpen() && DMFilial->TFilial.isEditing() &&
+               DMFilial->TDadosFilialCompl.isEditing() && screen->TConf.isEditing() &&
+               screen->editor("NOME")->text() == QStringLiteral("Alfa Nova") &&
+               screen->editor("Nire")->text() == QStringLiteral("111");
+    };
     // Another workstation gave the company its complementary row meanwhile.
     QVERIFY(addRow("Filial2.DB", {{"Filial", 1}, {"Nire", "OUTRO"}}));
     screen.click(screen->BotaoGravar);
 
     QCOMPARE(prompts.texts(),
              QStringList{"Registro ja existe - Key violation.\rTabela : Filial2.DB"});
-    QVERIFY(screen.isOpen());
-    QVERIFY(DMFilial->TFilial.isEditing());
-    QVERIFY(DMFilial->TDadosFilialCompl.isEditing());
-    QVERIFY(screen->TConf.isEditing());
-    QCOMPARE(screen->editor("NOME")->text(), QStringLiteral("Alfa Nova"));
-    QCOMPARE(screen->editor("Nire")->text(), QStringLiteral("111"));
+    QVERIFY(stillEditing());
     QCOMPARE(storedRow("Filial", 1), before); // nothing was saved
     QCOMPARE(storedRow("Filial2", 1).value("nire").toString(), QStringLiteral("OUTRO"));
 
@@ -332,12 +334,7 @@ void TestCadFilial::gravacaoRecusada()
     screen.click(screen->BotaoGravar);
     QCOMPARE(prompts.messages().size(), 1);
     QCOMPARE(prompts.messages().first().kind, prompt::Kind::Error);
-    QVERIFY(screen.isOpen());
-    QVERIFY(DMFilial->TFilial.isEditing());
-    QVERIFY(DMFilial->TDadosFilialCompl.isEditing());
-    QVERIFY(screen->TConf.isEditing());
-    QCOMPARE(screen->editor("NOME")->text(), QStringLiteral("Alfa Nova"));
-    QCOMPARE(screen->editor("Nire")->text(), QStringLiteral("111"));
+    QVERIFY(stillEditing());
     QCOMPARE(storedRow("Filial", 1).value("nome").toString(), QStringLiteral("Alfa Nova"));
 }
 
