@@ -485,8 +485,9 @@ bool TFoCadFilial::gravaLinhas()
         if (!row->isEditing())
             continue;
         if (!GravaRegistro(*row)) {
-            for (store::Table *again : std::as_const(saved))
-                (void)EditaRegistro(*again);
+            // The company row first: the master goes into editing only with its detail at rest.
+            for (auto again = saved.crbegin(); again != saved.crend(); ++again)
+                (void)EditaRegistro(**again);
             return false;
         }
         saved.append(row);
