@@ -416,9 +416,9 @@ void TfoCadEquipamentos::AbreEquipamentos(int ordem)
     }
     const qint64 client = Clientes->qrCli()->field(QStringLiteral("Cod_Clifor")).asInteger();
     // Back on the extinguisher under the cursor when it is still this client's.
-    const QStringList lines = {
-        QStringLiteral("SELECT * FROM EXEQUIP WHERE COD_CLIFOR = ") + QString::number(client),
-        equipmentOrderClause(ordem)};
+    const QStringList lines = {QStringLiteral("SELECT * FROM EXEQUIP WHERE COD_CLIFOR = ") +
+                                   QString::number(client),
+                               equipmentOrderClause(ordem)};
     if (const store::Result opened =
             qrEquip.reopen(lines, QStringLiteral("Cod_CliFor;Cod_Predio;Num_Ordem"));
         !opened)

@@ -45,8 +45,7 @@ QString fileSystemType(const QString &directory)
 Result checkLocalDirectory(const QString &directory)
 {
     const QString path = QDir::toNativeSeparators(QDir(directory).absolutePath());
-    const bool unc = path.startsWith(QLatin1String("\\\\")) ||
-                     path.startsWith(QLatin1String("//"));
+    const bool unc = path.startsWith(QLatin1String("\\\\")) || path.startsWith(QLatin1String("//"));
     const QString type = unc ? QStringLiteral("UNC") : fileSystemType(directory);
     if (!unc && !isNetworkFileSystem(type))
         return {};
@@ -183,15 +182,15 @@ Result noted(Result result)
 bool isNetworkFileSystem(const QString &type)
 {
     static const QStringList network = {
-        QStringLiteral("nfs"),     QStringLiteral("nfs4"),      QStringLiteral("cifs"),
-        QStringLiteral("smb"),     QStringLiteral("smb2"),      QStringLiteral("smb3"),
-        QStringLiteral("smbfs"),   QStringLiteral("afs"),       QStringLiteral("coda"),
-        QStringLiteral("ncp"),     QStringLiteral("ncpfs"),     QStringLiteral("9p"),
-        QStringLiteral("ceph"),    QStringLiteral("glusterfs"), QStringLiteral("lustre"),
-        QStringLiteral("gpfs"),    QStringLiteral("beegfs"),    QStringLiteral("davfs"),
-        QStringLiteral("sshfs"),   QStringLiteral("gfs2"),      QStringLiteral("ocfs2"),
-        QStringLiteral("vboxsf"),  QStringLiteral("vmhgfs"),    QStringLiteral("prl_fs"),
-        QStringLiteral("webdav"),  QStringLiteral("rclone"),    QStringLiteral("vmhgfs-fuse"),
+        QStringLiteral("nfs"),    QStringLiteral("nfs4"),      QStringLiteral("cifs"),
+        QStringLiteral("smb"),    QStringLiteral("smb2"),      QStringLiteral("smb3"),
+        QStringLiteral("smbfs"),  QStringLiteral("afs"),       QStringLiteral("coda"),
+        QStringLiteral("ncp"),    QStringLiteral("ncpfs"),     QStringLiteral("9p"),
+        QStringLiteral("ceph"),   QStringLiteral("glusterfs"), QStringLiteral("lustre"),
+        QStringLiteral("gpfs"),   QStringLiteral("beegfs"),    QStringLiteral("davfs"),
+        QStringLiteral("sshfs"),  QStringLiteral("gfs2"),      QStringLiteral("ocfs2"),
+        QStringLiteral("vboxsf"), QStringLiteral("vmhgfs"),    QStringLiteral("prl_fs"),
+        QStringLiteral("webdav"), QStringLiteral("rclone"),    QStringLiteral("vmhgfs-fuse"),
     };
     QString name = type.trimmed().toLower();
     // FUSE names the program behind the mount: "fuse.sshfs".
@@ -685,11 +684,8 @@ bool Databases::isDatabaseFile(const QString &path)
     const QString directory = canonicalDirectory(info.absolutePath());
     const QString name = info.fileName();
     const QString base = QFileInfo(sqliteDatabaseFile(QStringLiteral("."))).fileName();
-    const QStringList files = {base,
-                               base + QStringLiteral("-wal"),
-                               base + QStringLiteral("-shm"),
-                               base + QStringLiteral("-journal"),
-                               QStringLiteral("norvak.locks")};
+    const QStringList files = {base, base + QStringLiteral("-wal"), base + QStringLiteral("-shm"),
+                               base + QStringLiteral("-journal"), QStringLiteral("norvak.locks")};
     if (!files.contains(name, Qt::CaseInsensitive))
         return false;
     QStringList directories = {makerFolder()};

@@ -100,8 +100,8 @@ private:
     friend class Databases;
     Database(const QString &name, const ConnectionSpec &location, std::unique_ptr<Backend> backend);
     Result createMissingTables(const QList<TableDef> &tables);
-    Result translate(const QString &localSql, const QVariantMap &params,
-                     TranslatedSql &translated, QVariantList &values) const;
+    Result translate(const QString &localSql, const QVariantMap &params, TranslatedSql &translated,
+                     QVariantList &values) const;
     const TableDef *declaration(const QString &sqlName) const;
     Result checkTablePaths(const QStringList &paths) const;
     void applyDeclarations(ColumnList &columns, const QStringList &tables) const;

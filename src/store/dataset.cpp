@@ -53,6 +53,7 @@ Result Dataset::open()
 
 Result Dataset::finishLoad(QList<FieldDef> fields, std::vector<QByteArray> rows, bool keepPosition)
 {
+    m_loadFailed = false;
     const QByteArray identity =
         keepPosition && m_current >= 0 ? rowIdentity(m_current) : QByteArray();
     const int oldRow = m_current;
@@ -170,7 +171,11 @@ void Dataset::setCurrent(int row)
 {
     const bool changed = row != m_current;
     m_current = row;
-    if (changed)
+    // A detail that could not be read tries again even when the row stays: a report that
+    // starts on the current row must not print its lookups blank.
+    const bool retry = std::any_of(m_details.begin(), m_details.end(),
+                                   [](const QPointer<Dataset> &d) { return d && d->m_loadFailed; });
+    if (changed || retry)
         Q_EMIT afterScroll();
 }
 
@@ -285,13 +290,15 @@ void Dataset::onMasterScrolled()
         cancel();
     QList<FieldDef> fields;
     std::vector<QByteArray> rows;
-    if (const Result r = load(fields, rows); !r) {
+    const Result loaded = load(fields, rows);
+    if (!loaded) {
         // The detail shows nothing rather than another master's rows.
-        failed(r.message());
+        failed(loaded.message());
         fields = m_fields.mid(0, m_storedCount);
         rows.clear();
     }
     (void)finishLoad(std::move(fields), std::move(rows), false);
+    m_loadFailed = !loaded;
 }
 
 QVariantList Dataset::masterValues() const

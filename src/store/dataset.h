@@ -256,6 +256,7 @@ private:
     QStringList m_detailFields;
     QList<QMetaObject::Connection> m_masterConnections;
     QList<QPointer<Dataset>> m_details; // datasets linked to this one as their master
+    bool m_loadFailed = false;          // the last reading for the master's row failed
     std::function<Result(Dataset &)> m_beforePost;
     QString m_lastError;
     int m_storedCount = 0; // fields kept in the rows; calculated ones follow

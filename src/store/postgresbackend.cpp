@@ -342,6 +342,8 @@ private:
             return true;
         if (!state.isEmpty())
             return false;
+        if (!db().isOpen())
+            return true;
         QSqlQuery probe(db());
         return !probe.exec(QStringLiteral("SELECT 1"));
     }

@@ -318,7 +318,8 @@ Result Table::write(bool inserting, const QVariantList &values, int row, QByteAr
         for (int column = 0; column < values.size(); ++column) {
             const FieldDef &def = m_def.fields[column];
             if (def.type == FieldType::AutoInc && values[column].isNull()) {
-                // Numbered in the statement itself, so two workstations cannot pick the same.
+                // The largest number plus one, taken by the statement itself while no other
+                // workstation numbers this table (Database::executeNumbered).
                 numbered = true;
                 columns.append(sqlIdentifier(def.name, dialect));
                 placeholders.append(QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)")
@@ -350,9 +351,9 @@ Result Table::write(bool inserting, const QVariantList &values, int row, QByteAr
         if (!keyNames.isEmpty())
             sql += QStringLiteral(" RETURNING ") + keyNames.join(QStringLiteral(", "));
         QVariantList returned;
-        if (const Result r = numbered ? m_database->executeNumbered(m_def.name, sql, params,
-                                                                    &returned)
-                                      : m_database->executeNative(sql, params, nullptr, &returned);
+        if (const Result r = numbered
+                                 ? m_database->executeNumbered(m_def.name, sql, params, &returned)
+                                 : m_database->executeNative(sql, params, nullptr, &returned);
             !r)
             return r;
         if (m_keyColumns.isEmpty()) {

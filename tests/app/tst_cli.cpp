@@ -454,9 +454,9 @@ void tst_Cli::outputOnTheDatabase()
     const QStringList filesBefore = filesIn(data.path());
 
     Companion companion(tdb.location());
-    QCOMPARE(companion.run(QStringList{"revisao", "--dados", data.path(), "--cliente", "7", option,
-                                       path} +
-                           revisionToday),
+    QCOMPARE(companion.run(
+                 QStringList{"revisao", "--dados", data.path(), "--cliente", "7", option, path} +
+                 revisionToday),
              2);
     QVERIFY2(companion.errors().contains(QStringLiteral("é do banco de dados")),
              qPrintable(companion.errors()));
@@ -474,9 +474,9 @@ void tst_Cli::failedWritesKeepThePreviousFile_data()
     QTest::addColumn<QString>("backend");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("room"); // KiB: the companion starts, but the document does not fit
-    const QStringList powder = {"consumo-pq",   "--tipo",       "novos",      "--carga-inicial",
-                                "01/01/2026",   "--carga-final", "31/01/2026", "--os-inicial",
-                                "01/01/2026",   "--os-final",   "31/01/2026", "--txt",
+    const QStringList powder = {"consumo-pq", "--tipo",        "novos",      "--carga-inicial",
+                                "01/01/2026", "--carga-final", "31/01/2026", "--os-inicial",
+                                "01/01/2026", "--os-final",    "31/01/2026", "--txt",
                                 "@out"};
     testing::forEachBackend([&](const QString &backend) {
         testing::backendRow(backend, "revisao --txt")

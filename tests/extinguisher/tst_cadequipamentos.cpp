@@ -858,18 +858,18 @@ void TestCadEquipamentos::sealChange_data()
         };
         row("A to B to C") << backend << "1" << QStringList{"S-B", "S-C"} << "S-C"
                            << QStringList{"S-100", "S-B"} << "save";
-        row("empty number writes nothing") << backend << "1" << QStringList{"", "S-B"} << "S-B"
-                                           << QStringList{"S-100"} << "save";
+        row("empty number writes nothing")
+            << backend << "1" << QStringList{"", "S-B"} << "S-B" << QStringList{"S-100"} << "save";
         row("first seal") << backend << "2" << QStringList{"S-N"} << "S-N" << QStringList{""}
                           << "save";
         // Nothing is filed for an extinguisher that never carried the new seal.
         row("cancelled") << backend << "1" << QStringList{"S-B"} << "S-B" << QStringList{}
                          << "cancel";
-        row("seal of another extinguisher") << backend << "1" << QStringList{"S-300"} << "S-300"
-                                            << QStringList{} << "refused";
+        row("seal of another extinguisher")
+            << backend << "1" << QStringList{"S-300"} << "S-300" << QStringList{} << "refused";
         // The store refuses the save itself: the history rows go back with it.
-        row("deleted meanwhile") << backend << "1" << QStringList{"S-B"} << "S-B"
-                                 << QStringList{} << "vanished";
+        row("deleted meanwhile") << backend << "1" << QStringList{"S-B"} << "S-B" << QStringList{}
+                                 << "vanished";
     });
 }
 
@@ -937,14 +937,16 @@ void TestCadEquipamentos::sealChange()
                                      "COD_PREDIO = 1 AND NUM_ORDEM = '1'"));
         QVERIFY(remove.execSql());
     }
-    QTest::mouseClick(ending == QLatin1String("cancel") ? registry->btCancelar
-                                                        : registry->btGravar,
+    QTest::mouseClick(ending == QLatin1String("cancel") ? registry->btCancelar : registry->btGravar,
                       Qt::LeftButton);
     if (ending == QLatin1String("refused") || ending == QLatin1String("vanished")) {
-        QCOMPARE(registry.prompts.texts(),
-                 QStringList{ending == QLatin1String("refused")
-                                 ? "Nº do selo já existe!"
-                                 : "O registro foi excluído por outro usuário."});
+        // A refused seal also says where the seal is, on a line of its own.
+        const QStringList texts = registry.prompts.texts();
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.first().section(QLatin1Char('\r'), 0, 0),
+                 QString(ending == QLatin1String("refused")
+                             ? "Nº do selo já existe!"
+                             : "O registro foi excluído por outro usuário."));
         QCOMPARE(registry->mode(), Mode::EditingExisting);
         QTest::mouseClick(registry->btCancelar, Qt::LeftButton);
     } else {

@@ -243,6 +243,8 @@ private Q_SLOTS:
     void pdf();
     void failedReadFailsTheDocument_data() { testing::addBackendRows(); }
     void failedReadFailsTheDocument();
+    void serverLostFailsTheDocument_data() { testing::addPostgresRow(); }
+    void serverLostFailsTheDocument();
 
     // The screen
     void screen_data() { testing::addBackendRows(); }
@@ -659,6 +661,36 @@ void TestRevisionReport::failedReadFailsTheDocument()
     printing::showPreview(prepared);
     QCOMPARE(prompts.texts(), QStringList{exported.message()});
     QVERIFY(prompts.dialogsShown().isEmpty());
+}
+
+void TestRevisionReport::serverLostFailsTheDocument()
+{
+    if (!QTest::currentDataTag())
+        return; // a run without PostgreSQL
+    testing::OwnPostgresServer server(QStringLiteral("revision"));
+    store::ConnectionSpec location;
+    if (!server.start(location))
+        return;
+    QVERIFY(seed());
+    Sources sources;
+    QVERIFY(sources.opened && sources.toClient(10));
+    RevisionReport report(&sources.clients, &sources.company);
+    QVERIFY(report.open().ok());
+    // The server stops while the report runs: its lookups cannot be read.
+    QVERIFY(server.pause());
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("000010.TXT"));
+    const store::Result exported = report.exportText(text);
+    QVERIFY(!exported);
+    QVERIFY2(exported.message().startsWith(QStringLiteral("A conexão com o servidor PostgreSQL")),
+             qPrintable(exported.message()));
+    QVERIFY(!QFile::exists(text));
+    QVERIFY(!report.prepare(false, today).status);
+    // Back again, the same report prints whole without restarting anything.
+    QVERIFY(server.resume());
+    QVERIFY(report.exportText(text).ok());
+    QCOMPARE(testing::fileBytes(text),
+             testing::fileBytes(QFINDTESTDATA("data/revisao_cliente10.txt")));
 }
 
 void TestRevisionReport::pdf()

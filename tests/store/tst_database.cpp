@@ -252,8 +252,7 @@ void TestDatabase::anotherCompany()
     const auto dropOther = qScopeGuard([&] {
         Database *alias = nullptr;
         if (!sqlite && Databases::open(QStringLiteral("NORVAK"), &alias))
-            (void)alias->executeNative(
-                QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(other), {});
+            (void)alias->executeNative(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(other), {});
     });
 
     // Named as the company register names it, in any letter case and with Windows separators.
@@ -281,11 +280,11 @@ void TestDatabase::anotherCompany()
     Database *alias = nullptr;
     QVERIFY(Databases::open(QStringLiteral("NORVAK"), &alias));
     Database *same = nullptr;
-    QVERIFY(Databases::openCompany(sqlite ? QStringLiteral("dados") : tdb.location().schema,
-                                   &same));
+    QVERIFY(
+        Databases::openCompany(sqlite ? QStringLiteral("dados") : tdb.location().schema, &same));
     QCOMPARE(same, alias);
-    for (const QString &wrong : {QStringLiteral("NAOEXISTE"), QStringLiteral("..\\outra"),
-                                 QString()}) {
+    for (const QString &wrong :
+         {QStringLiteral("NAOEXISTE"), QStringLiteral("..\\outra"), QString()}) {
         Database *none = nullptr;
         const Result refused = Databases::openCompany(wrong, &none);
         QVERIFY2(!refused, qPrintable(wrong));
@@ -358,10 +357,10 @@ void TestDatabase::networkFileSystems_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("refused");
     const QList<std::pair<const char *, bool>> cases = {
-        {"ext4", false}, {"xfs", false},   {"tmpfs", false},      {"btrfs", false},
-        {"nfs", true},   {"nfs4", true},   {"cifs", true},        {"smb3", true},
-        {"9p", true},    {"NFS4", true},   {"fuse.sshfs", true},  {"fuse.glusterfs", true},
-        {"fuseblk", false}, {"fuse.ntfs-3g", false}, {"vboxsf", true}, {"", false},
+        {"ext4", false},    {"xfs", false},          {"tmpfs", false},     {"btrfs", false},
+        {"nfs", true},      {"nfs4", true},          {"cifs", true},       {"smb3", true},
+        {"9p", true},       {"NFS4", true},          {"fuse.sshfs", true}, {"fuse.glusterfs", true},
+        {"fuseblk", false}, {"fuse.ntfs-3g", false}, {"vboxsf", true},     {"", false},
     };
     for (const auto &[type, refused] : cases)
         QTest::newRow(type[0] ? type : "unknown") << QString::fromLatin1(type) << refused;

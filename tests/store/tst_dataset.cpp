@@ -318,8 +318,7 @@ void TestDataset::caseInsensitiveIndex()
     QFETCH(QString, found);
     QFETCH(QString, nearest);
     TEST_DATABASE(tdb, backend);
-    const QStringList names = {"ZULU LTDA", "BRAVO", "Beta Ltda", "alfa comercio",
-                               "ÁGUA MINERAL"};
+    const QStringList names = {"ZULU LTDA", "BRAVO", "Beta Ltda", "alfa comercio", "ÁGUA MINERAL"};
     for (int i = 0; i < names.size(); ++i)
         QVERIFY(testing::addRow(QStringLiteral("CLIFOR.DB"),
                                 {{"Filial", 1}, {"Cod_Clifor", i + 1}, {"Nome", names[i]}}));
