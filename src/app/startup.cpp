@@ -5,6 +5,8 @@
 #include "partners/partnerscreens.h"
 #include "printing/printingscreens.h"
 #include "sales/dmmovped.h"
+#include "services/municipio.h"
+#include "shell/cadfilial.h"
 #include "shell/demodata.h"
 #include "shell/dmfilial.h"
 #include "shell/formsenha.h"
@@ -144,6 +146,7 @@ store::Result prepareFirstRun()
 void registerScreens()
 {
     shell::registerShellScreens();
+    shell::setPesquisaMunicipio(&services::PesquisaMunicipio);
     printing::registerPrintingScreens();
     extinguisher::registerExtinguisherScreens();
     partners::registerPartnerScreens();

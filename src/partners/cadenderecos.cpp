@@ -1,7 +1,8 @@
 #include "partners/cadenderecos.h"
 
+#include "services/copiaempresa.h"
 #include "services/credito.h"
-#include "services/selecaomultipla.h"
+#include "services/municipio.h"
 #include "shell/logsistema.h"
 #include "shell/permissao.h"
 #include "shell/session.h"
@@ -158,8 +159,8 @@ void TfoCadEnderecos::buildEnderecos()
     ClonarRegistroPOutraEmpresa1 =
         named(new QAction(QStringLiteral("Clonar Registro P/ Outra Empresa"), DBGrid2),
               "ClonarRegistroPOutraEmpresa1");
-    // The copy to another company's data is not available in this build yet.
-    ClonarRegistroPOutraEmpresa1->setEnabled(false);
+    connect(ClonarRegistroPOutraEmpresa1, &QAction::triggered, this,
+            &TfoCadEnderecos::ClonarRegistroPOutraEmpresa1Click);
     DBGrid2->addAction(ClonarRegistroPOutraEmpresa1);
     DBGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
 
@@ -408,12 +409,19 @@ void TfoCadEnderecos::BotaoExcluirClick()
 
 void TfoCadEnderecos::BotaoPesquisaMunicipioClick()
 {
-    services::AbreSelecaoMultipla(
-        QStringLiteral("Norvak"),
-        QStringLiteral(" SELECT CoMunicipio as Codigo, NoMunicipio as Descricao FROM \"Munic.DB\" "
-                       "Munic "),
-        QString(), QString(), QStringLiteral("CoMunicipio"), QStringLiteral("NoMunicipio"),
-        QStringLiteral("Codigo"), QString(), DbeCodunicipioEndClifor, 1);
+    services::PesquisaMunicipio(DbeCodunicipioEndClifor);
+}
+
+void TfoCadEnderecos::ClonarRegistroPOutraEmpresa1Click()
+{
+    if (tbEnd.currentRow() < 0 || tbEnd.isEditing())
+        return;
+    QStringList valores;
+    for (const char *campo : {"Filial", "Cod_Clifor", "Codigo"})
+        valores.append(tbEnd.field(QLatin1String(campo)).asString());
+    services::CopiaParaEmpresa(this, QStringLiteral("Filial|Cod_Clifor|Codigo"),
+                               valores.join(QLatin1Char('|')), QStringLiteral("Endereco.DB"),
+                               false, true);
 }
 
 } // namespace partners

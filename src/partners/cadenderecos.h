@@ -54,6 +54,7 @@ public:
     void BotaoCancelarClick();
     void BotaoExcluirClick();
     void BotaoPesquisaMunicipioClick();
+    void ClonarRegistroPOutraEmpresa1Click();
 
     store::Query qrCli;
     store::Table tbEnd;

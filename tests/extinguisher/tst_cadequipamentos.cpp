@@ -100,18 +100,9 @@ bool seed()
 // One stored extinguisher, field by field; empty when absent.
 QVariantMap storedEquipment(int client, int building, const QString &ordem)
 {
-    store::Query q;
-    q.setSql(QStringLiteral("SELECT * FROM EXEQUIP WHERE COD_CLIFOR = :C AND COD_PREDIO = :P"
-                            " AND NUM_ORDEM = :O"));
-    q.setParam("C", client);
-    q.setParam("P", building);
-    q.setParam("O", ordem);
-    QVariantMap row;
-    if (!q.open() || q.isEmpty())
-        return row;
-    for (const store::FieldDef &def : q.fieldDefs())
-        row.insert(def.name.toLower(), q.field(def.name).value());
-    return row;
+    return testing::firstRow(QStringLiteral("SELECT * FROM EXEQUIP WHERE COD_CLIFOR = :C AND "
+                                            "COD_PREDIO = :P AND NUM_ORDEM = :O"),
+                             {{"C", client}, {"P", building}, {"O", ordem}});
 }
 
 int equipmentCount()

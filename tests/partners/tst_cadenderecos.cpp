@@ -1,4 +1,5 @@
 #include "common/noprompts.h"
+#include "common/othercompany.h"
 #include "common/queryrows.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
@@ -146,6 +147,8 @@ private Q_SLOTS:
     void failedSaveWritesNoAudit();
     void codeTakenBeforeSave_data() { testing::addBackendRows(); }
     void codeTakenBeforeSave();
+    void cloneToAnotherCompany_data() { testing::addBackendRows(); }
+    void cloneToAnotherCompany();
 };
 
 // The screen shows the client it was opened for, and the button states of each mode.
@@ -165,9 +168,9 @@ void TestCadEnderecos::opensOnTheClient()
     QVERIFY(!s->PEditar->isEnabled());
     QVERIFY(s->BotaoIncluir->isEnabled() && s->BotaoAlterar->isEnabled());
     QVERIFY(!s->BotaoGravar->isEnabled());
-    // The routines these two stand for are not part of this build.
+    // The routine this one stands for is not part of this build.
     QVERIFY(!s->SpeedButton1->isEnabled());
-    QVERIFY(!s->ClonarRegistroPOutraEmpresa1->isEnabled());
+    QVERIFY(s->ClonarRegistroPOutraEmpresa1->isEnabled());
 
     s.click(s->BotaoAlterar);
     QVERIFY(s->PEditar->isEnabled());
@@ -351,6 +354,33 @@ void TestCadEnderecos::codeTakenBeforeSave()
                                 "Cod_Clifor = 10 ORDER BY Codigo"),
              QStringList({"1|RUA UM", "2|RUA DA OUTRA ESTACAO", "3|RUA DESTA ESTACAO"}));
     QVERIFY(auditRows(tdb).value(0).contains("Endereco de codigo 3 |Rua: RUA DESTA ESTACAO"));
+}
+
+// "Clonar Registro P/ Outra Empresa" copies the address under the cursor to the company the
+// user picks, asking each time.
+void TestCadEnderecos::cloneToAnotherCompany()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    QVERIFY(addAddress(kFilial, kCliente, 1, "RUA UM"));
+    QVERIFY(addAddress(kFilial, kCliente, 2, "RUA DOIS"));
+    testing::OtherCompany other(tdb);
+    QVERIFY(other.ready);
+    Screen s;
+    QVERIFY(s.ready);
+    testing::chooseCompany(s.prompts, 2);
+    QVERIFY(s.select(2));
+    s->ClonarRegistroPOutraEmpresa1->trigger();
+    QVERIFY(s.select(1));
+    s->ClonarRegistroPOutraEmpresa1->trigger();
+    QCOMPARE(s.prompts.dialogsShown().size(), 2);
+    VERIFY_NO_MESSAGES(s.prompts);
+    store::Query copied(other.name());
+    copied.setSql(QStringLiteral("SELECT Codigo, Endereco FROM Endereco ORDER BY Codigo"));
+    QVERIFY(copied.open());
+    QCOMPARE(copied.recordCount(), 2);
+    QCOMPARE(copied.field(QStringLiteral("Endereco")).asString(), QStringLiteral("RUA UM"));
 }
 
 QTEST_MAIN(TestCadEnderecos)
