@@ -1,5 +1,7 @@
 #pragma once
 
+#include "partners/cadastroclifor.h"
+#include "partners/limitecodigo.h"
 #include "ui/screen.h"
 
 #include <QPointer>
@@ -7,22 +9,6 @@
 namespace partners {
 
 // Screens of the client and supplier registry; each grows into its own file as it is built.
-
-class TFoCadastroCliFor final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TFoCadastroCliFor(QWidget *parent = nullptr);
-};
-inline QPointer<TFoCadastroCliFor> FoCadastroCliFor;
-
-class TLimiteCodigo final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TLimiteCodigo(QWidget *parent = nullptr);
-};
-inline QPointer<TLimiteCodigo> LimiteCodigo;
 
 class TfoPesquisaCliFor final : public ui::Screen
 {
