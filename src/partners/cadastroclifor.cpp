@@ -581,6 +581,7 @@ void TFoCadastroCliFor::CarregaCampos()
     showInstalments(DBLookupCPag, LblParcelasCPag);
     showInstalments(DBLCBoxVenc, LblParcelasVenc);
     m_auditPendente.clear();
+    m_documentoVerificado = clifor.field(QStringLiteral("CGC")).asString();
 }
 
 store::Result TFoCadastroCliFor::GravaCampos()
@@ -1152,6 +1153,10 @@ bool TFoCadastroCliFor::documentCheck(QLineEdit *field)
         return true;
     LblCgcFormatado->setText(services::FormataCgc(clifor.field(QStringLiteral("CGC")).asString()));
     const QString document = field->text().trimmed();
+    // The same document is checked and reported once, not each time the field is left.
+    if (document == m_documentoVerificado)
+        return true;
+    m_documentoVerificado = document;
     services::VerificaDocumento(document);
     if (field->text() == QLatin1String("71835264000139") || document.isEmpty())
         return true;

@@ -312,6 +312,7 @@ private:
     QVariant m_conceitoAnterior;
     QString m_transfIcmsAnterior;
     QStringList m_auditPendente; // audit texts written once the partner is saved
+    QString m_documentoVerificado;
     qint64 m_bancoPadrao = 0;
     bool m_salvaLayout = true;
     bool m_podeFicar = true;

@@ -8,6 +8,27 @@ namespace partners {
 
 namespace {
 
+// Loose materials serviced for a customer of the partner's name: the name is typed freely
+// there, so letter case and surrounding blanks do not count.
+store::Result countLooseMaterials(const QString &nome, qint64 &out)
+{
+    out = 0;
+    const QString wanted = nome.trimmed().toUpper();
+    if (wanted.isEmpty())
+        return {};
+    store::Query query;
+    query.addSql(QStringLiteral("SELECT CLIENTE FROM EXDIVERS"));
+    query.addSql(QStringLiteral(" WHERE UPPER(CLIENTE) LIKE :P-NOME"));
+    query.setParam(QStringLiteral("P-NOME"), wanted + QLatin1Char('%'));
+    if (const store::Result r = query.open(); !r)
+        return r;
+    for (query.first(); !query.eof(); query.next()) {
+        if (query.field(QStringLiteral("CLIENTE")).asString().trimmed().toUpper() == wanted)
+            ++out;
+    }
+    return {};
+}
+
 store::Result count(const QStringList &sql, const QVariantMap &params, qint64 &out)
 {
     store::Query query;
@@ -48,21 +69,17 @@ store::Result partnerDependents(int filial, qint64 code, const QString &nome, QS
         {{QStringLiteral("SELECT COUNT(*) AS N FROM EXEQUIP WHERE COD_CLIFOR = :P-CODIGO")},
          {{QStringLiteral("P-CODIGO"), code}},
          "extintor(es)"},
-        {{QStringLiteral("SELECT COUNT(*) AS N FROM EXDIVERS"),
-          QStringLiteral(" WHERE UPPER(CLIENTE) = :P-NOME")},
-         {{QStringLiteral("P-NOME"), nome.trimmed().toUpper()}},
-         "material(is) avulso(s)"},
+        {{}, {}, "material(is) avulso(s)"},
         {{QStringLiteral("SELECT COUNT(*) AS N FROM NOTAS"),
           QStringLiteral(" WHERE FILIAL = :P-FILIAL AND COD_CLIFOR = :P-CODIGO")},
          {{QStringLiteral("P-FILIAL"), filial}, {QStringLiteral("P-CODIGO"), code}},
          "nota(s) fiscal(is)"},
     };
     for (const Check &check : checks) {
-        // A walk-in customer is known by name only; a partner without a name has none.
-        if (check.params.contains(QStringLiteral("P-NOME")) && nome.trimmed().isEmpty())
-            continue;
         qint64 n = 0;
-        if (const store::Result r = count(check.sql, check.params, n); !r)
+        const store::Result r = check.sql.isEmpty() ? countLooseMaterials(nome, n)
+                                                    : count(check.sql, check.params, n);
+        if (!r)
             return r;
         if (n > 0)
             out.append(QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(check.what));
