@@ -403,6 +403,8 @@ void TFoCadastroCliFor::FormShow()
     for (store::Table *table : {&TRamoAtiv1, &TRamoAtiv2, &TRamoAtiv3, &m_dm->TPaises})
         openTable(*table);
     openForCompany(TContas, model() == 78 ? 3 : filial());
+    DBEditNumOnLine->setVisible(model() == 123);
+    LblNumOnLine->setVisible(model() == 123);
     const bool accounting = modelIn({78, 260, 330});
     LblContaContabil->setVisible(accounting);
     DBLCBoxContaContabil->setVisible(accounting);

@@ -51,6 +51,14 @@ int declaredWidth(const QString &tableFile, const QString &field)
     return 0;
 }
 
+// The small buttons beside a field ("+", "?", "W", "!", "...").
+QPushButton *smallButton(const char *name, const QString &caption, QWidget *parent)
+{
+    QPushButton *b = button(name, caption, parent);
+    b->setFixedWidth(qMax(30, b->fontMetrics().horizontalAdvance(caption) + 18));
+    return b;
+}
+
 QLineEdit *textBox(const char *name, QWidget *parent, int maxLength = 0)
 {
     QLineEdit *edit = named(new QLineEdit(parent), name);
@@ -250,7 +258,7 @@ QList<ui::GridColumn> listColumns()
         const QString name = QString::fromUtf8(field);
         const int width = declaredWidth(QStringLiteral("CLIFOR.DB"), name);
         // Text columns as wide as about half their field, within reason.
-        list.append({name, QString::fromUtf8(title), width > 0 ? qBound(40, width * 5, 260) : 80});
+        list.append({name, QString::fromUtf8(title), width > 0 ? qBound(60, width * 5, 260) : 80});
     }
     return list;
 }
@@ -274,7 +282,7 @@ void TFoCadastroCliFor::buildLista()
     CbxSituacao->addItems(
         {QStringLiteral("Ativos"), QStringLiteral("Inativos"), QStringLiteral("Todos")});
     Button10 = button("Button10", QStringLiteral("Pesquisa Avançada"), TabSheet1);
-    btnPesqClifor = button("btnPesqClifor", QStringLiteral("..."), TabSheet1);
+    btnPesqClifor = smallButton("btnPesqClifor", QStringLiteral("..."), TabSheet1);
     btnPesqClifor->setToolTip(QStringLiteral("Aciona o cadastro de clientes e fornecedores"));
 
     auto *search = new QHBoxLayout;
@@ -326,18 +334,19 @@ void TFoCadastroCliFor::buildEndereco()
                           3);
     EdEmail = unbound("EdEmail", "E_Mail", identity);
     ui::typeInLowerCase(EdEmail);
-    BotaoMaisEmails = button("BotaoMaisEmails", QStringLiteral("+"), identity);
+    BotaoMaisEmails = smallButton("BotaoMaisEmails", QStringLiteral("+"), identity);
     id.placeRow(QStringLiteral("E-mail"), {EdEmail, BotaoMaisEmails});
     id.newRow();
     MeCGC_Frente = textBox("MeCGC_Frente", identity, 14);
+    MeCGC_Frente->setMinimumWidth(130);
     m_binder->bind(MeCGC_Frente, QStringLiteral("CGC"));
     LblCgcFormatado = named(new QLabel(identity), "LblCgcFormatado");
     LblCgcFormatado->setMinimumWidth(140);
-    Button13 = button("Button13", QStringLiteral("?"), identity);
+    Button13 = smallButton("Button13", QStringLiteral("?"), identity);
     id.placeRow(QStringLiteral("CPF/CNPJ"), {MeCGC_Frente, LblCgcFormatado, Button13});
     DBEdit82 = textBox("DBEdit82", identity, 16);
     m_binder->bind(DBEdit82, QStringLiteral("INSC_EST"));
-    Button15 = button("Button15", QStringLiteral("W"), identity);
+    Button15 = smallButton("Button15", QStringLiteral("W"), identity);
     id.placeRow(QStringLiteral("I.E.:"), {DBEdit82, Button15});
     DBEdit6 = id.readOnly("DBEdit6", QStringLiteral("Sistema"), QStringLiteral("Sistema"));
     DBEdit6->setToolTip(QStringLiteral("Sistema 0 = Cliente 1 = Fornecedor"));
@@ -380,10 +389,10 @@ void TFoCadastroCliFor::buildEndereco()
     DblCodMunicEndCliente->setLookup(&m_dm->tbMunic, QStringLiteral("CoMunicipio"),
                                      QStringLiteral("NoMunicipio"));
     m_binder->bind(DblCodMunicEndCliente, QStringLiteral("CodMunicipio"));
-    SpeedButton1 = button("SpeedButton1", QStringLiteral("!"), normal);
-    BotaoPesquisaMunicipio = button("BotaoPesquisaMunicipio", QStringLiteral("..."), normal);
-    JvXPButton1 = button("JvXPButton1", QStringLiteral("W"), normal);
-    JvXPButton3 = button("JvXPButton3", QStringLiteral("A"), normal);
+    SpeedButton1 = smallButton("SpeedButton1", QStringLiteral("!"), normal);
+    BotaoPesquisaMunicipio = smallButton("BotaoPesquisaMunicipio", QStringLiteral("..."), normal);
+    JvXPButton1 = smallButton("JvXPButton1", QStringLiteral("W"), normal);
+    JvXPButton3 = smallButton("JvXPButton3", QStringLiteral("A"), normal);
     n.placeRow(QStringLiteral("Município"),
                {DblCodMunicEndCliente, DbeCodunicipioEndClifor, SpeedButton1,
                 BotaoPesquisaMunicipio, JvXPButton1, JvXPButton3},
@@ -392,8 +401,8 @@ void TFoCadastroCliFor::buildEndereco()
     edCodPais->setMaximumWidth(60);
     DblCodPais = named(new ui::LookupCombo(normal), "DblCodPais");
     DblCodPais->setLookup(&m_dm->TPaises, QStringLiteral("CODIGO"), QStringLiteral("NOME"));
-    BotaoPesquisaPais = button("BotaoPesquisaPais", QStringLiteral("..."), normal);
-    JvXPButton2 = button("JvXPButton2", QStringLiteral("A"), normal);
+    BotaoPesquisaPais = smallButton("BotaoPesquisaPais", QStringLiteral("..."), normal);
+    JvXPButton2 = smallButton("JvXPButton2", QStringLiteral("A"), normal);
     n.placeRow(QStringLiteral("País"), {DblCodPais, edCodPais, BotaoPesquisaPais, JvXPButton2},
                3);
     n.stretch(7);
@@ -427,7 +436,7 @@ void TFoCadastroCliFor::buildEndereco()
     d.newRow();
     DBEditCodMuniEnt = textBox("DBEditCodMuniEnt", delivery, 7);
     m_binder->bind(DBEditCodMuniEnt, QStringLiteral("CodMuniEnt"));
-    SpeedButton2 = button("SpeedButton2", QStringLiteral("!"), delivery);
+    SpeedButton2 = smallButton("SpeedButton2", QStringLiteral("!"), delivery);
     d.placeRow(QStringLiteral("Município"), {DBEditCodMuniEnt, SpeedButton2});
     d.stretch(7);
 
@@ -490,7 +499,7 @@ void TFoCadastroCliFor::buildComplementares()
     DBLCBoxVendedor->setLookup(&m_dm->TVendedor, QStringLiteral("Cod_Vende"),
                                QStringLiteral("NOME_VENDE"));
     m_binder->bind(DBLCBoxVendedor, QStringLiteral("Cod_Vend1"));
-    BotaoLimpaVendedor = button("BotaoLimpaVendedor", QStringLiteral("-"), page);
+    BotaoLimpaVendedor = smallButton("BotaoLimpaVendedor", QStringLiteral("-"), page);
     g.placeRow(QStringLiteral("Vendedor 1"), {DBLCBoxVendedor, BotaoLimpaVendedor});
     DBLCBoxVendedor2 = g.lookup("DBLCBoxVendedor2", QStringLiteral("Vendedor 2"),
                                 QStringLiteral("Cod_Vend2"), &m_dm->TVendedor,
@@ -556,7 +565,7 @@ void TFoCadastroCliFor::buildComplementares()
     LblContaContabil = g.lastCaption();
     auto *second = textBox("DBEditCodContabi", page, 15);
     m_binder->bind(second, QStringLiteral("CODCONTABI"));
-    BotaoPesquisaCodContabil2 = button("BotaoPesquisaCodContabil2", QStringLiteral("..."), page);
+    BotaoPesquisaCodContabil2 = smallButton("BotaoPesquisaCodContabil2", QStringLiteral("..."), page);
     g.placeRow(QStringLiteral("Cód. Contábil 2"), {second, BotaoPesquisaCodContabil2});
     g.date("DBEditDataAbertura", QStringLiteral("Data Abertura Empresa"),
            QStringLiteral("DataAberturaEmp"));

@@ -2,13 +2,15 @@
 
 #include "shell/session.h"
 #include "ui/named.h"
-#include "ui/radiogroup.h"
 
+#include <QButtonGroup>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace partners {
@@ -37,22 +39,25 @@ TLimiteCodigo::TLimiteCodigo(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("LimiteCodigo"));
     setWindowTitle(QStringLiteral("Intervalo de Codigos"));
 
-    auto *panel = new QWidget(this);
-    auto *grid = new QGridLayout(panel);
-    RadioGroup1 = named(new ui::RadioGroup(QStringLiteral("DESCRIÇÃO"), panel), "RadioGroup1");
-    RadioGroup1->setItems(kindCaptions(0));
-    grid->addWidget(RadioGroup1, 0, 0, partnerKindCount + 1, 1);
+    Panel1 = named(new QGroupBox(QStringLiteral("DESCRIÇÃO"), this), "Panel1");
+    RadioGroup1 = new QButtonGroup(this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    auto *grid = new QGridLayout(Panel1);
     const char *const headings[] = {"DE", "A", "ÚLTIMO"};
     for (int column = 0; column < 3; ++column) {
-        auto *heading = new QLabel(QString::fromUtf8(headings[column]), panel);
+        auto *heading = new QLabel(QString::fromUtf8(headings[column]), Panel1);
         heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(heading, 0, column + 1);
     }
+    const QStringList captions = kindCaptions(0);
     for (int kind = 1; kind <= partnerKindCount; ++kind) {
+        auto *option = new QRadioButton(captions.at(kind - 1), Panel1);
+        RadioGroup1->addButton(option, kind - 1);
         const QString prefix = QStringLiteral("Lbl") + QLatin1String(kindPrefixes[kind - 1]);
-        lblDe.append(valueLabel(prefix + QStringLiteral("De"), panel));
-        lblA.append(valueLabel(prefix + QStringLiteral("A"), panel));
-        lblUltimo.append(valueLabel(prefix + QStringLiteral("U"), panel));
+        lblDe.append(valueLabel(prefix + QStringLiteral("De"), Panel1));
+        lblA.append(valueLabel(prefix + QStringLiteral("A"), Panel1));
+        lblUltimo.append(valueLabel(prefix + QStringLiteral("U"), Panel1));
+        grid->addWidget(option, kind, 0);
         grid->addWidget(lblDe.last(), kind, 1);
         grid->addWidget(lblA.last(), kind, 2);
         grid->addWidget(lblUltimo.last(), kind, 3);
@@ -71,11 +76,10 @@ TLimiteCodigo::TLimiteCodigo(QWidget *parent) : QDialog(parent)
     foot->addWidget(BotaoOK);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(panel);
+    layout->addWidget(Panel1);
     layout->addLayout(foot);
 
-    connect(RadioGroup1, &ui::RadioGroup::itemIndexChanged, this,
-            &TLimiteCodigo::RadioGroup1Click);
+    connect(RadioGroup1, &QButtonGroup::idClicked, this, &TLimiteCodigo::RadioGroup1Click);
     connect(BotaoOK, &QPushButton::clicked, this, &TLimiteCodigo::BotaoOKClick);
 }
 
@@ -96,8 +100,14 @@ QString TLimiteCodigo::proposta() const
 
 void TLimiteCodigo::FormShow()
 {
-    RadioGroup1->setItems(kindCaptions(shell::session().FatModNf));
-    RadioGroup1->setItemIndex(-1);
+    const QStringList captions = kindCaptions(shell::session().FatModNf);
+    // No kind is chosen when the dialog opens.
+    RadioGroup1->setExclusive(false);
+    for (int i = 0; i < captions.size(); ++i) {
+        RadioGroup1->button(i)->setText(captions.at(i));
+        RadioGroup1->button(i)->setChecked(false);
+    }
+    RadioGroup1->setExclusive(true);
     Edit1->clear();
 }
 

@@ -5,13 +5,11 @@
 #include <QDialog>
 #include <QPointer>
 
+class QButtonGroup;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace ui {
-class RadioGroup;
-}
 
 namespace partners {
 
@@ -33,7 +31,9 @@ public:
     void RadioGroup1Click(int index);
     void BotaoOKClick();
 
-    ui::RadioGroup *RadioGroup1 = nullptr;
+    // One row per kind: its radio button (id: the kind's position) and its three values.
+    QGroupBox *Panel1 = nullptr; // "DESCRIÇÃO"
+    QButtonGroup *RadioGroup1 = nullptr;
     QLineEdit *Edit1 = nullptr;
     QPushButton *BotaoOK = nullptr;
     // Per kind, in kind order: "DE", "A" and "ÚLTIMO".

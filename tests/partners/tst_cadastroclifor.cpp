@@ -17,6 +17,9 @@
 #include "ui/inputbox.h"
 #include "ui/radiogroup.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -186,7 +189,7 @@ public:
             rangeDialogShown = true;
             if (rangeChoice < 0)
                 return QDialog::Rejected;
-            ranges->RadioGroup1->setItemIndex(rangeChoice);
+            ranges->RadioGroup1->button(rangeChoice)->click();
             ranges->BotaoOKClick();
             return QDialog::Accepted;
         }
