@@ -132,6 +132,12 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget *parent)
     m_buttons->add(BotaoConsultar, States::Browsing);
     m_buttons->add(BotaoImprimir, States::browsing() | States::Viewing);
     connectHandlers();
+    guardEditing({[this] {
+                      return m_dm->TClifor.isEditing() &&
+                             (m_camposDigitados || m_binder->hasUnsavedChanges() ||
+                              m_binder2->hasPendingText() || personalDataChanged());
+                  },
+                  [this] { return grava(); }, [this] { BotaoCancelarClick(); }});
     FormCreate();
     estadoLista();
 }
@@ -190,6 +196,15 @@ void TFoCadastroCliFor::connectHandlers()
             DbeValorCreditoExit(QApplication::focusWidget());
         else if (editor == DbeTransfIcms)
             DbeTransfIcmsExit();
+    });
+    // Typing in the text boxes the loader fills is unsaved typing too.
+    for (const auto &[edit, field] : std::as_const(m_unbound))
+        connect(edit, &QLineEdit::textEdited, this, [this] { m_camposDigitados = true; });
+    connect(MeDataCad, &QLineEdit::textEdited, this, [this] { m_camposDigitados = true; });
+    connect(CheckIcmsReduzido, &QCheckBox::clicked, this, [this] { m_camposDigitados = true; });
+    connect(MemoObserCli, &QPlainTextEdit::textChanged, this, [this] {
+        if (MemoObserCli->hasFocus())
+            m_camposDigitados = true;
     });
     DbeValorCredito->installEventFilter(this);
     DbeTransfIcms->installEventFilter(this);
@@ -347,7 +362,8 @@ bool TFoCadastroCliFor::readDadosPessoais() const
 
 void TFoCadastroCliFor::FormClose()
 {
-    // Leaving while editing abandons the inclusion or alteration as Cancelar does.
+    // Nothing typed, or the close question already answered: the edit is abandoned as
+    // Cancelar does, which also gives a reserved code back.
     if (m_dm->TClifor.isEditing())
         BotaoCancelarClick();
     store::Dataset *moduleSets[] = {
@@ -364,6 +380,19 @@ void TFoCadastroCliFor::FormClose()
              &TObserCli, &TCttCliFo, &TRamoAtiv1, &TRamoAtiv2, &TRamoAtiv3, &TUF, &TContas,
              &QCopia})
         dataset->close();
+}
+
+// The personal data differs from what the registry put there when the editing began.
+bool TFoCadastroCliFor::personalDataChanged()
+{
+    store::Table &clifor2 = m_dm->TCliFor2;
+    if (!clifor2.isEditing())
+        return false;
+    for (int c = 0; c < clifor2.fieldCount() && c < m_pessoaisIniciais.size(); ++c) {
+        if (clifor2.field(c).value() != m_pessoaisIniciais.at(c))
+            return true;
+    }
+    return false;
 }
 
 // ----- the list -----
@@ -498,6 +527,7 @@ void TFoCadastroCliFor::CarregaCampos()
     showInstalments(DBLCBoxVenc, LblParcelasVenc);
     m_auditPendente.clear();
     m_documentoVerificado = clifor.field(QStringLiteral("CGC")).asString();
+    m_camposDigitados = false;
 }
 
 store::Result TFoCadastroCliFor::GravaCampos()

@@ -282,6 +282,8 @@ private:
     bool codeTaken(qint64 code);
     bool startPartner(qint64 code);
     bool prepareCliFor2(bool inserting);
+    void rememberPersonalData();
+    bool personalDataChanged();
     bool grava();
     QString normalisedEmail(const QString &email) const;
     void checkRatingChange(qint64 code);
@@ -313,6 +315,8 @@ private:
     QString m_transfIcmsAnterior;
     QStringList m_auditPendente; // audit texts written once the partner is saved
     QString m_documentoVerificado;
+    bool m_camposDigitados = false; // typing in the loader's text boxes since they were filled
+    QVariantList m_pessoaisIniciais; // the personal data as the editing began
     qint64 m_bancoPadrao = 0;
     bool m_salvaLayout = true;
     bool m_podeFicar = true;

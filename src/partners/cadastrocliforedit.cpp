@@ -161,6 +161,7 @@ bool TFoCadastroCliFor::prepareCliFor2(bool inserting)
             }
         }
         DBEditAluguel->setEnabled(false);
+        rememberPersonalData();
         return true;
     }
     Q_UNUSED(inserting);
@@ -173,7 +174,16 @@ bool TFoCadastroCliFor::prepareCliFor2(bool inserting)
     }
     DBEditAluguel->setEnabled(clifor2.field(QStringLiteral("CASA")).asString() !=
                               QLatin1String("P"));
+    rememberPersonalData();
     return true;
+}
+
+void TFoCadastroCliFor::rememberPersonalData()
+{
+    m_pessoaisIniciais.clear();
+    store::Table &clifor2 = m_dm->TCliFor2;
+    for (int c = 0; c < clifor2.fieldCount(); ++c)
+        m_pessoaisIniciais.append(clifor2.field(c).value());
 }
 
 // ----- altering and viewing -----

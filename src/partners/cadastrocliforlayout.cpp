@@ -5,6 +5,7 @@
 #include "partners/dmclifor.h"
 #include "store/partner.h"
 #include "ui/datasetgrid.h"
+#include "ui/documentedit.h"
 #include "ui/dateedit.h"
 #include "ui/fieldbinder.h"
 #include "ui/formlayout.h"
@@ -337,7 +338,8 @@ void TFoCadastroCliFor::buildEndereco()
     BotaoMaisEmails = smallButton("BotaoMaisEmails", QStringLiteral("+"), identity);
     id.placeRow(QStringLiteral("E-mail"), {EdEmail, BotaoMaisEmails});
     id.newRow();
-    MeCGC_Frente = textBox("MeCGC_Frente", identity, 14);
+    MeCGC_Frente = named(new ui::DocumentEdit(identity), "MeCGC_Frente");
+    MeCGC_Frente->setMaxLength(14);
     MeCGC_Frente->setMinimumWidth(130);
     m_binder->bind(MeCGC_Frente, QStringLiteral("CGC"));
     LblCgcFormatado = named(new QLabel(identity), "LblCgcFormatado");
@@ -486,7 +488,8 @@ void TFoCadastroCliFor::buildComplementares()
     auto *page = new QWidget;
     const QString clifor = QStringLiteral("CLIFOR.DB");
     FieldGrid g(page, m_binder, clifor);
-    MeCgc = textBox("MeCgc", page, 14);
+    MeCgc = named(new ui::DocumentEdit(page), "MeCgc");
+    MeCgc->setMaxLength(14);
     m_binder->bind(MeCgc, QStringLiteral("CGC"));
     g.place(QStringLiteral("CPF/CNPJ"), MeCgc);
     EdInscEst = textBox("EdInscEst", page, 16);

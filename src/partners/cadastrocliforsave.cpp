@@ -296,7 +296,7 @@ bool TFoCadastroCliFor::documentCheck(QLineEdit *field)
     if (model() == 123)
         return true;
     LblCgcFormatado->setText(services::FormataCgc(clifor.field(QStringLiteral("CGC")).asString()));
-    const QString document = field->text().trimmed();
+    const QString document = services::DocumentoDigitado(field->text());
     // The same document is checked and reported once, not each time the field is left.
     if (document == m_documentoVerificado)
         return true;

@@ -308,6 +308,10 @@ private Q_SLOTS:
     void renewalOnlyAfterSave();
     void capitalsTyping_data() { testing::addBackendRows(); }
     void capitalsTyping();
+    void closeWhileEditing_data();
+    void closeWhileEditing();
+    void alphanumericCnpj_data() { testing::addBackendRows(); }
+    void alphanumericCnpj();
 };
 
 void TestCadastroCliFor::opening_data()
@@ -889,6 +893,79 @@ void TestCadastroCliFor::capitalsTyping()
     QCOMPARE(r->EdEmail->text(), QStringLiteral("compras@alfa.com"));
     r.save();
     QCOMPARE(partner(10).value("endereco").toString(), QStringLiteral("RUA SÃO JOÃO"));
+}
+
+void TestCadastroCliFor::closeWhileEditing_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    forEachBackend([](const QString &b) {
+        testing::backendRow(b, "Sim saves") << b << int(prompt::Yes) << true << true;
+        testing::backendRow(b, "Nao discards") << b << int(prompt::No) << true << false;
+        testing::backendRow(b, "Cancelar stays") << b << int(prompt::Cancel) << false << false;
+    });
+}
+
+// Closing the window while a partner is being included asks first; discarding gives the
+// reserved code back.
+void TestCadastroCliFor::closeWhileEditing()
+{
+    QFETCH(QString, backend);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    r.rangeChoice = 0;
+    r.include(QString());
+    r.fillRequired(QStringLiteral("GOLF COMERCIO"));
+    r.prompts.answer(prompt::Button(answer));
+    r->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(r.prompts.texts(), QStringList{"Deseja gravar as alterações?"});
+    QCOMPARE(r.screen.isNull(), closed);
+    QCOMPARE(!partner(58).isEmpty(), saved);
+    QCOMPARE(counter("Cli"), saved || !closed ? qint64(58) : qint64(57));
+    QCOMPARE(r.dm.TClifor.isEditing(), !closed);
+    if (!closed)
+        r.cancel();
+
+    // An alteration with nothing typed closes without a question.
+    if (closed) {
+        Registry again;
+        QVERIFY(again.select(10));
+        QTest::mouseClick(again->BotaoAlterar, Qt::LeftButton);
+        again->close();
+        VERIFY_NO_MESSAGES(again.prompts);
+        QVERIFY(!again.dm.TClifor.isEditing());
+    }
+}
+
+// A CNPJ with letters is typed in any case, kept in capitals and accepted.
+void TestCadastroCliFor::alphanumericCnpj()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    r.include(QStringLiteral("60"));
+    r.type(r->MeCGC_Frente, QStringLiteral("12abc34501de35"));
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(r->MeCgc->text(), QStringLiteral("12ABC34501DE35"));
+    QCOMPARE(r->LblCgcFormatado->text(), QStringLiteral("12.ABC.345/01DE-35"));
+    r.fillRequired(QStringLiteral("GOLF COMERCIO"));
+    r.save();
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(partner(60).value("cgc").toString(), QStringLiteral("12ABC34501DE35"));
+    r.include(QStringLiteral("61"));
+    r.type(r->MeCGC_Frente, QStringLiteral("12ABC34501DE36"));
+    QCOMPARE(r.prompts.texts(), QStringList{"C.G.C. Invalido"});
+    r.cancel();
 }
 
 QTEST_MAIN(TestCadastroCliFor)
