@@ -4,6 +4,7 @@
 #include "partners/registryaccess.h"
 #include "partners/registrycontext.h"
 #include "partners/registrylist.h"
+#include "services/credito.h"
 #include "services/digito.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
@@ -212,10 +213,11 @@ void TFoCadastroCliFor::connectHandlers()
     connect(ColunasRestaurarPadrao1, &QAction::triggered, this,
             &TFoCadastroCliFor::ColunasRestaurarPadraoClick);
     connect(IntegracaoItem1, &QAction::triggered, this, [] {});
+    connect(ConsultaCrivexa1, &QAction::triggered, this,
+            &TFoCadastroCliFor::ConsultaCrivexa1Click);
     // Items and buttons of screens the registry does not open yet.
     for (QAction *later :
-         {CadastrodeEmails1, CadastrodeMedidas1, ConsultaDadosCadastrais1, ConsultaCrivexa1,
-          ConsultaLogAlteracao1, ConsultaMovimentacao1, ConsultaSituacaoCadastral1,
+         {CadastrodeEmails1, CadastrodeMedidas1, ConsultaDadosCadastrais1, ConsultaLogAlteracao1, ConsultaMovimentacao1, ConsultaSituacaoCadastral1,
           TrocarSistema1, IntegracaoItem1, CadastroCompleto1, PorCidade1,
           ColunasRestaurarPadrao1})
         later->setEnabled(false);
@@ -596,6 +598,14 @@ void TFoCadastroCliFor::showInstalments(ui::LookupCombo *terms, QLabel *label)
 void TFoCadastroCliFor::BotaoImprimirClick()
 {
     // PENDING(issue 16): GerarRelatorioPadronizado.
+}
+
+void TFoCadastroCliFor::ConsultaCrivexa1Click()
+{
+    store::Table &clifor = m_dm->TClifor;
+    if (clifor.currentRow() >= 0)
+        services::AbreConsultaCredito(
+            0, int(clifor.field(QStringLiteral("Cod_Clifor")).asInteger()));
 }
 
 void TFoCadastroCliFor::ColunasRestaurarPadraoClick()

@@ -66,6 +66,7 @@ public:
     void DbeTransfIcmsEnter();
     void DbeTransfIcmsExit();
     void ColunasRestaurarPadraoClick();
+    void ConsultaCrivexa1Click();
 
     // The range operation: 'L' checks that the code lies in a range (and finds its kind),
     // 'G' reserves it.
@@ -285,7 +286,6 @@ private:
     void rememberPersonalData();
     bool personalDataChanged();
     bool grava();
-    QString normalisedEmail(const QString &email) const;
     void checkRatingChange(qint64 code);
     bool postPartner();
     void saveRemarks();

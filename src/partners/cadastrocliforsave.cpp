@@ -6,6 +6,7 @@
 #include "partners/registryaccess.h"
 #include "partners/registrycontext.h"
 #include "services/digito.h"
+#include "services/texto.h"
 #include "store/prompt.h"
 #include "store/query.h"
 #include "store/saveroutines.h"
@@ -85,7 +86,7 @@ bool TFoCadastroCliFor::grava()
     if (!m_binder->commit() || !m_binder2->commit())
         return false;
     const QString email = EdEmail->text();
-    if (const auto notice = emailNotice(email, normalisedEmail(email))) {
+    if (const auto notice = emailNotice(email, services::LimpaTexto(email))) {
         tell(*notice);
         EdEmail->setFocus();
         return false;
@@ -164,12 +165,6 @@ bool TFoCadastroCliFor::grava()
         appendRenewal(code);
     afterSave(code);
     return true;
-}
-
-QString TFoCadastroCliFor::normalisedEmail(const QString &email) const
-{
-    // PENDING(issue 15): LimpaTexto.
-    return email;
 }
 
 void TFoCadastroCliFor::checkRatingChange(qint64 code)

@@ -1,5 +1,8 @@
 #include "partners/registryaccess.h"
 
+#include "shell/logsistema.h"
+#include "shell/permissao.h"
+#include "shell/senhaoperacao.h"
 #include "shell/session.h"
 
 namespace partners {
@@ -12,21 +15,23 @@ bool permissionControl()
     return s.ControlePermissao1 && s.ControlePermissao2;
 }
 
+bool holds(const QString &permission, bool showMessage)
+{
+    const shell::Session &s = shell::session();
+    return shell::TemPermissao(s.BancoPermissoes, s.FilialAtualTexto, s.UsuarioAtual, permission,
+                               s.NivelUsuario, showMessage);
+}
+
 } // namespace
 
 bool granted(const QString &permission, bool showMessage)
 {
-    Q_UNUSED(permission);
-    Q_UNUSED(showMessage);
-    // PENDING(issue 15): TemPermissao when permission control is on.
-    return !permissionControl();
+    return !permissionControl() || holds(permission, showMessage);
 }
 
 bool blocked(const QString &permission)
 {
-    Q_UNUSED(permission);
-    // PENDING(issue 15): TemPermissao when permission control is on.
-    return false;
+    return permissionControl() && holds(permission, false);
 }
 
 bool userLoggedIn()
@@ -37,23 +42,18 @@ bool userLoggedIn()
 bool operationPassword(int code, const QString &operation, const QString &table,
                        const QString &record)
 {
-    Q_UNUSED(code);
     shell::Session &s = shell::session();
     s.LogOperacao = operation;
     s.LogTabela = table;
     s.LogRegistro = record;
-    // PENDING(issue 15): SenhaOperacao(code).
-    s.LogOperacao.clear();
-    s.LogTabela.clear();
-    s.LogRegistro.clear();
-    return true;
+    return shell::SenhaOperacao(code);
 }
 
 void auditEntry(QChar operation, const QString &text)
 {
-    Q_UNUSED(operation);
-    Q_UNUSED(text);
-    // PENDING(issue 15): GravaLogSistema.
+    const shell::Session &s = shell::session();
+    shell::GravaLogSistema(s.FilialAtual, QStringLiteral("FoCadastroCliFor"), QString(operation),
+                           s.UsuarioAtual, QString(), text);
 }
 
 } // namespace partners

@@ -7,6 +7,8 @@
 #include "partners/cadastroclifor.h"
 #include "partners/dmclifor.h"
 #include "partners/limitecodigo.h"
+#include "shell/formsenha.h"
+#include "shell/logsistema.h"
 #include "shell/parametros.h"
 #include "shell/session.h"
 #include "store/prompt.h"
@@ -15,6 +17,7 @@
 #include "ui/datasetgrid.h"
 #include "ui/dateedit.h"
 #include "ui/inputbox.h"
+#include "ui/lookupcombo.h"
 #include "ui/radiogroup.h"
 
 #include <QAbstractButton>
@@ -136,6 +139,29 @@ int rowCount(const QString &table, const QString &where = {})
     return q.open() ? int(q.field(QStringLiteral("N")).asInteger()) : -1;
 }
 
+bool addPassword(int code, const char *password)
+{
+    return addRow(QStringLiteral("Acesso.db"),
+                  {{"Codigo", code}, {"Conteudo", password}, {"Descricao", "Cadastro"}});
+}
+
+// Today's audit entries of the registry: "letter|text", in the order written.
+QStringList auditRows()
+{
+    store::Query q;
+    q.setSql(QStringLiteral("SELECT Janela, Acao, Log FROM \"%1\" ORDER BY AutoInc")
+                 .arg(shell::tabelaLogSistema(QDate::currentDate())));
+    QStringList rows;
+    if (!q.open())
+        return rows;
+    for (q.first(); !q.eof(); q.next()) {
+        if (q.field(QStringLiteral("Janela")).asString() == QLatin1String("FoCadastroCliFor"))
+            rows.append(q.field(QStringLiteral("Acao")).asString() + QLatin1Char('|') +
+                        q.field(QStringLiteral("Log")).asString());
+    }
+    return rows;
+}
+
 // The registry opened for company 1 as the menu opens it, with scripted answers to its
 // questions and dialogs.
 class Registry
@@ -153,10 +179,13 @@ public:
         s.UsuarioAtual = QStringLiteral("ANA");
         partners::DMClifor = &dm;
         prompts.onDialog([this](QObject *dialog) { return answerDialog(dialog); });
+        if (!shell::FormSenha)
+            shell::FormSenha = new shell::TFormSenha;
         screen = new TFoCadastroCliFor;
         screen->show();
         QApplication::setActiveWindow(screen);
-        ready = QTest::qWaitForWindowActive(screen);
+        // A refused opening password closes the screen as soon as it is shown.
+        ready = QTest::qWaitFor([this] { return !screen || screen->isActiveWindow(); });
     }
     ~Registry()
     {
@@ -164,11 +193,15 @@ public:
             screen->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete partners::LimiteCodigo.data();
+        delete shell::FormSenha.data();
     }
     TFoCadastroCliFor *operator->() const { return screen; }
 
     // What the next input boxes answer, in order; "<cancel>" cancels one.
     QStringList inputs;
+    // What is typed into the next password prompts, in order; "<cancel>" cancels one.
+    QStringList passwords;
+    QStringList passwordCaptions;
     // The kind chosen in the range dialog (0 for clients); -1 closes it without a choice.
     int rangeChoice = -1;
     QStringList inputPrompts;
@@ -184,6 +217,19 @@ public:
                 return QDialog::Rejected;
             box->setValue(answer);
             return QDialog::Accepted;
+        }
+        if (auto *senha = qobject_cast<shell::TFormSenha *>(dialog)) {
+            senha->show();
+            passwordCaptions.append(senha->windowTitle());
+            const QString typed = passwords.isEmpty() ? QStringLiteral("<cancel>")
+                                                      : passwords.takeFirst();
+            if (typed == QLatin1String("<cancel>")) {
+                senha->btnCancelar->click();
+            } else {
+                QTest::keyClicks(senha->EdSenha, typed);
+                senha->btnOK->click();
+            }
+            return senha->result();
         }
         if (auto *ranges = qobject_cast<partners::TLimiteCodigo *>(dialog)) {
             rangeDialogShown = true;
@@ -312,6 +358,12 @@ private Q_SLOTS:
     void closeWhileEditing();
     void alphanumericCnpj_data() { testing::addBackendRows(); }
     void alphanumericCnpj();
+    void auditEntries_data() { testing::addBackendRows(); }
+    void auditEntries();
+    void guardedChanges_data() { testing::addBackendRows(); }
+    void guardedChanges();
+    void openingPasswordRefused_data() { testing::addBackendRows(); }
+    void openingPasswordRefused();
 };
 
 void TestCadastroCliFor::opening_data()
@@ -966,6 +1018,136 @@ void TestCadastroCliFor::alphanumericCnpj()
     r.type(r->MeCGC_Frente, QStringLiteral("12ABC34501DE36"));
     QCOMPARE(r.prompts.texts(), QStringList{"C.G.C. Invalido"});
     r.cancel();
+}
+
+// The audit log has an entry for each opening, inclusion, alteration and deletion, written
+// once the operation succeeded; a refused save leaves none.
+void TestCadastroCliFor::auditEntries()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    QCOMPARE(auditRows(), QStringList{"A|Acesso Cad Clifor"});
+
+    r.include(QStringLiteral("60"));
+    r.type(r->EdNome, QStringLiteral("GOLF COMERCIO"));
+    r.type(r->EdEstado, QStringLiteral("RS"));
+    r.save(); // no country: refused
+    QCOMPARE(r.prompts.texts(), QStringList{"O campo CODIGO DO PAIS deve ser preenchido!"});
+    QCOMPARE(auditRows().size(), 1);
+    r.prompts.clear();
+    r.type(r->edCodPais, QStringLiteral("1058"));
+    r.type(r->MeCGC_Frente, kOtherCnpj.left(13) + QLatin1Char('9'));
+    r.prompts.clear();
+    r.save();
+    VERIFY_NO_MESSAGES(r.prompts);
+
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    r->PageControl1->setCurrentWidget(r->TabSheet3);
+    r.type(r->DbeTransfIcms, QStringLiteral("2,5"));
+    r.type(r->DbeTransfIcms, QStringLiteral("3"));
+    r.save();
+    VERIFY_NO_MESSAGES(r.prompts);
+    // A change of the ICMS transfer that is cancelled is no change.
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    r.type(r->DbeTransfIcms, QStringLiteral("9"));
+    r.cancel();
+
+    QVERIFY(r.select(20));
+    r.inputs = {QStringLiteral("cadastro em duplicidade")};
+    QTest::mouseClick(r->BotaoExcluir, Qt::LeftButton);
+    QVERIFY(partner(20).isEmpty());
+    QCOMPARE(auditRows(),
+             (QStringList{"A|Acesso Cad Clifor",
+                          "I|Inclusão Cliente | 60 |GOLF COMERCIO Cgc 04252011000119",
+                          "E|Edição de Cliente | 10 |ALFA EXTINTORES Cgc 11222333000181",
+                          "E|Alterou % de Transf. de Icms de  para 2,50| 10 |ALFA EXTINTORES "
+                          "Cgc 11222333000181",
+                          "E|Alterou % de Transf. de Icms de 2,50 para 3,00| 10 |ALFA EXTINTORES "
+                          "Cgc 11222333000181",
+                          "X|Exclusão de Cliente |20 | BRAVO COMERCIO |Cgc |Motivo:cadastro em "
+                          "duplicidade"}));
+}
+
+// The operation passwords of an alteration: saving it, changing the credit rating and the
+// credit limit, and the high codes.
+void TestCadastroCliFor::guardedChanges()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    QVERIFY(addPassword(41, "grava") && addPassword(215, "conceito") &&
+            addPassword(136, "limite") && addPassword(131, "alto"));
+    QVERIFY(addRow(QStringLiteral("Conceito.DB"), {{"Cod_Conc", 1}, {"DESC_CONC", "BOM"}}));
+    QVERIFY(addRow(QStringLiteral("Conceito.DB"), {{"Cod_Conc", 2}, {"DESC_CONC", "RUIM"}}));
+    QVERIFY(addPartner(1, 950001, "CLIENTE ESPECIAL", true, 1));
+    store::Query rating;
+    rating.setSql(QStringLiteral("UPDATE CLIFOR SET COD_CONC = 1 WHERE COD_CLIFOR = 10"));
+    QVERIFY(rating.execSql());
+    Registry r;
+    QVERIFY(r.ready);
+
+    // The save's own password: refused, nothing is written and the typing stays.
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    r.type(r->EdNome, QStringLiteral("ALFA NOVA"));
+    r.passwords = {QStringLiteral("errada")};
+    r.save();
+    QCOMPARE(r.prompts.texts(), QStringList{"Senha invalida"});
+    QCOMPARE(r.passwordCaptions, QStringList{"Entre com a senha 41"});
+    QCOMPARE(partner(10).value("nome").toString(), QStringLiteral("ALFA EXTINTORES"));
+    QCOMPARE(r->EdNome->text(), QStringLiteral("ALFA NOVA"));
+    QCOMPARE(r.dm.TClifor.state(), store::DatasetState::Edit);
+
+    // The credit limit: refused, the limit typed goes back.
+    r.prompts.clear();
+    r.passwordCaptions.clear();
+    r->PageControl1->setCurrentWidget(r->TabSheet4);
+    r.passwords = {QStringLiteral("<cancel>")};
+    r.type(r->DbeValorCredito, QStringLiteral("5000"));
+    QCOMPARE(r.passwordCaptions, QStringList{"Entre com a senha 136"});
+    QCOMPARE(r.dm.TClifor.field(QStringLiteral("LIMITCRED")).asFloat(), 0.0);
+
+    // The credit rating: refused, the old one stays and the rest is saved.
+    r.passwordCaptions.clear();
+    r->DBLCBoxConceito->setKeyValue(2);
+    QVERIFY(r.dm.TClifor.field(QStringLiteral("Cod_Conc")).setAsInteger(2));
+    r.passwords = {QStringLiteral("<cancel>"), QStringLiteral("grava")};
+    r.save();
+    QCOMPARE(r.passwordCaptions,
+             (QStringList{"Entre com a senha 215", "Entre com a senha 41"}));
+    QCOMPARE(r.prompts.texts().last(),
+             QStringLiteral("Atenção : como você não digitou a senha para alterar conceito, "
+                            "este permanece igual a :\r\r1-BOM"));
+    QCOMPARE(partner(10).value("nome").toString(), QStringLiteral("ALFA NOVA"));
+    QCOMPARE(partner(10).value("cod_conc").toInt(), 1);
+
+    // Codes from 950000 on need their own password to be altered.
+    r.prompts.clear();
+    r.passwordCaptions.clear();
+    QVERIFY(r.select(950001));
+    r.passwords = {QStringLiteral("<cancel>")};
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    QCOMPARE(r.passwordCaptions, QStringList{"Entre com a senha 131"});
+    QVERIFY(!r.dm.TClifor.isEditing());
+    QCOMPARE(r.buttons(), kListButtons);
+}
+
+void TestCadastroCliFor::openingPasswordRefused()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    QVERIFY(addPassword(14, "abre"));
+    Registry r;
+    QVERIFY(r.ready);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(r.passwordCaptions, QStringList{"Entre com a senha 14"});
+    QVERIFY(r.screen.isNull());
 }
 
 QTEST_MAIN(TestCadastroCliFor)
