@@ -4,14 +4,17 @@
 #include "partners/registryaccess.h"
 #include "partners/registrycontext.h"
 #include "partners/registrylist.h"
+#include "printing/relatoriopadronizado.h"
 #include "services/credito.h"
 #include "services/digito.h"
+#include "services/selecaomultipla.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
 #include "ui/browseeditbuttons.h"
 #include "ui/datasetgrid.h"
 #include "ui/dateedit.h"
 #include "ui/fieldbinder.h"
+#include "ui/gridlayout.h"
 #include "ui/lettercase.h"
 #include "ui/lookupcombo.h"
 #include "ui/pages.h"
@@ -215,6 +218,26 @@ void TFoCadastroCliFor::connectHandlers()
     connect(IntegracaoItem1, &QAction::triggered, this, [] {});
     connect(ConsultaCrivexa1, &QAction::triggered, this,
             &TFoCadastroCliFor::ConsultaCrivexa1Click);
+    connect(btnPesqClifor, &QPushButton::clicked, this, &TFoCadastroCliFor::btnPesqCliforClick);
+    connect(BotaoPesquisaMunicipio, &QPushButton::clicked, this, [this] {
+        lookUp(DbeCodunicipioEndClifor,
+               {" SELECT CoMunicipio as Codigo, NoMunicipio as Descricao FROM \"Munic.DB\" Munic ",
+                {}, "CoMunicipio", "NoMunicipio"});
+    });
+    connect(BotaoPesquisaPais, &QPushButton::clicked, this, [this] {
+        lookUp(edCodPais, {" SELECT Codigo as Codigo, Nome as Descricao FROM \"PAISES.DB\" PAISES ",
+                           {}, "Codigo", "Nome"});
+    });
+    connect(BotaoPesquisaCodContabil2, &QPushButton::clicked, this, [this] {
+        lookUp(findChild<QLineEdit *>(QStringLiteral("DBEditCodContabi")),
+               {" SELECT  Cod_Reduz as Codigo, Nome as Descricao FROM \"Contas.DB\" Contas ",
+                QStringLiteral(" Where filial=") + QString::number(filial()), "Cod_Reduz",
+                "Nome"});
+    });
+    for (QPushButton *lookupButton : {BotaoPesquisaMunicipio, BotaoPesquisaPais,
+                                      BotaoPesquisaCodContabil2})
+        m_buttons->add(lookupButton, ui::BrowseEditButtons::editing());
+    DbeCodCarimbosAdiNFE->installEventFilter(this);
     // Items and buttons of screens the registry does not open yet.
     for (QAction *later :
          {CadastrodeEmails1, CadastrodeMedidas1, ConsultaDadosCadastrais1, ConsultaLogAlteracao1, ConsultaMovimentacao1, ConsultaSituacaoCadastral1,
@@ -222,9 +245,8 @@ void TFoCadastroCliFor::connectHandlers()
           ColunasRestaurarPadrao1})
         later->setEnabled(false);
     for (QPushButton *later :
-         {Button10, btnPesqClifor, BotaoMaisEmails, Button13, Button15, SpeedButton1,
-          SpeedButton2, BotaoPesquisaMunicipio, JvXPButton1, JvXPButton2, JvXPButton3,
-          BotaoPesquisaPais, BotaoPesquisaCodContabil2, Button12})
+         {Button10, BotaoMaisEmails, Button13, Button15, SpeedButton1, SpeedButton2, JvXPButton1,
+          JvXPButton2, JvXPButton3, Button12})
         later->setEnabled(false);
 }
 
@@ -235,6 +257,13 @@ bool TFoCadastroCliFor::eventFilter(QObject *watched, QEvent *event)
             DbeValorCreditoEnter();
         else if (watched == DbeTransfIcms)
             DbeTransfIcmsEnter();
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == DbeCodCarimbosAdiNFE &&
+               m_dm->TClifor.isEditing()) {
+        lookUp(DbeCodCarimbosAdiNFE,
+               {" SELECT Car_Codigo as Codigo, CAR_DESC1 as Descricao, CAR_DESC2, CAR_DESC3, "
+                "CAR_DESC4, CAR_DESC5, CAR_DESC6 FROM \"Carimbo.DB\" Carimbo ",
+                {}, "Car_Codigo", "CAR_DESC1", 20});
+        return true;
     } else if (event->type() == QEvent::KeyPress && watched == EdEmail &&
                static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
         prompt::information(
@@ -453,6 +482,29 @@ void TFoCadastroCliFor::EdCliforChange(const QString &text)
     clifor.findNearest(searchKey(item, filial(), EdClifor->text()));
 }
 
+void TFoCadastroCliFor::btnPesqCliforClick()
+{
+    if (ComboBox1->currentText() != QLatin1String("Codigo"))
+        EdClifor->clear();
+    ComboBox1->setCurrentIndex(ComboBox1->findText(QStringLiteral("Codigo")));
+    ComboBox1Change();
+    // Only the company's partners: a code chosen never stands for another company's one.
+    lookUp(EdClifor, {" SELECT Cod_Clifor as Codigo, Nome as Descricao FROM \"Clifor.DB\" Clifor ",
+                      QStringLiteral(" Where filial=") + QString::number(filial()), "Cod_Clifor",
+                      "Nome"});
+    EdCliforChange(EdClifor->text());
+}
+
+void TFoCadastroCliFor::lookUp(QLineEdit *target, const Lookup &lookup)
+{
+    if (!target)
+        return;
+    services::AbreSelecaoMultipla(QStringLiteral("NORVAK"), QString::fromUtf8(lookup.select),
+                                  lookup.condition, QString(), QLatin1String(lookup.codeColumn),
+                                  QLatin1String(lookup.descriptionColumn),
+                                  QStringLiteral("Codigo"), QString(), target, lookup.maximum);
+}
+
 void TFoCadastroCliFor::locateCode(qint64 code)
 {
     if (code > 0)
@@ -597,7 +649,10 @@ void TFoCadastroCliFor::showInstalments(ui::LookupCombo *terms, QLabel *label)
 
 void TFoCadastroCliFor::BotaoImprimirClick()
 {
-    // PENDING(issue 16): GerarRelatorioPadronizado.
+    BotaoImprimir->setEnabled(false);
+    printing::GerarRelatorioPadronizado(QStringLiteral("Relatório de Clientes e Fornecedores"),
+                                        DbGrid_FoCadastroCliFor, objectName());
+    m_buttons->update();
 }
 
 void TFoCadastroCliFor::ConsultaCrivexa1Click()
@@ -610,8 +665,8 @@ void TFoCadastroCliFor::ConsultaCrivexa1Click()
 
 void TFoCadastroCliFor::ColunasRestaurarPadraoClick()
 {
-    // PENDING(issue 16): ApagaLayoutGrid.
-    m_salvaLayout = false;
+    ui::ApagaLayoutGrid(DbGrid_FoCadastroCliFor);
+    DbGrid_FoCadastroCliFor->setLayoutSaved(false);
     prompt::information(QStringLiteral("Para concluir esta alteração, a tela será fechada!!!"));
     close();
 }

@@ -67,6 +67,7 @@ public:
     void DbeTransfIcmsExit();
     void ColunasRestaurarPadraoClick();
     void ConsultaCrivexa1Click();
+    void btnPesqCliforClick();
 
     // The range operation: 'L' checks that the code lies in a range (and finds its kind),
     // 'G' reserves it.
@@ -278,6 +279,18 @@ private:
     store::Result GravaCampos();
     void setUnboundReadOnly(bool readOnly);
 
+    // A lookup of a code field in the lookup dialog: its statement, condition, the real
+    // columns behind Codigo and Descricao, and how many rows may be picked.
+    struct Lookup
+    {
+        const char *select;
+        QString condition;
+        const char *codeColumn;
+        const char *descriptionColumn;
+        int maximum = 1;
+    };
+    void lookUp(QLineEdit *target, const Lookup &lookup);
+
     // Steps of the handlers.
     bool readDadosPessoais() const;
     bool codeTaken(qint64 code);
@@ -318,7 +331,6 @@ private:
     bool m_camposDigitados = false; // typing in the loader's text boxes since they were filled
     QVariantList m_pessoaisIniciais; // the personal data as the editing began
     qint64 m_bancoPadrao = 0;
-    bool m_salvaLayout = true;
     bool m_podeFicar = true;
     bool m_dadosPessoais = false;
 };

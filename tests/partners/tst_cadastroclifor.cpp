@@ -7,6 +7,8 @@
 #include "partners/cadastroclifor.h"
 #include "partners/dmclifor.h"
 #include "partners/limitecodigo.h"
+#include "printing/tipoimpr.h"
+#include "services/selecaomultipla.h"
 #include "shell/formsenha.h"
 #include "shell/logsistema.h"
 #include "shell/parametros.h"
@@ -202,6 +204,11 @@ public:
     // What is typed into the next password prompts, in order; "<cancel>" cancels one.
     QStringList passwords;
     QStringList passwordCaptions;
+    // The code picked in the next lookup dialog, and the codes it listed.
+    QString lookupCode;
+    QStringList lookupListed;
+    // The columns of the grid report's layout dialog, when it was shown.
+    int reportColumns = -1;
     // The kind chosen in the range dialog (0 for clients); -1 closes it without a choice.
     int rangeChoice = -1;
     QStringList inputPrompts;
@@ -230,6 +237,23 @@ public:
                 senha->btnOK->click();
             }
             return senha->result();
+        }
+        if (auto *lookup = qobject_cast<services::TFoSelecaoMultipla *>(dialog)) {
+            lookup->FormShow();
+            store::Query *list = lookup->qrLista();
+            for (list->first(); !list->eof(); list->next())
+                lookupListed.append(list->field(QStringLiteral("Codigo")).asString());
+            if (!list->locate(QStringLiteral("Codigo"), lookupCode))
+                return QDialog::Rejected;
+            lookup->BtnSel->click();
+            lookup->Btn_sel->click();
+            return lookup->result();
+        }
+        if (auto *window = qobject_cast<QDialog *>(dialog);
+            window && window->windowTitle() == QLatin1String("Aguarde o procedimento...")) {
+            if (auto *grid = window->findChild<ui::DatasetGrid *>())
+                reportColumns = grid->model()->columnCount();
+            return QDialog::Rejected;
         }
         if (auto *ranges = qobject_cast<partners::TLimiteCodigo *>(dialog)) {
             rangeDialogShown = true;
@@ -364,6 +388,10 @@ private Q_SLOTS:
     void guardedChanges();
     void openingPasswordRefused_data() { testing::addBackendRows(); }
     void openingPasswordRefused();
+    void codeLookups_data() { testing::addBackendRows(); }
+    void codeLookups();
+    void printTheList_data() { testing::addBackendRows(); }
+    void printTheList();
 };
 
 void TestCadastroCliFor::opening_data()
@@ -1148,6 +1176,50 @@ void TestCadastroCliFor::openingPasswordRefused()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(r.passwordCaptions, QStringList{"Entre com a senha 14"});
     QVERIFY(r.screen.isNull());
+}
+
+// The lookup beside the search box lists the company's partners only and goes to the one
+// chosen; the code fields' lookups fill their field.
+void TestCadastroCliFor::codeLookups()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    r.lookupCode = QStringLiteral("30");
+    QTest::mouseClick(r->btnPesqClifor, Qt::LeftButton);
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(r.lookupListed, (QStringList{"10", "20", "30", "2100"}));
+    QCOMPARE(r->ComboBox1->currentText(), QStringLiteral("Codigo"));
+    QCOMPARE(r->EdClifor->text(), QStringLiteral("30"));
+    QCOMPARE(r.dm.TClifor.field(QStringLiteral("Cod_Clifor")).asInteger(), qint64(30));
+
+    QVERIFY(!r->BotaoPesquisaPais->isEnabled());
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    r.type(r->edCodPais, QString());
+    r->edCodPais->clear();
+    r.lookupCode = QStringLiteral("1058");
+    QTest::mouseClick(r->BotaoPesquisaPais, Qt::LeftButton);
+    QCOMPARE(r->edCodPais->text(), QStringLiteral("1058"));
+    r.save();
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(partner(30).value("cod_pais").toString(), QStringLiteral("1058"));
+}
+
+void TestCadastroCliFor::printTheList()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    r.prompts.answer(prompt::No); // "Confirma Emissao"
+    QTest::mouseClick(r->BotaoImprimir, Qt::LeftButton);
+    QCOMPARE(r.reportColumns, 54);
+    QCOMPARE(r.prompts.texts(), QStringList{"Confirma Emissao"});
+    QVERIFY(r->BotaoImprimir->isEnabled());
+    delete printing::foTipoImpr.data();
 }
 
 QTEST_MAIN(TestCadastroCliFor)

@@ -30,11 +30,6 @@ CodeRanges sampleRanges()
     return r;
 }
 
-Notice info(const char *text, bool stops = true)
-{
-    return {prompt::Kind::Information, QString::fromUtf8(text), stops};
-}
-
 Notice error(const char *text)
 {
     return {prompt::Kind::Error, QString::fromUtf8(text), true};
