@@ -2,6 +2,7 @@
 // operation and the list's orders.
 
 #include "partners/coderanges.h"
+#include "partners/partnercopies.h"
 #include "partners/partnersave.h"
 #include "partners/registrylist.h"
 #include "partners/registrystate.h"
@@ -13,6 +14,7 @@ using namespace partners;
 Q_DECLARE_METATYPE(std::optional<partners::Notice>)
 Q_DECLARE_METATYPE(partners::PartnerEntry)
 Q_DECLARE_METATYPE(partners::TabRules)
+Q_DECLARE_METATYPE(partners::CopyTarget)
 
 namespace {
 
@@ -97,6 +99,8 @@ private Q_SLOTS:
     void tabs();
     void orders_data();
     void orders();
+    void copies_data();
+    void copies();
 };
 
 void TestPartnerRules::kindOfCode_data()
@@ -524,6 +528,45 @@ void TestPartnerRules::orders()
     QCOMPARE(got.size(), key.size());
     for (int i = 0; i < key.size(); ++i)
         QCOMPARE(got.at(i).toString(), key.at(i).toString());
+}
+
+void TestPartnerRules::copies_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("filial");
+    QTest::addColumn<int>("own");
+    QTest::addColumn<QList<CopyTarget>>("targets");
+    const QStringList partner = {"Clifor.db", "Clifor2.db"};
+    QTest::newRow("no copies") << 0 << 1 << 0 << QList<CopyTarget>{};
+    QTest::newRow("160 to two directories, the current company")
+        << 160 << 2 << 0
+        << QList<CopyTarget>{{"Norvak\\Trelim", 2, partner, 1}, {"Norvak\\Pneus", 2, partner, 1}};
+    QTest::newRow("7 with contacts and remarks")
+        << 7 << 1 << 0
+        << QList<CopyTarget>{
+               {"Norvak\\Filial", 1, partner + QStringList{"CttCliFo.db", "ObserCli.db"}, 1}};
+    QTest::newRow("123 from directory 0")
+        << 123 << 1 << 0
+        << QList<CopyTarget>{{"Norvak\\Lurex01", 1, partner, 1},
+                             {"Norvak\\Lurex02", 1, partner, 2}};
+    QTest::newRow("123 from directory 1")
+        << 123 << 1 << 1
+        << QList<CopyTarget>{{"Norvak\\Lurex00", 1, partner, 0},
+                             {"Norvak\\Lurex02", 1, partner, 2}};
+    QTest::newRow("111") << 111 << 4 << 0
+                         << QList<CopyTarget>{{"Norvak\\Forma01", 4, partner, 1}};
+    QTest::newRow("78 in company 1")
+        << 78 << 1 << 0 << QList<CopyTarget>{{"", 3, {"CLIFOR.DB"}, 3}};
+    QTest::newRow("78 in another company") << 78 << 2 << 0 << QList<CopyTarget>{};
+}
+
+void TestPartnerRules::copies()
+{
+    QFETCH(int, model);
+    QFETCH(int, filial);
+    QFETCH(int, own);
+    QFETCH(QList<CopyTarget>, targets);
+    QCOMPARE(copyTargets(model, filial, own), targets);
 }
 
 QTEST_MAIN(TestPartnerRules)
