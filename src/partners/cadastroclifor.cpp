@@ -349,6 +349,8 @@ void TFoCadastroCliFor::FormShow()
         }
     }
     limitcod.close();
+    // Company model 172 would reopen the partner tables from the session's shared directory;
+    // this application names none, so they stay where the alias has them.
 
     if (model() == 121) {
         openTable(m_dm->Tclprvend);

@@ -388,6 +388,8 @@ private Q_SLOTS:
     void guardedChanges();
     void openingPasswordRefused_data() { testing::addBackendRows(); }
     void openingPasswordRefused();
+    void oldRangeRow_data();
+    void oldRangeRow();
     void codeLookups_data() { testing::addBackendRows(); }
     void codeLookups();
     void printTheList_data() { testing::addBackendRows(); }
@@ -1176,6 +1178,49 @@ void TestCadastroCliFor::openingPasswordRefused()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(r.passwordCaptions, QStringList{"Entre com a senha 14"});
     QVERIFY(r.screen.isNull());
+}
+
+void TestCadastroCliFor::oldRangeRow_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("companyRowToo");
+    forEachBackend([](const QString &b) {
+        testing::backendRow(b, "the only row becomes company 1's") << b << false;
+        testing::backendRow(b, "company 1 has its own row already") << b << true;
+    });
+}
+
+// An old register keeps its ranges in a row without company: opening makes it company 1's.
+// When company 1 has its row already, the old row stays as it was, and unlocked.
+void TestCadastroCliFor::oldRangeRow()
+{
+    QFETCH(QString, backend);
+    QFETCH(bool, companyRowToo);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    store::Query move;
+    move.setSql(QStringLiteral("UPDATE LIMITCOD SET FILIAL = 0"));
+    QVERIFY(move.execSql());
+    if (companyRowToo)
+        QVERIFY(addRanges(1));
+    {
+        Registry r;
+        QVERIFY(r.ready);
+        VERIFY_NO_MESSAGES(r.prompts);
+        QVERIFY(!r.dm.TLimitCod.isEditing());
+        r.include(QStringLiteral("60"));
+        VERIFY_NO_MESSAGES(r.prompts);
+        QCOMPARE(counter("Cli"), qint64(60));
+        r.cancel();
+    }
+    QCOMPARE(rowCount(QStringLiteral("LIMITCOD"), QStringLiteral("WHERE FILIAL = 0")),
+             companyRowToo ? 1 : 0);
+    if (companyRowToo) {
+        testing::Probe other(db.location());
+        QVERIFY(other.hold(QStringLiteral("Limitcod.DB"), QStringLiteral("Filial"),
+                           QStringLiteral("0")));
+        other.release();
+    }
 }
 
 // The lookup beside the search box lists the company's partners only and goes to the one
