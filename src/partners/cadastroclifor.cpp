@@ -93,8 +93,9 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget *parent)
         detail->setMasterSource(&m_dm->TClifor, QStringLiteral("Filial;Cod_Clifor"),
                                 QStringLiteral("Filial;Cod_CliFor"));
     }
-    TListaPreco.setFieldDefs({{QStringLiteral("Lista"), store::FieldType::SmallInt, 0, true, {}},
-                              {QStringLiteral("Descricao"), store::FieldType::Text, 10, false, {}}});
+    TListaPreco.setFieldDefs(
+        {{QStringLiteral("Lista"), store::FieldType::SmallInt, 0, true, {}},
+         {QStringLiteral("Descricao"), store::FieldType::Text, 10, false, {}}});
     if (TListaPreco.open()) {
         for (int lista = 1; lista <= 10; ++lista) {
             (void)TListaPreco.append();
@@ -129,10 +130,10 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget *parent)
     using States = ui::BrowseEditButtons;
     ui::BrowseEditButtons::Table table;
     table.cancelar = States::editing() | States::Viewing;
-    m_buttons = new ui::BrowseEditButtons(&m_dm->TClifor,
-                                          {BotaoIncluir, BotaoAlterar, BotaoExcluir, BotaoGravar,
-                                           BotaoCancelar, BotaoFechar},
-                                          table, this);
+    m_buttons = new ui::BrowseEditButtons(
+        &m_dm->TClifor,
+        {BotaoIncluir, BotaoAlterar, BotaoExcluir, BotaoGravar, BotaoCancelar, BotaoFechar}, table,
+        this);
     m_buttons->add(BotaoConsultar, States::Browsing);
     m_buttons->add(BotaoImprimir, States::browsing() | States::Viewing);
     connectHandlers();
@@ -159,8 +160,7 @@ void TFoCadastroCliFor::connectHandlers()
     connect(BotaoExcluir, &QPushButton::clicked, this, &TFoCadastroCliFor::BotaoExcluirClick);
     connect(BotaoGravar, &QPushButton::clicked, this, &TFoCadastroCliFor::BotaoGravarClick);
     connect(BotaoCancelar, &QPushButton::clicked, this, &TFoCadastroCliFor::BotaoCancelarClick);
-    connect(BotaoConsultar, &QPushButton::clicked, this,
-            &TFoCadastroCliFor::BotaoConsultarClick);
+    connect(BotaoConsultar, &QPushButton::clicked, this, &TFoCadastroCliFor::BotaoConsultarClick);
     connect(BotaoImprimir, &QPushButton::clicked, this, &TFoCadastroCliFor::BotaoImprimirClick);
     connect(BotaoFechar, &QPushButton::clicked, this, &QWidget::close);
     connect(DbGrid_FoCadastroCliFor, &ui::DatasetGrid::rowActivated, this, [this] {
@@ -188,9 +188,8 @@ void TFoCadastroCliFor::connectHandlers()
             [this](const QVariant &key) { edCodPais->setText(key.toString()); });
     connect(edCodPais, &QLineEdit::textChanged, this,
             [this](const QString &text) { DblCodPais->setKeyValue(text); });
-    connect(DBRGMora, &ui::RadioGroup::itemIndexChanged, this, [this](int index) {
-        DBEditAluguel->setEnabled(index != 0);
-    });
+    connect(DBRGMora, &ui::RadioGroup::itemIndexChanged, this,
+            [this](int index) { DBEditAluguel->setEnabled(index != 0); });
     connect(m_binder, &ui::FieldBinder::editorLeft, this, [this](QWidget *editor) {
         if (editor == MeCgc)
             MeCgcExit();
@@ -216,37 +215,38 @@ void TFoCadastroCliFor::connectHandlers()
     connect(ColunasRestaurarPadrao1, &QAction::triggered, this,
             &TFoCadastroCliFor::ColunasRestaurarPadraoClick);
     connect(IntegracaoItem1, &QAction::triggered, this, [] {});
-    connect(ConsultaCrivexa1, &QAction::triggered, this,
-            &TFoCadastroCliFor::ConsultaCrivexa1Click);
+    connect(ConsultaCrivexa1, &QAction::triggered, this, &TFoCadastroCliFor::ConsultaCrivexa1Click);
     connect(btnPesqClifor, &QPushButton::clicked, this, &TFoCadastroCliFor::btnPesqCliforClick);
     connect(BotaoPesquisaMunicipio, &QPushButton::clicked, this, [this] {
         lookUp(DbeCodunicipioEndClifor,
                {" SELECT CoMunicipio as Codigo, NoMunicipio as Descricao FROM \"Munic.DB\" Munic ",
-                {}, "CoMunicipio", "NoMunicipio"});
+                {},
+                "CoMunicipio",
+                "NoMunicipio"});
     });
     connect(BotaoPesquisaPais, &QPushButton::clicked, this, [this] {
         lookUp(edCodPais, {" SELECT Codigo as Codigo, Nome as Descricao FROM \"PAISES.DB\" PAISES ",
-                           {}, "Codigo", "Nome"});
+                           {},
+                           "Codigo",
+                           "Nome"});
     });
     connect(BotaoPesquisaCodContabil2, &QPushButton::clicked, this, [this] {
         lookUp(findChild<QLineEdit *>(QStringLiteral("DBEditCodContabi")),
                {" SELECT  Cod_Reduz as Codigo, Nome as Descricao FROM \"Contas.DB\" Contas ",
-                QStringLiteral(" Where filial=") + QString::number(filial()), "Cod_Reduz",
-                "Nome"});
+                QStringLiteral(" Where filial=") + QString::number(filial()), "Cod_Reduz", "Nome"});
     });
-    for (QPushButton *lookupButton : {BotaoPesquisaMunicipio, BotaoPesquisaPais,
-                                      BotaoPesquisaCodContabil2})
+    for (QPushButton *lookupButton :
+         {BotaoPesquisaMunicipio, BotaoPesquisaPais, BotaoPesquisaCodContabil2})
         m_buttons->add(lookupButton, ui::BrowseEditButtons::editing());
     DbeCodCarimbosAdiNFE->installEventFilter(this);
     // Items and buttons of screens the registry does not open yet.
     for (QAction *later :
-         {CadastrodeEmails1, CadastrodeMedidas1, ConsultaDadosCadastrais1, ConsultaLogAlteracao1, ConsultaMovimentacao1, ConsultaSituacaoCadastral1,
-          TrocarSistema1, IntegracaoItem1, CadastroCompleto1, PorCidade1,
-          ColunasRestaurarPadrao1})
+         {CadastrodeEmails1, CadastrodeMedidas1, ConsultaDadosCadastrais1, ConsultaLogAlteracao1,
+          ConsultaMovimentacao1, ConsultaSituacaoCadastral1, TrocarSistema1, IntegracaoItem1,
+          CadastroCompleto1, PorCidade1, ColunasRestaurarPadrao1})
         later->setEnabled(false);
-    for (QPushButton *later :
-         {Button10, BotaoMaisEmails, Button13, Button15, SpeedButton1, SpeedButton2, JvXPButton1,
-          JvXPButton2, JvXPButton3, Button12})
+    for (QPushButton *later : {Button10, BotaoMaisEmails, Button13, Button15, SpeedButton1,
+                               SpeedButton2, JvXPButton1, JvXPButton2, JvXPButton3, Button12})
         later->setEnabled(false);
 }
 
@@ -262,7 +262,10 @@ bool TFoCadastroCliFor::eventFilter(QObject *watched, QEvent *event)
         lookUp(DbeCodCarimbosAdiNFE,
                {" SELECT Car_Codigo as Codigo, CAR_DESC1 as Descricao, CAR_DESC2, CAR_DESC3, "
                 "CAR_DESC4, CAR_DESC5, CAR_DESC6 FROM \"Carimbo.DB\" Carimbo ",
-                {}, "Car_Codigo", "CAR_DESC1", 20});
+                {},
+                "Car_Codigo",
+                "CAR_DESC1",
+                20});
         return true;
     } else if (event->type() == QEvent::KeyPress && watched == EdEmail &&
                static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
@@ -291,8 +294,7 @@ void TFoCadastroCliFor::FormShow()
         // Typed letters become capitals, as Caps Lock would make them; e-mail and web
         // addresses keep their own case.
         const QStringList ownCase = {QStringLiteral("EdEmail"), QStringLiteral("DBEditEmailCompr"),
-                                     QStringLiteral("DBEditHomePage"),
-                                     QStringLiteral("EdClifor")};
+                                     QStringLiteral("DBEditHomePage"), QStringLiteral("EdClifor")};
         for (QLineEdit *edit : findChildren<QLineEdit *>()) {
             if (!ownCase.contains(edit->objectName()) && !edit->isReadOnly())
                 ui::typeInUpperCase(edit);
@@ -331,8 +333,7 @@ void TFoCadastroCliFor::FormShow()
         q->setParam(QStringLiteral("Filial"), filial());
         prompt::succeeded(q->open());
     }
-    for (store::Table *table : {&m_dm->TConceito, &m_dm->TRegiao, &m_dm->TTranspor,
-                                &m_dm->TPraca})
+    for (store::Table *table : {&m_dm->TConceito, &m_dm->TRegiao, &m_dm->TTranspor, &m_dm->TPraca})
         openTable(*table);
     openForCompany(m_dm->TCliFor2, filial());
     (void)TCttCliFo.setIndexFieldNames(QStringLiteral("Filial;Cod_CliFor;Sequencia"));
@@ -343,8 +344,8 @@ void TFoCadastroCliFor::FormShow()
     if (limitcod.isOpen() ? limitcod.refresh() : limitcod.open()) {
         limitcod.first();
         if (!limitcod.isEmpty() && limitcod.field(QStringLiteral("Filial")).asInteger() == 0) {
-            if (!limitcod.edit() ||
-                !limitcod.field(QStringLiteral("Filial")).setAsInteger(1) || !limitcod.post())
+            if (!limitcod.edit() || !limitcod.field(QStringLiteral("Filial")).setAsInteger(1) ||
+                !limitcod.post())
                 limitcod.cancel();
         }
     }
@@ -376,10 +377,9 @@ void TFoCadastroCliFor::FormShow()
     DbeValorCredito->setEnabled(!blocked(QStringLiteral("Bloqueia(o)EditCredClifor")));
     ComboBox1->setCurrentIndex(ComboBox1->findText(QStringLiteral("Nome")));
     ComboBox1Change();
-    CbxSituacao->setCurrentIndex(
-        CbxSituacao->findText(parametroBoolean("MostrarClientesAtivosCadCli")
-                                  ? QStringLiteral("Ativos")
-                                  : QStringLiteral("Todos")));
+    CbxSituacao->setCurrentIndex(CbxSituacao->findText(
+        parametroBoolean("MostrarClientesAtivosCadCli") ? QStringLiteral("Ativos")
+                                                        : QStringLiteral("Todos")));
     CbxSituacaoClick();
     EdClifor->setFocus();
 }
@@ -400,18 +400,17 @@ void TFoCadastroCliFor::FormClose()
     if (m_dm->TClifor.isEditing())
         BotaoCancelarClick();
     store::Dataset *moduleSets[] = {
-        &m_dm->TConceito, &m_dm->TLimitCod, &m_dm->TVendedor, &m_dm->TVencto,
-        &m_dm->TRegiao,   &m_dm->TBanco,    &m_dm->TTranspor, &m_dm->TCadCon,
-        &m_dm->TFilhos,   &m_dm->QFilhos,   &m_dm->TCliFor2,  &m_dm->TClifor,
-        &m_dm->TPaises,   &m_dm->tbMunic,   &m_dm->TPraca,    &m_dm->Tclprvend,
-        &m_dm->QClprvend, &m_dm->QVende,    &m_dm->QNivel2};
+        &m_dm->TConceito, &m_dm->TLimitCod, &m_dm->TVendedor, &m_dm->TVencto, &m_dm->TRegiao,
+        &m_dm->TBanco,    &m_dm->TTranspor, &m_dm->TCadCon,   &m_dm->TFilhos, &m_dm->QFilhos,
+        &m_dm->TCliFor2,  &m_dm->TClifor,   &m_dm->TPaises,   &m_dm->tbMunic, &m_dm->TPraca,
+        &m_dm->Tclprvend, &m_dm->QClprvend, &m_dm->QVende,    &m_dm->QNivel2};
     for (store::Dataset *dataset : moduleSets)
         dataset->close();
     for (int level = 1; level <= 8; ++level)
         m_dm->accountLevelQuery(level)->close();
-    for (store::Dataset *dataset : std::initializer_list<store::Dataset *>{
-             &TObserCli, &TCttCliFo, &TRamoAtiv1, &TRamoAtiv2, &TRamoAtiv3, &TUF, &TContas,
-             &QCopia})
+    for (store::Dataset *dataset :
+         std::initializer_list<store::Dataset *>{&TObserCli, &TCttCliFo, &TRamoAtiv1, &TRamoAtiv2,
+                                                 &TRamoAtiv3, &TUF, &TContas, &QCopia})
         dataset->close();
 }
 
@@ -433,8 +432,8 @@ bool TFoCadastroCliFor::personalDataChanged()
 void TFoCadastroCliFor::CbxSituacaoClick()
 {
     store::Table &clifor = m_dm->TClifor;
-    const qint64 code = clifor.isOpen() ? clifor.field(QStringLiteral("Cod_Clifor")).asInteger()
-                                        : 0;
+    const qint64 code =
+        clifor.isOpen() ? clifor.field(QStringLiteral("Cod_Clifor")).asInteger() : 0;
     clifor.close();
     const bool onlyClients = modelIn({132, 277}) && session().NivelUsuario == QLatin1String("USU");
     clifor.setFilter(situationFilter(filial(), CbxSituacao->currentText(), onlyClients));
@@ -491,9 +490,9 @@ void TFoCadastroCliFor::btnPesqCliforClick()
     ComboBox1->setCurrentIndex(ComboBox1->findText(QStringLiteral("Codigo")));
     ComboBox1Change();
     // Only the company's partners: a code chosen never stands for another company's one.
-    lookUp(EdClifor, {" SELECT Cod_Clifor as Codigo, Nome as Descricao FROM \"Clifor.DB\" Clifor ",
-                      QStringLiteral(" Where filial=") + QString::number(filial()), "Cod_Clifor",
-                      "Nome"});
+    lookUp(EdClifor,
+           {" SELECT Cod_Clifor as Codigo, Nome as Descricao FROM \"Clifor.DB\" Clifor ",
+            QStringLiteral(" Where filial=") + QString::number(filial()), "Cod_Clifor", "Nome"});
     EdCliforChange(EdClifor->text());
 }
 
@@ -503,8 +502,8 @@ void TFoCadastroCliFor::lookUp(QLineEdit *target, const Lookup &lookup)
         return;
     services::AbreSelecaoMultipla(QStringLiteral("NORVAK"), QString::fromUtf8(lookup.select),
                                   lookup.condition, QString(), QLatin1String(lookup.codeColumn),
-                                  QLatin1String(lookup.descriptionColumn),
-                                  QStringLiteral("Codigo"), QString(), target, lookup.maximum);
+                                  QLatin1String(lookup.descriptionColumn), QStringLiteral("Codigo"),
+                                  QString(), target, lookup.maximum);
 }
 
 void TFoCadastroCliFor::locateCode(qint64 code)
@@ -556,8 +555,8 @@ void TFoCadastroCliFor::estadoDetalhe(QChar novoModo)
 
 void TFoCadastroCliFor::mostraWebFactoring()
 {
-    DBCheckWebFactoring->setVisible(
-        m_dm->TClifor.field(QStringLiteral("Cod_Clifor")).asInteger() > 899999);
+    DBCheckWebFactoring->setVisible(m_dm->TClifor.field(QStringLiteral("Cod_Clifor")).asInteger() >
+                                    899999);
 }
 
 // ----- the unbound fields -----
@@ -570,9 +569,8 @@ void TFoCadastroCliFor::CarregaCampos()
     const QDate cadastro = clifor.field(QStringLiteral("DATA_CAD")).asDate();
     MeDataCad->setDate(cadastro.isValid() ? cadastro : QDate::currentDate());
     CheckIcmsReduzido->setChecked(clifor.field(QStringLiteral("ICM")).asFloat() > 0);
-    MemoObserCli->setPlainText(TObserCli.isEmpty()
-                                   ? QString()
-                                   : TObserCli.field(QStringLiteral("Observacao")).asString());
+    MemoObserCli->setPlainText(
+        TObserCli.isEmpty() ? QString() : TObserCli.field(QStringLiteral("Observacao")).asString());
     for (const char *name : {"EdNomePessoais", "EdNomeAdicionais"}) {
         if (auto *edit = findChild<QLineEdit *>(QLatin1String(name)))
             edit->setText(EdNome->text());
@@ -661,8 +659,8 @@ void TFoCadastroCliFor::ConsultaCrivexa1Click()
 {
     store::Table &clifor = m_dm->TClifor;
     if (clifor.currentRow() >= 0)
-        services::AbreConsultaCredito(
-            0, int(clifor.field(QStringLiteral("Cod_Clifor")).asInteger()));
+        services::AbreConsultaCredito(0,
+                                      int(clifor.field(QStringLiteral("Cod_Clifor")).asInteger()));
 }
 
 void TFoCadastroCliFor::ColunasRestaurarPadraoClick()

@@ -315,8 +315,8 @@ private:
     QString currentOrderIndex() const;
 
     TDMClifor *m_dm = nullptr;
-    ui::FieldBinder *m_binder = nullptr;      // CLIFOR.DB
-    ui::FieldBinder *m_binder2 = nullptr;     // CLIFOR2.DB
+    ui::FieldBinder *m_binder = nullptr;  // CLIFOR.DB
+    ui::FieldBinder *m_binder2 = nullptr; // CLIFOR2.DB
     ui::BrowseEditButtons *m_buttons = nullptr;
     QList<QPair<QLineEdit *, QString>> m_unbound; // text box, field
     QChar m_modo = modo::nenhum;
@@ -328,7 +328,7 @@ private:
     QString m_transfIcmsAnterior;
     QStringList m_auditPendente; // audit texts written once the partner is saved
     QString m_documentoVerificado;
-    bool m_camposDigitados = false; // typing in the loader's text boxes since they were filled
+    bool m_camposDigitados = false;  // typing in the loader's text boxes since they were filled
     QVariantList m_pessoaisIniciais; // the personal data as the editing began
     qint64 m_bancoPadrao = 0;
     bool m_podeFicar = true;

@@ -117,9 +117,9 @@ bool TFoCadastroCliFor::startPartner(qint64 code)
     if (!prompt::succeeded(clifor.insert()))
         return false;
     QList<QPair<QString, QVariant>> values = {
-        {QStringLiteral("Filial"), filial()},   {QStringLiteral("Cod_Clifor"), code},
-        {QStringLiteral("Ativo"), true},        {QStringLiteral("Cod_Vend1"), 0},
-        {QStringLiteral("NUMERO"), 0},          {QStringLiteral("Tipo"), m_tipoInclusao},
+        {QStringLiteral("Filial"), filial()}, {QStringLiteral("Cod_Clifor"), code},
+        {QStringLiteral("Ativo"), true},      {QStringLiteral("Cod_Vend1"), 0},
+        {QStringLiteral("NUMERO"), 0},        {QStringLiteral("Tipo"), m_tipoInclusao},
     };
     if (modelIn({102, 147, 180, 188, 280}))
         values.append({QStringLiteral("Cod_Banco"), m_bancoPadrao});
@@ -154,8 +154,8 @@ bool TFoCadastroCliFor::prepareCliFor2(bool inserting)
         if (!prompt::succeeded(clifor2.append()))
             return false;
         for (const auto &[field, value] : {std::pair{"Sexo", "M"}, std::pair{"CASA", "P"}}) {
-            if (!prompt::succeeded(clifor2.field(QLatin1String(field)).setAsString(
-                    QLatin1String(value)))) {
+            if (!prompt::succeeded(
+                    clifor2.field(QLatin1String(field)).setAsString(QLatin1String(value)))) {
                 clifor2.cancel();
                 return false;
             }
@@ -198,8 +198,7 @@ void TFoCadastroCliFor::BotaoAlterarClick()
     if (model() == 19 && !operationPassword(14))
         return;
     m_modo = modo::alterar;
-    if (clifor.field(QStringLiteral("Cod_Clifor")).asInteger() >= 950000 &&
-        !operationPassword(131))
+    if (clifor.field(QStringLiteral("Cod_Clifor")).asInteger() >= 950000 && !operationPassword(131))
         return;
     if (!EditaRegistro(clifor))
         return;
@@ -213,9 +212,9 @@ void TFoCadastroCliFor::BotaoAlterarClick()
     if (model() == 51) {
         const QString level = session().NivelUsuario;
         const bool may = level == QLatin1String("ADM") || level == QLatin1String("SUP");
-        for (QWidget *w : std::initializer_list<QWidget *>{EdNome, EdFantasia, EdObserv, MeCgc,
-                                                           MeCGC_Frente, PanelIdentidade,
-                                                           DBEditDataNasc})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{EdNome, EdFantasia, EdObserv, MeCgc, MeCGC_Frente,
+                                              PanelIdentidade, DBEditDataNasc})
             w->setEnabled(may);
     }
     if (model() == 121)

@@ -124,8 +124,7 @@ public:
         }
         return place(caption, box, span);
     }
-    QLineEdit *line(const char *name, const QString &caption, const QString &field,
-                    int span = 1)
+    QLineEdit *line(const char *name, const QString &caption, const QString &field, int span = 1)
     {
         QLineEdit *edit = textBox(name, m_parent, declaredWidth(m_tableFile, field));
         m_binder->bind(edit, field);
@@ -164,6 +163,27 @@ public:
         combo->setLookup(list, key, shown);
         m_binder->bind(combo, field);
         return place(caption, combo, span);
+    }
+    // Rows of bound fields: text boxes, or date fields where date is set.
+    struct Spec
+    {
+        const char *name;
+        const char *caption;
+        const char *field;
+        bool date = false;
+    };
+    void rows(std::initializer_list<std::initializer_list<Spec>> rows)
+    {
+        for (const auto &row : rows) {
+            newRow();
+            for (const Spec &f : row) {
+                const QString caption = QString::fromUtf8(f.caption);
+                if (f.date)
+                    date(f.name, caption, QLatin1String(f.field));
+                else
+                    line(f.name, caption, QLatin1String(f.field));
+            }
+        }
     }
     void stretch(int lastColumn)
     {
@@ -277,8 +297,8 @@ void TFoCadastroCliFor::buildLista()
     ComboBox1->addItems({QStringLiteral("Codigo"), QStringLiteral("Nome"),
                          QStringLiteral("Fantasia"), QStringLiteral("Cgc"),
                          QStringLiteral("Vendedor / Cidade"), QStringLiteral("Vendedor / Nome"),
-                         QStringLiteral("Fone"), QStringLiteral("Cidade"),
-                         QStringLiteral("Bairro"), QStringLiteral("Endereço")});
+                         QStringLiteral("Fone"), QStringLiteral("Cidade"), QStringLiteral("Bairro"),
+                         QStringLiteral("Endereço")});
     CbxSituacao = named(new QComboBox(TabSheet1), "CbxSituacao");
     CbxSituacao->addItems(
         {QStringLiteral("Ativos"), QStringLiteral("Inativos"), QStringLiteral("Todos")});
@@ -326,13 +346,13 @@ void TFoCadastroCliFor::buildEndereco()
 
     auto *identity = named(new QWidget(page), "PanelIdentificacao");
     FieldGrid id(identity, m_binder, clifor);
-    DBEditCodigo = id.readOnly("DBEditCodigo", QStringLiteral("Código"),
-                               QStringLiteral("Cod_Clifor"));
+    DBEditCodigo =
+        id.readOnly("DBEditCodigo", QStringLiteral("Código"), QStringLiteral("Cod_Clifor"));
     DBEditCodigo->setMaximumWidth(90);
     EdNome = id.place(QStringLiteral("Nome"), unbound("EdNome", "NOME", identity), 3);
     id.newRow();
-    EdFantasia = id.place(QStringLiteral("Fantasia"), unbound("EdFantasia", "FANTASIA", identity),
-                          3);
+    EdFantasia =
+        id.place(QStringLiteral("Fantasia"), unbound("EdFantasia", "FANTASIA", identity), 3);
     EdEmail = unbound("EdEmail", "E_Mail", identity);
     ui::typeInLowerCase(EdEmail);
     BotaoMaisEmails = smallButton("BotaoMaisEmails", QStringLiteral("+"), identity);
@@ -357,14 +377,14 @@ void TFoCadastroCliFor::buildEndereco()
     DBCheckAtivo = id.check("DBCheckAtivo", QStringLiteral("Ativo"), QStringLiteral("Ativo"));
     DBCheckSimples = id.check("DBCheckSimples", QStringLiteral("Optante pelo simples"),
                               QStringLiteral("Simples"));
-    DBCheckRevenda = id.check("DBCheckRevenda", QStringLiteral("Revenda"),
-                              QStringLiteral("Revenda"));
+    DBCheckRevenda =
+        id.check("DBCheckRevenda", QStringLiteral("Revenda"), QStringLiteral("Revenda"));
     id.newRow();
     id.line("DBEditHomePage", QStringLiteral("Home Page"), QStringLiteral("HomePage"), 3);
     const QString hint = QStringLiteral("Altere estes campos na aba DADOS COMPLEMENTARES");
-    auto *seller = id.lookup("DBLCBoxVendedorFrente", QStringLiteral("Vendedor"),
-                             QStringLiteral("Cod_Vend1"), &m_dm->TVendedor,
-                             QStringLiteral("Cod_Vende"), QStringLiteral("NOME_VENDE"));
+    auto *seller =
+        id.lookup("DBLCBoxVendedorFrente", QStringLiteral("Vendedor"), QStringLiteral("Cod_Vend1"),
+                  &m_dm->TVendedor, QStringLiteral("Cod_Vende"), QStringLiteral("NOME_VENDE"));
     seller->setReadOnly(true);
     seller->setToolTip(hint);
     id.readOnly("DBEditContatoFrente", QStringLiteral("Contato"), QStringLiteral("NOM_CONTAT"))
@@ -405,8 +425,7 @@ void TFoCadastroCliFor::buildEndereco()
     DblCodPais->setLookup(&m_dm->TPaises, QStringLiteral("CODIGO"), QStringLiteral("NOME"));
     BotaoPesquisaPais = smallButton("BotaoPesquisaPais", QStringLiteral("..."), normal);
     JvXPButton2 = smallButton("JvXPButton2", QStringLiteral("A"), normal);
-    n.placeRow(QStringLiteral("País"), {DblCodPais, edCodPais, BotaoPesquisaPais, JvXPButton2},
-               3);
+    n.placeRow(QStringLiteral("País"), {DblCodPais, edCodPais, BotaoPesquisaPais, JvXPButton2}, 3);
     n.stretch(7);
 
     auto *billing = group("GroupEnderecoCobranca", QStringLiteral("Endereco de Cobranca  "), page);
@@ -467,8 +486,8 @@ void TFoCadastroCliFor::buildEndereco()
     phone(GroupFax, "GroupFax", QStringLiteral(" Fax "), {EdDDDFax, EdFax});
     Button12 = button("Button12", QStringLiteral("+ Endereços"), page);
     auto *phones = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{GroupFone1, GroupFone2, GroupFone3,
-                                                        GroupFax})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{GroupFone1, GroupFone2, GroupFone3, GroupFax})
         phones->addWidget(w, 1);
     phones->addWidget(Button12, 0, Qt::AlignBottom);
 
@@ -504,21 +523,21 @@ void TFoCadastroCliFor::buildComplementares()
     m_binder->bind(DBLCBoxVendedor, QStringLiteral("Cod_Vend1"));
     BotaoLimpaVendedor = smallButton("BotaoLimpaVendedor", QStringLiteral("-"), page);
     g.placeRow(QStringLiteral("Vendedor 1"), {DBLCBoxVendedor, BotaoLimpaVendedor});
-    DBLCBoxVendedor2 = g.lookup("DBLCBoxVendedor2", QStringLiteral("Vendedor 2"),
-                                QStringLiteral("Cod_Vend2"), &m_dm->TVendedor,
-                                QStringLiteral("Cod_Vende"), QStringLiteral("NOME_VENDE"));
-    DBLCBoxRegiao = g.lookup("DBLCBoxRegiao", QStringLiteral("Região"),
-                             QStringLiteral("Cod_Regiao"), &m_dm->TRegiao,
-                             QStringLiteral("Cod_Regiao"), QStringLiteral("DESCR_REGI"));
+    DBLCBoxVendedor2 =
+        g.lookup("DBLCBoxVendedor2", QStringLiteral("Vendedor 2"), QStringLiteral("Cod_Vend2"),
+                 &m_dm->TVendedor, QStringLiteral("Cod_Vende"), QStringLiteral("NOME_VENDE"));
+    DBLCBoxRegiao =
+        g.lookup("DBLCBoxRegiao", QStringLiteral("Região"), QStringLiteral("Cod_Regiao"),
+                 &m_dm->TRegiao, QStringLiteral("Cod_Regiao"), QStringLiteral("DESCR_REGI"));
     EdContato = g.place(QStringLiteral("Contato"), textBox("EdContato", page, 20));
     m_unbound.append({EdContato, QStringLiteral("NOM_CONTAT")});
     g.newRow();
     DBLCBoxBanco = g.lookup("DBLCBoxBanco", QStringLiteral("Banco"), QStringLiteral("Cod_Banco"),
                             &m_dm->TBanco, QStringLiteral("Cod_Banco"), QStringLiteral("NOME"));
     g.line("DBEditVisitas", QStringLiteral("Visitas"), QStringLiteral("QTD_VISITA"));
-    DBLCBoxTranspor = g.lookup("DBLCBoxTranspor", QStringLiteral("Transportadora"),
-                               QStringLiteral("Cod_Transp"), &m_dm->TTranspor,
-                               QStringLiteral("Tr_Codigo"), QStringLiteral("TR_NOME"));
+    DBLCBoxTranspor =
+        g.lookup("DBLCBoxTranspor", QStringLiteral("Transportadora"), QStringLiteral("Cod_Transp"),
+                 &m_dm->TTranspor, QStringLiteral("Tr_Codigo"), QStringLiteral("TR_NOME"));
     g.line("DBEditMoeda", QStringLiteral("Moeda"), QStringLiteral("Cod_Moeda"));
     g.newRow();
     g.line("DBEditDespFinan", QStringLiteral("Desp. Financeira %"), QStringLiteral("DESP_FINAN"));
@@ -551,8 +570,8 @@ void TFoCadastroCliFor::buildComplementares()
         g.place(QStringLiteral("Ramo Atividade %1").arg(i), combo);
     }
     g.newRow();
-    DBEditNumRadio = g.line("DBEditNumRadio", QStringLiteral("Unid. Compradora"),
-                            QStringLiteral("NumRadio"));
+    DBEditNumRadio =
+        g.line("DBEditNumRadio", QStringLiteral("Unid. Compradora"), QStringLiteral("NumRadio"));
     DBEditNumRadio->setMaxLength(3);
     DBEditNumOnLine = textBox("DBEditNumOnLine", page, 10);
     m_binder->bind(DBEditNumOnLine, QStringLiteral("NumOnLine"));
@@ -568,7 +587,8 @@ void TFoCadastroCliFor::buildComplementares()
     LblContaContabil = g.lastCaption();
     auto *second = textBox("DBEditCodContabi", page, 15);
     m_binder->bind(second, QStringLiteral("CODCONTABI"));
-    BotaoPesquisaCodContabil2 = smallButton("BotaoPesquisaCodContabil2", QStringLiteral("..."), page);
+    BotaoPesquisaCodContabil2 =
+        smallButton("BotaoPesquisaCodContabil2", QStringLiteral("..."), page);
     g.placeRow(QStringLiteral("Cód. Contábil 2"), {second, BotaoPesquisaCodContabil2});
     g.date("DBEditDataAbertura", QStringLiteral("Data Abertura Empresa"),
            QStringLiteral("DataAberturaEmp"));
@@ -579,13 +599,13 @@ void TFoCadastroCliFor::buildComplementares()
 
     auto *taxes = group("GroupImpostos", QStringLiteral("Impostos e NF-e"), page);
     FieldGrid t(taxes, m_binder, clifor);
-    CheckIcmsReduzido = named(new QCheckBox(QStringLiteral("Não calcular icms com base reduzida"),
-                                            taxes),
-                              "CheckIcmsReduzido");
+    CheckIcmsReduzido =
+        named(new QCheckBox(QStringLiteral("Não calcular icms com base reduzida"), taxes),
+              "CheckIcmsReduzido");
     t.placeWhole(CheckIcmsReduzido);
     t.check("DBCheckIpiSuspenso", QStringLiteral("Ipi Suspenso"), QStringLiteral("IpiSuspenso"));
-    DbeTransfIcms = t.line("DbeTransfIcms", QStringLiteral("% Transf. ICMS"),
-                           QStringLiteral("Transf_ICMS"));
+    DbeTransfIcms =
+        t.line("DbeTransfIcms", QStringLiteral("% Transf. ICMS"), QStringLiteral("Transf_ICMS"));
     t.newRow();
     DbeCodCarimbosAdiNFE = t.line("DbeCodCarimbosAdiNFE", QStringLiteral("Carimbos Nfe"),
                                   QStringLiteral("CodCarimbosAdiNFE"), 3);
@@ -628,35 +648,33 @@ void TFoCadastroCliFor::buildCredito()
 {
     auto *page = new QWidget;
     FieldGrid g(page, m_binder, QStringLiteral("CLIFOR.DB"));
-    g.date("DBEditDataUltC", QStringLiteral("Última Compra"), QStringLiteral("DATA_ULTC"));
-    g.line("DBEditValorUltC", QStringLiteral("Valor Última Compra"), QStringLiteral("VALOR_ULTC"));
-    DbeValorCredito = g.line("DbeValorCredito", QStringLiteral("Limite de Crédito"),
-                             QStringLiteral("LIMITCRED"));
-    g.newRow();
-    g.line("DBEditMaxDiasAtr", QStringLiteral("Máx. Dias Atraso"), QStringLiteral("MAXDIASATR"));
-    g.date("DBEditDtIniLimAt", QStringLiteral("Início do Atraso"), QStringLiteral("DTINILIMAT"));
+    g.rows({{{"DBEditDataUltC", "Última Compra", "DATA_ULTC", true},
+             {"DBEditValorUltC", "Valor Última Compra", "VALOR_ULTC"},
+             {"DbeValorCredito", "Limite de Crédito", "LIMITCRED"}},
+            {{"DBEditMaxDiasAtr", "Máx. Dias Atraso", "MAXDIASATR"},
+             {"DBEditDtIniLimAt", "Início do Atraso", "DTINILIMAT", true}}});
+    DbeValorCredito = page->findChild<QLineEdit *>(QStringLiteral("DbeValorCredito"));
     DBLCBoxVenc = named(new ui::LookupCombo(page), "DBLCBoxVenc");
     DBLCBoxVenc->setLookup(&m_dm->TVencto, QStringLiteral("Vct_Codigo"),
                            QStringLiteral("Descricao"));
     m_binder->bind(DBLCBoxVenc, QStringLiteral("Vct_Codigo"));
     LblParcelasVenc = named(new QLabel(page), "LblParcelasVenc");
     g.placeRow(QStringLiteral("Cond. Pagamento"), {DBLCBoxVenc, LblParcelasVenc});
-    g.newRow();
-    g.line("DBEditMaxDiasPrz", QStringLiteral("Máx. Dias Prazo"), QStringLiteral("MaxDiasPrz"));
-    g.date("DBEditDtValConc", QStringLiteral("Validade Conceito"), QStringLiteral("DT_VALCONC"));
-    g.line("DBEditVlrMinPed", QStringLiteral("Valor Mínimo Pedido"), QStringLiteral("VlrMinPed"));
+    g.rows({{{"DBEditMaxDiasPrz", "Máx. Dias Prazo", "MaxDiasPrz"},
+             {"DBEditDtValConc", "Validade Conceito", "DT_VALCONC", true},
+             {"DBEditVlrMinPed", "Valor Mínimo Pedido", "VlrMinPed"}}});
     g.newRow();
     g.line("DBEditObservCred", QStringLiteral("Obs. Crédito"), QStringLiteral("OBSERVCRED"), 3);
-    DBCheckWebFactoring = g.check("DBCheckWebFactoring", QStringLiteral("Cliente Web Factoring"),
-                                  QStringLiteral("Web_Factoring"), QStringLiteral("S"),
-                                  QStringLiteral("N"));
+    DBCheckWebFactoring =
+        g.check("DBCheckWebFactoring", QStringLiteral("Cliente Web Factoring"),
+                QStringLiteral("Web_Factoring"), QStringLiteral("S"), QStringLiteral("N"));
     g.stretch(5);
 
     auto *rating = group("GroupClassificacao", QStringLiteral("Classificacao"), page);
     FieldGrid r(rating, m_binder, QStringLiteral("CLIFOR.DB"));
-    DBLCBoxConceito = r.lookup("DBLCBoxConceito", QStringLiteral("Conceito"),
-                               QStringLiteral("Cod_Conc"), &m_dm->TConceito,
-                               QStringLiteral("Cod_Conc"), QStringLiteral("DESC_CONC"), 3);
+    DBLCBoxConceito =
+        r.lookup("DBLCBoxConceito", QStringLiteral("Conceito"), QStringLiteral("Cod_Conc"),
+                 &m_dm->TConceito, QStringLiteral("Cod_Conc"), QStringLiteral("DESC_CONC"), 3);
     r.newRow();
     auto shown = [&](const char *name, const QString &caption, int span = 1) {
         QLineEdit *edit = r.place(caption, textBox(name, rating), span);
@@ -680,8 +698,8 @@ void TFoCadastroCliFor::buildContabilidade()
 {
     TabSheet5 = named(new QWidget, "TabSheet5");
     FieldGrid g(TabSheet5, m_binder, QStringLiteral("CLIFOR.DB"));
-    g.lookup("DBLCBoxConta", QStringLiteral("Conta"), QStringLiteral("Cod_Contab"),
-             &m_dm->TCadCon, QStringLiteral("Cod_Reduz"), QStringLiteral("NOME"), 3);
+    g.lookup("DBLCBoxConta", QStringLiteral("Conta"), QStringLiteral("Cod_Contab"), &m_dm->TCadCon,
+             QStringLiteral("Cod_Reduz"), QStringLiteral("NOME"), 3);
     for (int level = 1; level <= 8; ++level) {
         if (level % 2 == 1)
             g.newRow();
@@ -714,8 +732,8 @@ void TFoCadastroCliFor::buildDadosPessoais()
     g.grid()->addWidget(PanelIdentidade, 1, 0, 1, 8);
     g.newRow();
     g.newRow();
-    DBEditDataNasc = g.date("DBEditDataNasc", QStringLiteral("Nascimento"),
-                            QStringLiteral("DATANASC"));
+    DBEditDataNasc =
+        g.date("DBEditDataNasc", QStringLiteral("Nascimento"), QStringLiteral("DATANASC"));
     g.line("DBEditLocalNasc", QStringLiteral("Local Nascimento"), QStringLiteral("LOCALNASC"));
     g.line("DBEditEstCivil", QStringLiteral("Estado Civil"), QStringLiteral("ESTCIVIL"));
     g.newRow();
@@ -733,30 +751,26 @@ void TFoCadastroCliFor::buildDadosPessoais()
     m_binder2->bind(DBRGSexo, QStringLiteral("Sexo"), {QStringLiteral("M"), QStringLiteral("F")});
     g.grid()->addWidget(DBRGSexo, 3, 5);
     g.newRow();
-    g.newRow();
-    g.line("DBEditTempoResid", QStringLiteral("Tempo Residência"), QStringLiteral("TempoResid"));
-    g.line("DBEditNomePai", QStringLiteral("Pai"), QStringLiteral("NOMEPAI"));
-    g.line("DBEditNomeMae", QStringLiteral("Mãe"), QStringLiteral("NOMEMAE"));
-    g.newRow();
-    g.line("DBEditProfissao", QStringLiteral("Profissão"), QStringLiteral("PROFISSAO"));
-    g.line("DBEditLocalTrab", QStringLiteral("Empresa"), QStringLiteral("LOCALTRAB"));
-    g.line("DBEditEnderTrab", QStringLiteral("Endereço Empresa"), QStringLiteral("ENDERTRAB"));
-    g.newRow();
-    g.line("DBEditCidadeTra", QStringLiteral("Cidade Empresa"), QStringLiteral("CIDADETRA"));
-    g.line("DBEditUfTrab", QStringLiteral("UF Empresa"), QStringLiteral("UFTRAB"));
-    g.line("DBEditFoneTrab", QStringLiteral("Fone Empresa"), QStringLiteral("FONETRAB"));
-    g.newRow();
-    g.line("DBEditCargo", QStringLiteral("Cargo"), QStringLiteral("CARGO"));
-    g.date("DBEditDataAdmis", QStringLiteral("Admissão"), QStringLiteral("DATAADMIS"));
-    g.line("DBEditSalario", QStringLiteral("Salário"), QStringLiteral("SALARIO"));
-    g.newRow();
-    g.line("DBEditConjuge", QStringLiteral("Cônjuge"), QStringLiteral("CONJUGE"));
-    g.date("DBEditDtNasConj", QStringLiteral("Nascimento Cônjuge"), QStringLiteral("DTNASCONJ"));
-    g.line("DBEditCpfConjuge", QStringLiteral("CPF Cônjuge"), QStringLiteral("CpfConjuge"));
-    g.newRow();
-    g.line("DBEditLTrabConj", QStringLiteral("Empresa Cônjuge"), QStringLiteral("LTRABCONJ"));
-    g.line("DBEditCargoConj", QStringLiteral("Cargo Cônjuge"), QStringLiteral("CARGOCONJ"));
-    g.line("DBEditSalarConj", QStringLiteral("Salário Cônjuge"), QStringLiteral("SALARCONJ"));
+    g.rows({
+        {{"DBEditTempoResid", "Tempo Residência", "TempoResid"},
+         {"DBEditNomePai", "Pai", "NOMEPAI"},
+         {"DBEditNomeMae", "Mãe", "NOMEMAE"}},
+        {{"DBEditProfissao", "Profissão", "PROFISSAO"},
+         {"DBEditLocalTrab", "Empresa", "LOCALTRAB"},
+         {"DBEditEnderTrab", "Endereço Empresa", "ENDERTRAB"}},
+        {{"DBEditCidadeTra", "Cidade Empresa", "CIDADETRA"},
+         {"DBEditUfTrab", "UF Empresa", "UFTRAB"},
+         {"DBEditFoneTrab", "Fone Empresa", "FONETRAB"}},
+        {{"DBEditCargo", "Cargo", "CARGO"},
+         {"DBEditDataAdmis", "Admissão", "DATAADMIS", true},
+         {"DBEditSalario", "Salário", "SALARIO"}},
+        {{"DBEditConjuge", "Cônjuge", "CONJUGE"},
+         {"DBEditDtNasConj", "Nascimento Cônjuge", "DTNASCONJ", true},
+         {"DBEditCpfConjuge", "CPF Cônjuge", "CpfConjuge"}},
+        {{"DBEditLTrabConj", "Empresa Cônjuge", "LTRABCONJ"},
+         {"DBEditCargoConj", "Cargo Cônjuge", "CARGOCONJ"},
+         {"DBEditSalarConj", "Salário Cônjuge", "SALARCONJ"}},
+    });
     g.stretch(5);
     g.grid()->setRowStretch(30, 1);
     TabSheet6 = named(scrolled(page), "TabSheet6");
@@ -769,25 +783,19 @@ void TFoCadastroCliFor::buildDadosAdicionais()
     FieldGrid g(page, m_binder2, QStringLiteral("CLIFOR2.DB"));
     g.place(QStringLiteral("Nome"), textBox("EdNomeAdicionais", page))->setReadOnly(true);
     g.newRow();
-    const char *const fields[][3] = {
-        {"DBEditParente", "Parente", "PARENTE"},
-        {"DBEditEndParent", "Endereço Parente", "ENDPARENT"},
-        {"DBEditRefComerc", "Ref. Comerciais", "REFCOMERC"},
-        {"DBEditBancos", "Ref. Bancárias", "BANCOS"},
-        {"DBEditEnderAnt", "Endereço Anterior", "ENDERANT"},
-        {"DBEditEnderAntT", "Tempo", "ENDERANTT"},
-        {"DBEditEmpreAnt", "Empresa Anterior", "EMPREANT"},
-        {"DBEditEmpreAntT", "Tempo", "EMPREANTT"},
-        {"DBEditOutraRend", "Outra Renda", "OUTRAREND"},
-        {"DBEditInformaco", "Informações", "INFORMACO"},
-        {"DBEditSpc", "SPC", "SPC"},
-    };
-    int count = 0;
-    for (const auto &[name, caption, field] : fields) {
-        g.line(name, QString::fromUtf8(caption), QLatin1String(field));
-        if (++count % 2 == 0)
-            g.newRow();
-    }
+    g.rows({
+        {{"DBEditParente", "Parente", "PARENTE"},
+         {"DBEditEndParent", "Endereço Parente", "ENDPARENT"}},
+        {{"DBEditRefComerc", "Ref. Comerciais", "REFCOMERC"},
+         {"DBEditBancos", "Ref. Bancárias", "BANCOS"}},
+        {{"DBEditEnderAnt", "Endereço Anterior", "ENDERANT"},
+         {"DBEditEnderAntT", "Tempo", "ENDERANTT"}},
+        {{"DBEditEmpreAnt", "Empresa Anterior", "EMPREANT"},
+         {"DBEditEmpreAntT", "Tempo", "EMPREANTT"}},
+        {{"DBEditOutraRend", "Outra Renda", "OUTRAREND"},
+         {"DBEditInformaco", "Informações", "INFORMACO"}},
+        {{"DBEditSpc", "SPC", "SPC"}},
+    });
     g.stretch(3);
     g.grid()->setRowStretch(20, 1);
     TabSheet7 = named(scrolled(page), "TabSheet7");
@@ -820,11 +828,10 @@ void TFoCadastroCliFor::buildGrupoProduto()
     TabSheet14 = named(new QWidget, "TabSheet14");
     Edit2 = named(new QLineEdit(TabSheet14), "Edit2");
     DBGridGrupoProduto = named(new ui::DatasetGrid(TabSheet14), "DBGridGrupoProduto");
-    DBGridGrupoProduto->setColumns(
-        {{QStringLiteral("Nivel2"), QStringLiteral("Grupo"), 60},
-         {QStringLiteral("Descric2"), QStringLiteral("Descrição"), 220},
-         {QStringLiteral("Cod_Vende"), QStringLiteral("Vendedor"), 70},
-         {QStringLiteral("NOME_VENDE"), QStringLiteral("Nome"), 220}});
+    DBGridGrupoProduto->setColumns({{QStringLiteral("Nivel2"), QStringLiteral("Grupo"), 60},
+                                    {QStringLiteral("Descric2"), QStringLiteral("Descrição"), 220},
+                                    {QStringLiteral("Cod_Vende"), QStringLiteral("Vendedor"), 70},
+                                    {QStringLiteral("NOME_VENDE"), QStringLiteral("Nome"), 220}});
     DBGridGrupoProduto->setDataset(&m_dm->QClprvend);
     auto *layout = new QVBoxLayout(TabSheet14);
     layout->addWidget(Edit2);
@@ -875,11 +882,12 @@ void TFoCadastroCliFor::buildPopup()
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    CadastrodeEmails1 = item(PopupMenu1, "CadastrodeEmails1", QStringLiteral("Cadastro de Emails "));
-    CadastrodeMedidas1 = item(PopupMenu1, "CadastrodeMedidas1",
-                              QStringLiteral("Cadastro de Medidas p/ Confecção"));
-    ConsultaDadosCadastrais1 = item(PopupMenu1, "ConsultaDadosCadastrais1",
-                                    QStringLiteral("Consulta Dados Cadastrais"));
+    CadastrodeEmails1 =
+        item(PopupMenu1, "CadastrodeEmails1", QStringLiteral("Cadastro de Emails "));
+    CadastrodeMedidas1 =
+        item(PopupMenu1, "CadastrodeMedidas1", QStringLiteral("Cadastro de Medidas p/ Confecção"));
+    ConsultaDadosCadastrais1 =
+        item(PopupMenu1, "ConsultaDadosCadastrais1", QStringLiteral("Consulta Dados Cadastrais"));
     ConsultaCrivexa1 = item(PopupMenu1, "ConsultaCrivexa1", QStringLiteral("Consulta Crivexa"));
     ConsultaLogAlteracao1 = item(PopupMenu1, "ConsultaLogAlteracao1",
                                  QStringLiteral("Consulta Log Alteração Cliente/Fornecedor"));
@@ -888,13 +896,13 @@ void TFoCadastroCliFor::buildPopup()
     ConsultaSituacaoCadastral1 =
         item(PopupMenu1, "ConsultaSituacaoCadastral1",
              QStringLiteral("Consulta Situação Cadastral Cliente - Link Pré Definido"));
-    TrocarSistema1 = item(PopupMenu1, "TrocarSistema1",
-                          QStringLiteral("Trocar Sistema do Cliente\\Fornecedor"));
+    TrocarSistema1 =
+        item(PopupMenu1, "TrocarSistema1", QStringLiteral("Trocar Sistema do Cliente\\Fornecedor"));
     Integracao1 = named(PopupMenu1->addMenu(QStringLiteral("Integração")), "Integracao1");
     IntegracaoItem1 = item(Integracao1, "IntegracaoItem1", QStringLiteral("Integração"));
     Relatorios1 = named(PopupMenu1->addMenu(QStringLiteral("Relatórios")), "Relatorios1");
-    CadastroCompleto1 = item(Relatorios1, "CadastroCompleto1",
-                             QStringLiteral("Cadastro - Completo"));
+    CadastroCompleto1 =
+        item(Relatorios1, "CadastroCompleto1", QStringLiteral("Cadastro - Completo"));
     PorCidade1 = item(Relatorios1, "PorCidade1", QStringLiteral("Por Cidade"));
     PopupMenu1->addSeparator();
     ColunasRestaurarPadrao1 = item(PopupMenu1, "ColunasRestaurarPadrao1",

@@ -91,8 +91,8 @@ bool TFoCadastroCliFor::grava()
         EdEmail->setFocus();
         return false;
     }
-    if (const auto notice = requiredFieldNotice(EdNome->text(), EdEstado->text(),
-                                                edCodPais->text())) {
+    if (const auto notice =
+            requiredFieldNotice(EdNome->text(), EdEstado->text(), edCodPais->text())) {
         tell(*notice);
         return false;
     }

@@ -66,9 +66,9 @@ QString kindSuffix(int kind)
 
 QStringList kindCaptions(int fatModNf)
 {
-    QStringList captions = {QStringLiteral("Clientes"),        QStringLiteral("Vendedores"),
-                            QStringLiteral("Fornecedores"),    QStringLiteral("Transportadoras"),
-                            QStringLiteral("Bancos"),          QStringLiteral("Credores Diversos")};
+    QStringList captions = {QStringLiteral("Clientes"),     QStringLiteral("Vendedores"),
+                            QStringLiteral("Fornecedores"), QStringLiteral("Transportadoras"),
+                            QStringLiteral("Bancos"),       QStringLiteral("Credores Diversos")};
     switch (fatModNf) {
     case 51:
         captions[5] = QStringLiteral("Clientes à Vista");

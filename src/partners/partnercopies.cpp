@@ -19,10 +19,10 @@ QList<CopyTarget> copyTargets(int fatModNf, int filial, int numeroDiretorio)
         targets.append({QStringLiteral("Norvak\\Pneus"), filial, partner, 1});
         break;
     case 7:
-        targets.append({QStringLiteral("Norvak\\Filial"), filial,
-                        partner + QStringList{QStringLiteral("CttCliFo.db"),
-                                              QStringLiteral("ObserCli.db")},
-                        1});
+        targets.append(
+            {QStringLiteral("Norvak\\Filial"), filial,
+             partner + QStringList{QStringLiteral("CttCliFo.db"), QStringLiteral("ObserCli.db")},
+             1});
         break;
     case 123:
         siblings(QStringLiteral("Norvak\\Lurex0"), 3);

@@ -50,7 +50,7 @@ struct Satellite
 };
 
 constexpr Satellite satellites[] = {
-    {"CLIFOR2", "COD_CLIFOR"},  {"FILHOS", "COD_CLIFOR"},           {"CTTCLIFO", "COD_CLIFOR"},
+    {"CLIFOR2", "COD_CLIFOR"},  {"FILHOS", "COD_CLIFOR"},          {"CTTCLIFO", "COD_CLIFOR"},
     {"OBSERCLI", "COD_CLIFOR"}, {"NFE_EMAIL_CLIENTES", "CLIENTE"},
 };
 
@@ -77,8 +77,8 @@ store::Result partnerDependents(int filial, qint64 code, const QString &nome, QS
     };
     for (const Check &check : checks) {
         qint64 n = 0;
-        const store::Result r = check.sql.isEmpty() ? countLooseMaterials(nome, n)
-                                                    : count(check.sql, check.params, n);
+        const store::Result r =
+            check.sql.isEmpty() ? countLooseMaterials(nome, n) : count(check.sql, check.params, n);
         if (!r)
             return r;
         if (n > 0)

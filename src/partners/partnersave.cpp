@@ -112,8 +112,8 @@ QList<Notice> registrationNotices(const PartnerEntry &entry)
     const int model = entry.fatModNf;
     if (model == 73 || model == 83 || model == 221 || model == 304) {
         if (entry.inscEst.isEmpty())
-            notices.append({prompt::Kind::Warning, QStringLiteral("Inscrição Estadual em branco!"),
-                            false});
+            notices.append(
+                {prompt::Kind::Warning, QStringLiteral("Inscrição Estadual em branco!"), false});
         if (entry.codRegiao == 0)
             notices.append({prompt::Kind::Warning, QStringLiteral("Região em branco!"), false});
     }
@@ -155,9 +155,8 @@ QString saveAuditText(QChar modo, qint64 code, const QString &nome, const QStrin
 QString deletionAuditText(qint64 code, const QString &nome, const QString &cgc,
                           const QString &motivo)
 {
-    return QStringLiteral("Exclusão de Cliente |") + QString::number(code) +
-           QStringLiteral(" | ") + nome + QStringLiteral(" |Cgc ") + cgc +
-           QStringLiteral("|Motivo:") + motivo;
+    return QStringLiteral("Exclusão de Cliente |") + QString::number(code) + QStringLiteral(" | ") +
+           nome + QStringLiteral(" |Cgc ") + cgc + QStringLiteral("|Motivo:") + motivo;
 }
 
 QString transfIcmsAuditText(const QString &before, const QString &after, qint64 code,

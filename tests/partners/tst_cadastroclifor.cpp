@@ -2,6 +2,7 @@
 
 #include "common/noprompts.h"
 #include "common/probe.h"
+#include "common/queryrows.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "partners/cadastroclifor.h"
@@ -65,22 +66,32 @@ bool addPartner(int filial, int code, const QString &nome, const QVariant &ativo
 // 3500-3999, banks 4000-4999, creditors 5000-5999.
 bool addRanges(int filial)
 {
-    return addRow(QStringLiteral("Limitcod.DB"),
-                  {{"Filial", filial},     {"Cod_IniCli", 1},     {"Cod_FimCli", 999},
-                   {"UltCod_Cli", 57},     {"Cod_IniFor", 2000},  {"Cod_FimFor", 2999},
-                   {"UltCod_For", 2100},   {"Cod_IniVen", 3000},  {"Cod_FimVen", 3499},
-                   {"UltCod_Ven", 3000},   {"Cod_IniTra", 3500},  {"Cod_FimTra", 3999},
-                   {"UltCod_Tra", 3500},   {"Cod_IniBan", 4000},  {"Cod_FimBan", 4999},
-                   {"UltCod_Ban", 4000},   {"Cod_IniDiv", 5000},  {"Cod_FimDiv", 5999},
-                   {"UltCod_Div", 5000}});
+    return addRow(QStringLiteral("Limitcod.DB"), {{"Filial", filial},
+                                                  {"Cod_IniCli", 1},
+                                                  {"Cod_FimCli", 999},
+                                                  {"UltCod_Cli", 57},
+                                                  {"Cod_IniFor", 2000},
+                                                  {"Cod_FimFor", 2999},
+                                                  {"UltCod_For", 2100},
+                                                  {"Cod_IniVen", 3000},
+                                                  {"Cod_FimVen", 3499},
+                                                  {"UltCod_Ven", 3000},
+                                                  {"Cod_IniTra", 3500},
+                                                  {"Cod_FimTra", 3999},
+                                                  {"UltCod_Tra", 3500},
+                                                  {"Cod_IniBan", 4000},
+                                                  {"Cod_FimBan", 4999},
+                                                  {"UltCod_Ban", 4000},
+                                                  {"Cod_IniDiv", 5000},
+                                                  {"Cod_FimDiv", 5999},
+                                                  {"UltCod_Div", 5000}});
 }
 
 bool addParameter(int code, const QString &name, bool value)
 {
-    return addRow(QStringLiteral("ParametrosEmpresa.DB"), {{"filial", 1},
-                                                           {"CodParametro", code},
-                                                           {"NomeParametro", name},
-                                                           {"ValorBoolean", value}});
+    return addRow(
+        QStringLiteral("ParametrosEmpresa.DB"),
+        {{"filial", 1}, {"CodParametro", code}, {"NomeParametro", name}, {"ValorBoolean", value}});
 }
 
 // Company 1 with four partners (one without an active flag, one inactive, one supplier) and
@@ -97,20 +108,12 @@ bool seed()
            addRow(QStringLiteral("PAISES.DB"), {{"CODIGO", "1058"}, {"NOME", "BRASIL"}});
 }
 
-// One stored row, field by lower-case name; empty when absent.
+// One stored row of a company's record, field by lower-case name; empty when absent.
 QVariantMap stored(const QString &table, int filial, int code, const char *codeField = "COD_CLIFOR")
 {
-    store::Query q;
-    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE FILIAL = :F AND %2 = :C")
-                 .arg(table, QLatin1String(codeField)));
-    q.setParam("F", filial);
-    q.setParam("C", code);
-    QVariantMap row;
-    if (!q.open() || q.isEmpty())
-        return row;
-    for (const store::FieldDef &def : q.fieldDefs())
-        row.insert(def.name.toLower(), q.field(def.name).value());
-    return row;
+    return testing::firstRow(QStringLiteral("SELECT * FROM %1 WHERE FILIAL = :F AND %2 = :C")
+                                 .arg(table, QLatin1String(codeField)),
+                             {{QStringLiteral("F"), filial}, {QStringLiteral("C"), code}});
 }
 
 QVariantMap partner(int code)
@@ -218,8 +221,8 @@ public:
     {
         if (auto *box = qobject_cast<ui::InputBox *>(dialog)) {
             inputPrompts.append(box->windowTitle() + QLatin1Char('|') + box->prompt());
-            const QString answer = inputs.isEmpty() ? QStringLiteral("<cancel>")
-                                                    : inputs.takeFirst();
+            const QString answer =
+                inputs.isEmpty() ? QStringLiteral("<cancel>") : inputs.takeFirst();
             if (answer == QLatin1String("<cancel>"))
                 return QDialog::Rejected;
             box->setValue(answer);
@@ -228,8 +231,8 @@ public:
         if (auto *senha = qobject_cast<shell::TFormSenha *>(dialog)) {
             senha->show();
             passwordCaptions.append(senha->windowTitle());
-            const QString typed = passwords.isEmpty() ? QStringLiteral("<cancel>")
-                                                      : passwords.takeFirst();
+            const QString typed =
+                passwords.isEmpty() ? QStringLiteral("<cancel>") : passwords.takeFirst();
             if (typed == QLatin1String("<cancel>")) {
                 senha->btnCancelar->click();
             } else {
@@ -323,10 +326,10 @@ public:
     // Fechar, Imprimir; '-' for a disabled one.
     QString buttons() const
     {
-        const QPushButton *all[] = {screen->BotaoIncluir,   screen->BotaoAlterar,
-                                    screen->BotaoExcluir,   screen->BotaoGravar,
-                                    screen->BotaoCancelar,  screen->BotaoConsultar,
-                                    screen->BotaoFechar,    screen->BotaoImprimir};
+        const QPushButton *all[] = {screen->BotaoIncluir,  screen->BotaoAlterar,
+                                    screen->BotaoExcluir,  screen->BotaoGravar,
+                                    screen->BotaoCancelar, screen->BotaoConsultar,
+                                    screen->BotaoFechar,   screen->BotaoImprimir};
         QString out;
         for (int i = 0; i < 8; ++i)
             out += all[i]->isEnabled() ? QLatin1Char("IAEGCOFP"[i]) : QLatin1Char('-');
@@ -420,8 +423,9 @@ void TestCadastroCliFor::opening()
     QFETCH(QStringList, codes);
     TEST_DATABASE(db, backend);
     QVERIFY(seed());
-    QVERIFY(addRow(QStringLiteral("CLIFOR.DB"), {{"Filial", 1}, {"Cod_Clifor", 11},
-                                                 {"NOME", "ZULU SEM TIPO"}, {"Ativo", false}}));
+    QVERIFY(
+        addRow(QStringLiteral("CLIFOR.DB"),
+               {{"Filial", 1}, {"Cod_Clifor", 11}, {"NOME", "ZULU SEM TIPO"}, {"Ativo", false}}));
     QVERIFY(addParameter(1, QStringLiteral("MostrarClientesAtivosCadCli"), activeOnly));
     Registry r;
     QVERIFY(r.ready);
@@ -462,8 +466,7 @@ void TestCadastroCliFor::includeProposedCode()
     QCOMPARE(r->modo(), QChar('I'));
     QCOMPARE(counter("Cli"), qint64(58)); // reserved before the save
     QCOMPARE(r.dm.TClifor.field(QStringLiteral("Cod_Clifor")).asInteger(), qint64(58));
-    QCOMPARE(r.visibleTabs(),
-             (QStringList{"TabSheet2", "TabSheet3", "TabSheet15", "TabSheet16"}));
+    QCOMPARE(r.visibleTabs(), (QStringList{"TabSheet2", "TabSheet3", "TabSheet15", "TabSheet16"}));
     QCOMPARE(r->PageControl1->currentWidget(), r->TabSheet2);
     QCOMPARE(r.buttons(), kEditingButtons);
     QCOMPARE(r->EdNome->text(), QString());
@@ -510,24 +513,32 @@ void TestCadastroCliFor::includeTypedCode_data()
     QTest::addColumn<qint64>("supplierCounter");
     forEachBackend([](const QString &b) {
         testing::backendRow(b, "client above the counter")
-            << b << "60" << "" << qint64(60) << 1 << qint64(60) << qint64(2100);
+            << b << "60"
+            << "" << qint64(60) << 1 << qint64(60) << qint64(2100);
         testing::backendRow(b, "client below the counter")
-            << b << "30" << "Codigo ja existe" << qint64(0) << 0 << qint64(57) << qint64(2100);
+            << b << "30"
+            << "Codigo ja existe" << qint64(0) << 0 << qint64(57) << qint64(2100);
         testing::backendRow(b, "free client below the counter")
-            << b << "31" << "" << qint64(31) << 1 << qint64(57) << qint64(2100);
-        testing::backendRow(b, "supplier")
-            << b << "2500" << "" << qint64(2500) << 3 << qint64(57) << qint64(2500);
+            << b << "31"
+            << "" << qint64(31) << 1 << qint64(57) << qint64(2100);
+        testing::backendRow(b, "supplier") << b << "2500"
+                                           << "" << qint64(2500) << 3 << qint64(57) << qint64(2500);
         testing::backendRow(b, "outside every range")
-            << b << "9000" << "Codigo Fora Dos Intervalos Autorizado" << qint64(0) << 0
-            << qint64(57) << qint64(2100);
-        testing::backendRow(b, "letters") << b << "12a" << "Codigo invalido" << qint64(0) << 0
-                                          << qint64(57) << qint64(2100);
-        testing::backendRow(b, "zero") << b << "0" << "Codigo invalido" << qint64(0) << 0
-                                       << qint64(57) << qint64(2100);
+            << b << "9000"
+            << "Codigo Fora Dos Intervalos Autorizado" << qint64(0) << 0 << qint64(57)
+            << qint64(2100);
+        testing::backendRow(b, "letters")
+            << b << "12a"
+            << "Codigo invalido" << qint64(0) << 0 << qint64(57) << qint64(2100);
+        testing::backendRow(b, "zero")
+            << b << "0"
+            << "Codigo invalido" << qint64(0) << 0 << qint64(57) << qint64(2100);
         testing::backendRow(b, "another company's code is free here")
-            << b << "40" << "" << qint64(40) << 1 << qint64(57) << qint64(2100);
+            << b << "40"
+            << "" << qint64(40) << 1 << qint64(57) << qint64(2100);
         testing::backendRow(b, "seven digits open the dialog")
-            << b << "1234567" << "" << qint64(0) << 0 << qint64(57) << qint64(2100);
+            << b << "1234567"
+            << "" << qint64(0) << 0 << qint64(57) << qint64(2100);
     });
 }
 
@@ -606,9 +617,9 @@ void TestCadastroCliFor::saveRefused_data()
     };
     forEachBackend([&](const QString &b) {
         for (const auto &c : cases)
-            testing::backendRow(b, c.name) << b << QString::fromUtf8(c.field)
-                                           << QString::fromUtf8(c.text)
-                                           << QString::fromUtf8(c.message);
+            testing::backendRow(b, c.name)
+                << b << QString::fromUtf8(c.field) << QString::fromUtf8(c.text)
+                << QString::fromUtf8(c.message);
     });
 }
 
@@ -808,18 +819,24 @@ void TestCadastroCliFor::deletion_data()
         "ATENÇÃO : Cliente\\Fornecedor não excluido, você precisa informar o motivo da "
         "exclusão... tente novamente!");
     forEachBackend([&](const QString &b) {
-        testing::backendRow(b, "nine characters") << b << "duplicado" << "" << shortReason;
-        testing::backendRow(b, "cancelled reason") << b << "<cancel>" << "" << shortReason;
+        testing::backendRow(b, "nine characters") << b << "duplicado"
+                                                  << "" << shortReason;
+        testing::backendRow(b, "cancelled reason") << b << "<cancel>"
+                                                   << "" << shortReason;
         testing::backendRow(b, "an extinguisher")
-            << b << "cadastro duplicado" << "extinguisher"
+            << b << "cadastro duplicado"
+            << "extinguisher"
             << "Cliente\\Fornecedor não excluído: ainda possui 1 extintor(es).\r\n\r\nTransfira "
                "ou exclua estes registros antes de excluir o cadastro.";
         testing::backendRow(b, "an invoice and a loose material")
-            << b << "cadastro duplicado" << "invoice"
+            << b << "cadastro duplicado"
+            << "invoice"
             << "Cliente\\Fornecedor não excluído: ainda possui 1 material(is) avulso(s), 1 "
                "nota(s) fiscal(is).\r\n\r\nTransfira ou exclua estes registros antes de excluir "
                "o cadastro.";
-        testing::backendRow(b, "ten characters") << b << "duplicado!" << "" << "";
+        testing::backendRow(b, "ten characters") << b << "duplicado!"
+                                                 << ""
+                                                 << "";
     });
 }
 
@@ -835,8 +852,8 @@ void TestCadastroCliFor::deletion()
     QVERIFY(addRow(QStringLiteral("CLIFOR2.DB"), key + testing::Values{{"Sexo", "F"}}));
     QVERIFY(addRow(QStringLiteral("FILHOS.DB"),
                    key + testing::Values{{"Numero", 1}, {"NOME", "FILHA"}}));
-    QVERIFY(addRow(QStringLiteral("CttCliFo.db"), {{"Filial", 1}, {"Cod_CliFor", 10},
-                                                   {"Sequencia", 1}, {"Nome", "CONTATO"}}));
+    QVERIFY(addRow(QStringLiteral("CttCliFo.db"),
+                   {{"Filial", 1}, {"Cod_CliFor", 10}, {"Sequencia", 1}, {"Nome", "CONTATO"}}));
     QVERIFY(addRow(QStringLiteral("ObserCli.db"),
                    {{"Filial", 1}, {"Cod_CliFor", 10}, {"Observacao", "antigo"}}));
     QVERIFY(addRow(QStringLiteral("Sped_AlteraClifor.DB"),
@@ -847,9 +864,11 @@ void TestCadastroCliFor::deletion()
         QVERIFY(addRow(QStringLiteral("EXEQUIP.DB"),
                        {{"Cod_CliFor", 10}, {"Cod_Predio", 1}, {"Num_Ordem", "1"}}));
     if (holding == QLatin1String("invoice")) {
-        QVERIFY(addRow(QStringLiteral("Notas.DB"),
-                       {{"Filial", 1}, {"Num_Nota", 7}, {"Tipo_Nota", 1}, {"Cod_Clifor", 10},
-                        {"DT_ENTRADA", QDate(2024, 1, 5)}}));
+        QVERIFY(addRow(QStringLiteral("Notas.DB"), {{"Filial", 1},
+                                                    {"Num_Nota", 7},
+                                                    {"Tipo_Nota", 1},
+                                                    {"Cod_Clifor", 10},
+                                                    {"DT_ENTRADA", QDate(2024, 1, 5)}}));
         QVERIFY(addRow(QStringLiteral("ExDivers.db"),
                        {{"Codigo", 1}, {"Cliente", "Alfa Extintores "}}));
     }
@@ -1147,8 +1166,7 @@ void TestCadastroCliFor::guardedChanges()
     QVERIFY(r.dm.TClifor.field(QStringLiteral("Cod_Conc")).setAsInteger(2));
     r.passwords = {QStringLiteral("<cancel>"), QStringLiteral("grava")};
     r.save();
-    QCOMPARE(r.passwordCaptions,
-             (QStringList{"Entre com a senha 215", "Entre com a senha 41"}));
+    QCOMPARE(r.passwordCaptions, (QStringList{"Entre com a senha 215", "Entre com a senha 41"}));
     QCOMPARE(r.prompts.texts().last(),
              QStringLiteral("Atenção : como você não digitou a senha para alterar conceito, "
                             "este permanece igual a :\r\r1-BOM"));

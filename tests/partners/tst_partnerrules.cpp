@@ -132,10 +132,8 @@ void TestPartnerRules::countersRaised_data()
     QTest::newRow("the next client") << qint64(58) << QList<int>{KindCliente};
     QTest::newRow("a client below the counter") << qint64(30) << QList<int>{};
     QTest::newRow("the counter itself") << qint64(57) << QList<int>{};
-    QTest::newRow("in two ranges, one counter lower")
-        << qint64(950) << QList<int>{KindCliente};
-    QTest::newRow("a supplier above its counter")
-        << qint64(2500) << QList<int>{KindFornecedor};
+    QTest::newRow("in two ranges, one counter lower") << qint64(950) << QList<int>{KindCliente};
+    QTest::newRow("a supplier above its counter") << qint64(2500) << QList<int>{KindFornecedor};
     QTest::newRow("outside") << qint64(9000) << QList<int>{};
 }
 
@@ -177,18 +175,16 @@ void TestPartnerRules::dialogCaptions_data()
     QTest::newRow("default") << 0
                              << QStringList{"Clientes",        "Vendedores", "Fornecedores",
                                             "Transportadoras", "Bancos",     "Credores Diversos"};
-    QTest::newRow("51") << 51
-                        << QStringList{"Clientes",        "Vendedores", "Fornecedores",
-                                       "Transportadoras", "Bancos",     "Clientes à Vista"};
-    QTest::newRow("145") << 145
-                         << QStringList{"Clientes",        "Vistoriadores", "Fornecedores",
-                                        "Transportadoras", "Seguradoras",   "Corretoras"};
-    QTest::newRow("97") << 97
-                        << QStringList{"Clientes",        "Vistoriadores", "Fornecedores",
-                                       "Transportadoras", "Seguradoras",   "Corretoras"};
+    QTest::newRow("51") << 51 << QStringList{"Clientes",        "Vendedores", "Fornecedores",
+                                             "Transportadoras", "Bancos",     "Clientes à Vista"};
+    QTest::newRow("145") << 145 << QStringList{"Clientes",        "Vistoriadores", "Fornecedores",
+                                               "Transportadoras", "Seguradoras",   "Corretoras"};
+    QTest::newRow("97") << 97 << QStringList{"Clientes",        "Vistoriadores", "Fornecedores",
+                                             "Transportadoras", "Seguradoras",   "Corretoras"};
     QTest::newRow("277") << 277
-                         << QStringList{"Clientes",        "Vendedores",           "Fornecedores",
-                                        "Transportadoras", "Agências Publicidade", "Clientes Atacado"};
+                         << QStringList{
+                                "Clientes",        "Vendedores",           "Fornecedores",
+                                "Transportadoras", "Agências Publicidade", "Clientes Atacado"};
 }
 
 void TestPartnerRules::dialogCaptions()
@@ -208,15 +204,16 @@ void TestPartnerRules::email_data()
     const Notice invalid =
         error("Verifique o campo email, contém caractéres inválidos para o tipo de campo!");
     const Notice noAt = error("Verifique o campo email, falta o caracter @!");
-    QTest::newRow("blank passes") << "" << "" << std::optional<Notice>();
-    QTest::newRow("good address")
-        << "compras@alfa.com.br" << "compras@alfa.com.br" << std::optional<Notice>();
-    QTest::newRow("apostrophe inside")
-        << "d'avila@alfa.com" << "davila@alfa.com" << std::optional<Notice>(invalid);
-    QTest::newRow("blank after it")
-        << "compras@alfa.com " << "compras@alfa.com" << std::optional<Notice>(invalid);
-    QTest::newRow("without @") << "compras.alfa.com" << "compras.alfa.com"
-                               << std::optional<Notice>(noAt);
+    QTest::newRow("blank passes") << ""
+                                  << "" << std::optional<Notice>();
+    QTest::newRow("good address") << "compras@alfa.com.br"
+                                  << "compras@alfa.com.br" << std::optional<Notice>();
+    QTest::newRow("apostrophe inside") << "d'avila@alfa.com"
+                                       << "davila@alfa.com" << std::optional<Notice>(invalid);
+    QTest::newRow("blank after it") << "compras@alfa.com "
+                                    << "compras@alfa.com" << std::optional<Notice>(invalid);
+    QTest::newRow("without @") << "compras.alfa.com"
+                               << "compras.alfa.com" << std::optional<Notice>(noAt);
 }
 
 void TestPartnerRules::email()
@@ -233,16 +230,34 @@ void TestPartnerRules::requiredFields_data()
     QTest::addColumn<QString>("estado");
     QTest::addColumn<QString>("pais");
     QTest::addColumn<QString>("message");
-    QTest::newRow("all given") << "ALFA" << "RS" << "1058" << "";
-    QTest::newRow("no name") << "" << "RS" << "1058" << "O campo NOME deve ser preenchido!";
-    QTest::newRow("a name of blanks") << "   " << "RS" << "1058"
+    QTest::newRow("all given") << "ALFA"
+                               << "RS"
+                               << "1058"
+                               << "";
+    QTest::newRow("no name") << ""
+                             << "RS"
+                             << "1058"
+                             << "O campo NOME deve ser preenchido!";
+    QTest::newRow("a name of blanks") << "   "
+                                      << "RS"
+                                      << "1058"
                                       << "O campo NOME deve ser preenchido!";
-    QTest::newRow("no state") << "ALFA" << "" << "1058"
+    QTest::newRow("no state") << "ALFA"
+                              << ""
+                              << "1058"
                               << "O campo ESTADO (UF) deve ser preenchido!";
-    QTest::newRow("a state of blanks is content") << "ALFA" << "  " << "1058" << "";
-    QTest::newRow("no country") << "ALFA" << "RS" << ""
+    QTest::newRow("a state of blanks is content") << "ALFA"
+                                                  << "  "
+                                                  << "1058"
+                                                  << "";
+    QTest::newRow("no country") << "ALFA"
+                                << "RS"
+                                << ""
                                 << "O campo CODIGO DO PAIS deve ser preenchido!";
-    QTest::newRow("the name first") << "" << "" << "" << "O campo NOME deve ser preenchido!";
+    QTest::newRow("the name first") << ""
+                                    << ""
+                                    << ""
+                                    << "O campo NOME deve ser preenchido!";
 }
 
 void TestPartnerRules::requiredFields()
@@ -264,13 +279,26 @@ void TestPartnerRules::addressNumber_data()
     QTest::addColumn<QString>("street");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("message");
-    QTest::newRow("street and number") << "RUA A" << "120" << "";
-    QTest::newRow("blank number") << "RUA A" << "" << "";
-    QTest::newRow("zero with a street") << "RUA A" << "0" << "Falta o numero no endereco RUA A";
-    QTest::newRow("zero with blanks") << "RUA A" << " 0 " << "Falta o numero no endereco RUA A";
-    QTest::newRow("zero without a street") << "" << "0" << "";
-    QTest::newRow("blanks inside") << "RUA A" << "1 2" << "";
-    QTest::newRow("letters") << "RUA A" << "12A"
+    QTest::newRow("street and number") << "RUA A"
+                                       << "120"
+                                       << "";
+    QTest::newRow("blank number") << "RUA A"
+                                  << ""
+                                  << "";
+    QTest::newRow("zero with a street") << "RUA A"
+                                        << "0"
+                                        << "Falta o numero no endereco RUA A";
+    QTest::newRow("zero with blanks") << "RUA A"
+                                      << " 0 "
+                                      << "Falta o numero no endereco RUA A";
+    QTest::newRow("zero without a street") << ""
+                                           << "0"
+                                           << "";
+    QTest::newRow("blanks inside") << "RUA A"
+                                   << "1 2"
+                                   << "";
+    QTest::newRow("letters") << "RUA A"
+                             << "12A"
                              << "Numero invalido : 12A\r\r'12A' não é um valor inteiro válido";
 }
 
@@ -342,7 +370,8 @@ void TestPartnerRules::creditLimit()
     const auto notice = creditLimitNotice(e);
     QCOMPARE(notice.has_value(), refused);
     if (notice)
-        QCOMPARE(notice->text, QStringLiteral("Limite de crédito não pode ser maior que R$ 1.000,00"));
+        QCOMPARE(notice->text,
+                 QStringLiteral("Limite de crédito não pode ser maior que R$ 1.000,00"));
 }
 
 void TestPartnerRules::registration_data()
@@ -443,9 +472,12 @@ void TestPartnerRules::caption_data()
 {
     QTest::addColumn<QString>("selector");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("empty at start") << "" << "Cadastro de clientes";
-    QTest::newRow("clients") << "0" << "Cadastro de clientes";
-    QTest::newRow("suppliers") << "1" << "Cadastro de fornecedores";
+    QTest::newRow("empty at start") << ""
+                                    << "Cadastro de clientes";
+    QTest::newRow("clients") << "0"
+                             << "Cadastro de clientes";
+    QTest::newRow("suppliers") << "1"
+                               << "Cadastro de fornecedores";
 }
 
 void TestPartnerRules::caption()
@@ -466,20 +498,19 @@ void TestPartnerRules::tabs_data()
     QTest::newRow("altering") << TabRules{modo::alterar} << (base + QStringList{credit, pessoas});
     QTest::newRow("including: no credit tab without the grant")
         << TabRules{modo::incluir} << (base + QStringList{pessoas});
-    QTest::newRow("including, exempt user")
-        << TabRules{modo::incluir, 0, false, false, false, true}
-        << (base + QStringList{credit, pessoas});
+    QTest::newRow("including, exempt user") << TabRules{modo::incluir, 0, false, false, false, true}
+                                            << (base + QStringList{credit, pessoas});
     QTest::newRow("viewing: credit only when granted under control")
         << TabRules{modo::consultar} << (base + QStringList{pessoas});
-    QTest::newRow("viewing granted") << TabRules{modo::consultar, 0, false, true, true}
-                                     << (base + QStringList{credit, pessoas});
+    QTest::newRow("viewing granted")
+        << TabRules{modo::consultar, 0, false, true, true} << (base + QStringList{credit, pessoas});
     QTest::newRow("altering under control without the grant")
         << TabRules{modo::alterar, 0, false, true, false} << (base + QStringList{pessoas});
     QTest::newRow("personal data")
         << TabRules{modo::alterar, 0, true}
         << (base + QStringList{credit, "TabSheet6", "TabSheet7", pessoas});
-    QTest::newRow("model 39 civil") << TabRules{modo::alterar, 39}
-                                    << (base + QStringList{credit, "TabSheet8", pessoas});
+    QTest::newRow("model 39 civil")
+        << TabRules{modo::alterar, 39} << (base + QStringList{credit, "TabSheet8", pessoas});
     QTest::newRow("model 121 product groups")
         << TabRules{modo::alterar, 121} << (base + QStringList{credit, "TabSheet14", pessoas});
 }
@@ -498,21 +529,38 @@ void TestPartnerRules::orders_data()
     QTest::addColumn<QString>("index");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QVariantList>("key");
-    QTest::newRow("code") << "Codigo" << "Código" << "" << "12a" << QVariantList{1, 12};
-    QTest::newRow("name") << "Nome" << "Nome" << "Nome do Cliente/Fornecedo" << "ALF"
-                          << QVariantList{1, "ALF"};
-    QTest::newRow("trade name") << "Fantasia" << "Fantasia" << "Fantasia/Cidade" << "Z"
-                                << QVariantList{1, "Z"};
-    QTest::newRow("kind and document") << "Cgc" << "Cgc" << "Tipo/Cgc" << "311222333"
-                                       << QVariantList{1, 3, "11222333"};
-    QTest::newRow("seller and city") << "Vendedor / Cidade" << "Vendedor"
-                                     << "Vendedor/Cidade/Nome" << "7" << QVariantList{1, 7};
-    QTest::newRow("seller and name") << "Vendedor / Nome" << "Vendedor" << "Vendedor/Nome" << "7"
-                                     << QVariantList{1, 7};
-    QTest::newRow("city, partners without seller")
-        << "Cidade" << "Código" << "" << "porto" << QVariantList{1, 0, "PORTO"};
-    QTest::newRow("telephone: a code from the dialog")
-        << "Fone" << "Código" << "" << "40" << QVariantList{1, 40};
+    QTest::newRow("code") << "Codigo"
+                          << "Código"
+                          << ""
+                          << "12a" << QVariantList{1, 12};
+    QTest::newRow("name") << "Nome"
+                          << "Nome"
+                          << "Nome do Cliente/Fornecedo"
+                          << "ALF" << QVariantList{1, "ALF"};
+    QTest::newRow("trade name") << "Fantasia"
+                                << "Fantasia"
+                                << "Fantasia/Cidade"
+                                << "Z" << QVariantList{1, "Z"};
+    QTest::newRow("kind and document") << "Cgc"
+                                       << "Cgc"
+                                       << "Tipo/Cgc"
+                                       << "311222333" << QVariantList{1, 3, "11222333"};
+    QTest::newRow("seller and city") << "Vendedor / Cidade"
+                                     << "Vendedor"
+                                     << "Vendedor/Cidade/Nome"
+                                     << "7" << QVariantList{1, 7};
+    QTest::newRow("seller and name") << "Vendedor / Nome"
+                                     << "Vendedor"
+                                     << "Vendedor/Nome"
+                                     << "7" << QVariantList{1, 7};
+    QTest::newRow("city, partners without seller") << "Cidade"
+                                                   << "Código"
+                                                   << ""
+                                                   << "porto" << QVariantList{1, 0, "PORTO"};
+    QTest::newRow("telephone: a code from the dialog") << "Fone"
+                                                       << "Código"
+                                                       << ""
+                                                       << "40" << QVariantList{1, 40};
 }
 
 void TestPartnerRules::orders()
@@ -545,16 +593,13 @@ void TestPartnerRules::copies_data()
         << 7 << 1 << 0
         << QList<CopyTarget>{
                {"Norvak\\Filial", 1, partner + QStringList{"CttCliFo.db", "ObserCli.db"}, 1}};
-    QTest::newRow("123 from directory 0")
-        << 123 << 1 << 0
-        << QList<CopyTarget>{{"Norvak\\Lurex01", 1, partner, 1},
-                             {"Norvak\\Lurex02", 1, partner, 2}};
-    QTest::newRow("123 from directory 1")
-        << 123 << 1 << 1
-        << QList<CopyTarget>{{"Norvak\\Lurex00", 1, partner, 0},
-                             {"Norvak\\Lurex02", 1, partner, 2}};
-    QTest::newRow("111") << 111 << 4 << 0
-                         << QList<CopyTarget>{{"Norvak\\Forma01", 4, partner, 1}};
+    QTest::newRow("123 from directory 0") << 123 << 1 << 0
+                                          << QList<CopyTarget>{{"Norvak\\Lurex01", 1, partner, 1},
+                                                               {"Norvak\\Lurex02", 1, partner, 2}};
+    QTest::newRow("123 from directory 1") << 123 << 1 << 1
+                                          << QList<CopyTarget>{{"Norvak\\Lurex00", 1, partner, 0},
+                                                               {"Norvak\\Lurex02", 1, partner, 2}};
+    QTest::newRow("111") << 111 << 4 << 0 << QList<CopyTarget>{{"Norvak\\Forma01", 4, partner, 1}};
     QTest::newRow("78 in company 1")
         << 78 << 1 << 0 << QList<CopyTarget>{{"", 3, {"CLIFOR.DB"}, 3}};
     QTest::newRow("78 in another company") << 78 << 2 << 0 << QList<CopyTarget>{};
