@@ -518,8 +518,16 @@ void TFoCadastroCliFor::estadoLista()
 {
     m_buttons->setViewing(false);
     setUnboundReadOnly(false);
+    // What an alteration closed to some users opens again for the next operation.
+    for (QWidget *w : identityControls())
+        w->setEnabled(true);
     ui::showOnlyPage(PageControl1, TabSheet1);
     EdClifor->setFocus();
+}
+
+QList<QWidget *> TFoCadastroCliFor::identityControls() const
+{
+    return {EdNome, EdFantasia, EdObserv, MeCgc, MeCGC_Frente, PanelIdentidade, DBEditDataNasc};
 }
 
 QStringList TFoCadastroCliFor::abasDetalhe(QChar novoModo) const

@@ -272,6 +272,8 @@ private:
     void estadoLista();
     void estadoDetalhe(QChar novoModo);
     QStringList abasDetalhe(QChar novoModo) const;
+    // The identity fields that company model 51 lets only some users alter.
+    QList<QWidget *> identityControls() const;
     void mostraWebFactoring();
 
     // The unbound fields.

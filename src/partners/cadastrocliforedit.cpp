@@ -212,9 +212,7 @@ void TFoCadastroCliFor::BotaoAlterarClick()
     if (model() == 51) {
         const QString level = session().NivelUsuario;
         const bool may = level == QLatin1String("ADM") || level == QLatin1String("SUP");
-        for (QWidget *w :
-             std::initializer_list<QWidget *>{EdNome, EdFantasia, EdObserv, MeCgc, MeCGC_Frente,
-                                              PanelIdentidade, DBEditDataNasc})
+        for (QWidget *w : identityControls())
             w->setEnabled(may);
     }
     if (model() == 121)

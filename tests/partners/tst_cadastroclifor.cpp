@@ -391,6 +391,8 @@ private Q_SLOTS:
     void guardedChanges();
     void openingPasswordRefused_data() { testing::addBackendRows(); }
     void openingPasswordRefused();
+    void model51_data() { testing::addBackendRows(); }
+    void model51();
     void oldRangeRow_data();
     void oldRangeRow();
     void codeLookups_data() { testing::addBackendRows(); }
@@ -1196,6 +1198,31 @@ void TestCadastroCliFor::openingPasswordRefused()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(r.passwordCaptions, QStringList{"Entre com a senha 14"});
     QVERIFY(r.screen.isNull());
+}
+
+// Company model 51: identity fields closed to plain users while altering, open again for the
+// next inclusion, which starts in Rio Grande do Sul, Brazil.
+void TestCadastroCliFor::model51()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r(51);
+    QVERIFY(r.ready);
+    shell::session().NivelUsuario = QStringLiteral("USU");
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    QVERIFY(!r->EdNome->isEnabled());
+    QVERIFY(!r->MeCGC_Frente->isEnabled());
+    QVERIFY(r->EdEndereco->isEnabled());
+    r.cancel();
+    r.include(QStringLiteral("60"));
+    QVERIFY(r->EdNome->isEnabled());
+    QVERIFY(r->MeCGC_Frente->isEnabled());
+    QCOMPARE(r->EdEstado->text(), QStringLiteral("RS"));
+    QCOMPARE(r->edCodPais->text(), QStringLiteral("1058"));
+    r.cancel();
+    VERIFY_NO_MESSAGES(r.prompts);
 }
 
 void TestCadastroCliFor::oldRangeRow_data()
