@@ -1,5 +1,7 @@
 #include "partners/partnerscreens.h"
 
+#include "partners/relcadclifor.h"
+#include "partners/relclientesporcidade.h"
 #include "ui/screenregistry.h"
 
 namespace partners {
@@ -26,6 +28,8 @@ void registerPartnerScreens()
     registry.add(QStringLiteral("TfoPesquisaCliFor"), foPesquisaCliFor);
     registry.add(QStringLiteral("TfoConfirmaCaptcha"), foConfirmaCaptcha);
     registry.add(QStringLiteral("TfoAtualizaCodMunicipio"), foAtualizaCodMunicipio);
+    registry.add(QStringLiteral("TFoRelCadCliFor"), FoRelCadCliFor);
+    registry.add(QStringLiteral("TfoRelClientesPorCidade"), foRelClientesPorCidade);
 }
 
 } // namespace partners
