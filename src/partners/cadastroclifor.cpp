@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -200,6 +201,17 @@ void TFoCadastroCliFor::connectHandlers()
         else if (editor == DbeTransfIcms)
             DbeTransfIcmsExit();
     });
+    // A field of the record changed by another screen while it is edited (the e-mail screen
+    // writes the partner's own e-mail) shows in its text box, which the save copies back.
+    connect(&m_dm->TClifor, &store::Dataset::fieldChanged, this, [this](int column) {
+        if (m_gravandoCampos || !m_dm->TClifor.isEditing())
+            return;
+        const QString name = m_dm->TClifor.fieldDefs().at(column).name;
+        for (const auto &[edit, field] : std::as_const(m_unbound)) {
+            if (field.compare(name, Qt::CaseInsensitive) == 0)
+                edit->setText(m_dm->TClifor.field(field).asString());
+        }
+    });
     // Typing in the text boxes the loader fills is unsaved typing too.
     for (const auto &[edit, field] : std::as_const(m_unbound))
         connect(edit, &QLineEdit::textEdited, this, [this] { m_camposDigitados = true; });
@@ -216,6 +228,14 @@ void TFoCadastroCliFor::connectHandlers()
             &TFoCadastroCliFor::ColunasRestaurarPadraoClick);
     connect(IntegracaoItem1, &QAction::triggered, this, [] {});
     connect(ConsultaCrivexa1, &QAction::triggered, this, &TFoCadastroCliFor::ConsultaCrivexa1Click);
+    connect(CadastrodeEmails1, &QAction::triggered, this, &TFoCadastroCliFor::BotaoMaisEmailsClick);
+    connect(BotaoMaisEmails, &QPushButton::clicked, this, &TFoCadastroCliFor::BotaoMaisEmailsClick);
+    connect(Button12, &QPushButton::clicked, this, &TFoCadastroCliFor::Button12Click);
+    connect(ConsultaDadosCadastrais1, &QAction::triggered, this,
+            &TFoCadastroCliFor::ConsultaDadosCadastrais1Click);
+    connect(CadastroCompleto1, &QAction::triggered, this,
+            &TFoCadastroCliFor::CadastroCompleto1Click);
+    connect(PorCidade1, &QAction::triggered, this, &TFoCadastroCliFor::PorCidade1Click);
     connect(btnPesqClifor, &QPushButton::clicked, this, &TFoCadastroCliFor::btnPesqCliforClick);
     connect(BotaoPesquisaMunicipio, &QPushButton::clicked, this, [this] {
         lookUp(DbeCodunicipioEndClifor,
@@ -240,13 +260,11 @@ void TFoCadastroCliFor::connectHandlers()
         m_buttons->add(lookupButton, ui::BrowseEditButtons::editing());
     DbeCodCarimbosAdiNFE->installEventFilter(this);
     // Items and buttons of screens the registry does not open yet.
-    for (QAction *later :
-         {CadastrodeEmails1, CadastrodeMedidas1, ConsultaDadosCadastrais1, ConsultaLogAlteracao1,
-          ConsultaMovimentacao1, ConsultaSituacaoCadastral1, TrocarSistema1, IntegracaoItem1,
-          CadastroCompleto1, PorCidade1, ColunasRestaurarPadrao1})
+    for (QAction *later : {CadastrodeMedidas1, ConsultaLogAlteracao1, ConsultaMovimentacao1,
+                           ConsultaSituacaoCadastral1, TrocarSistema1, IntegracaoItem1})
         later->setEnabled(false);
-    for (QPushButton *later : {Button10, BotaoMaisEmails, Button13, Button15, SpeedButton1,
-                               SpeedButton2, JvXPButton1, JvXPButton2, JvXPButton3, Button12})
+    for (QPushButton *later : {Button10, Button13, Button15, SpeedButton1, SpeedButton2,
+                               JvXPButton1, JvXPButton2, JvXPButton3})
         later->setEnabled(false);
 }
 
@@ -595,6 +613,7 @@ void TFoCadastroCliFor::CarregaCampos()
 store::Result TFoCadastroCliFor::GravaCampos()
 {
     store::Table &clifor = m_dm->TClifor;
+    const QScopedValueRollback copying(m_gravandoCampos, true);
     for (const auto &[edit, field] : std::as_const(m_unbound)) {
         store::Result r;
         if (edit == MeNumeroCob || edit == MeNumeroEnt) {

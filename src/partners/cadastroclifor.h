@@ -67,6 +67,11 @@ public:
     void DbeTransfIcmsExit();
     void ColunasRestaurarPadraoClick();
     void ConsultaCrivexa1Click();
+    void BotaoMaisEmailsClick();
+    void Button12Click();
+    void ConsultaDadosCadastrais1Click();
+    void CadastroCompleto1Click();
+    void PorCidade1Click();
     void btnPesqCliforClick();
 
     // The range operation: 'L' checks that the code lies in a range (and finds its kind),
@@ -293,6 +298,9 @@ private:
     };
     void lookUp(QLineEdit *target, const Lookup &lookup);
 
+    // The partner the neighbouring screens open on; 0 when none.
+    int codigoAtual() const;
+
     // Steps of the handlers.
     bool readDadosPessoais() const;
     bool codeTaken(qint64 code);
@@ -330,6 +338,7 @@ private:
     QString m_transfIcmsAnterior;
     QStringList m_auditPendente; // audit texts written once the partner is saved
     QString m_documentoVerificado;
+    bool m_gravandoCampos = false;   // the save is copying the text boxes into the record
     bool m_camposDigitados = false;  // typing in the loader's text boxes since they were filled
     QVariantList m_pessoaisIniciais; // the personal data as the editing began
     qint64 m_bancoPadrao = 0;

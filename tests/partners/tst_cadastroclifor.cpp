@@ -6,6 +6,10 @@
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "partners/cadastroclifor.h"
+#include "partners/cademailsclifor.h"
+#include "partners/cadenderecos.h"
+#include "partners/foinfcadastrais.h"
+#include "partners/relcadclifor.h"
 #include "partners/dmclifor.h"
 #include "partners/limitecodigo.h"
 #include "printing/tipoimpr.h"
@@ -399,6 +403,8 @@ private Q_SLOTS:
     void codeLookups();
     void printTheList_data() { testing::addBackendRows(); }
     void printTheList();
+    void neighbouringScreens_data() { testing::addBackendRows(); }
+    void neighbouringScreens();
 };
 
 void TestCadastroCliFor::opening_data()
@@ -1310,6 +1316,48 @@ void TestCadastroCliFor::printTheList()
     QCOMPARE(r.prompts.texts(), QStringList{"Confirma Emissao"});
     QVERIFY(r->BotaoImprimir->isEnabled());
     delete printing::foTipoImpr.data();
+}
+
+// The screens the registry opens for the partner under its cursor; an e-mail another screen
+// writes into the partner being edited is saved with it.
+void TestCadastroCliFor::neighbouringScreens()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+
+    r->ConsultaDadosCadastrais1->trigger();
+    VERIFY_NO_MESSAGES(r.prompts);
+    QVERIFY(partners::foInfCadastrais && partners::foInfCadastrais->isVisible());
+    QCOMPARE(shell::session().SistemaCliFor, QStringLiteral("0"));
+    partners::foInfCadastrais->close();
+
+    r->CadastroCompleto1->trigger();
+    QVERIFY(partners::FoRelCadCliFor && partners::FoRelCadCliFor->isVisible());
+    partners::FoRelCadCliFor->close();
+
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    QTest::mouseClick(r->Button12, Qt::LeftButton);
+    QVERIFY(partners::foCadEnderecos && partners::foCadEnderecos->isVisible());
+    QCOMPARE(partners::foCadEnderecos->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(partners::foCadEnderecos->Edit1->text(), QStringLiteral("10"));
+    partners::foCadEnderecos->close();
+
+    QTest::mouseClick(r->BotaoMaisEmails, Qt::LeftButton);
+    QVERIFY(partners::FoCadEmailsClifor && partners::FoCadEmailsClifor->isVisible());
+    partners::FoCadEmailsClifor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // As the e-mail screen does with the partner's own address.
+    QVERIFY(r.dm.TClifor.field(QStringLiteral("E_Mail"))
+                .setAsString(QStringLiteral("nfe@alfa.com.br")));
+    QCOMPARE(r->EdEmail->text(), QStringLiteral("nfe@alfa.com.br"));
+    r.save();
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(partner(10).value("e_mail").toString(), QStringLiteral("nfe@alfa.com.br"));
 }
 
 QTEST_MAIN(TestCadastroCliFor)
