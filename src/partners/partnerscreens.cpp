@@ -6,19 +6,9 @@
 
 namespace partners {
 
-TfoPesquisaCliFor::TfoPesquisaCliFor(QWidget *parent)
-    : ui::Screen(QStringLiteral("foPesquisaCliFor"),
-                 QStringLiteral("Pesquisa de Clientes / Fornecedores"), parent)
-{}
-
 TfoConfirmaCaptcha::TfoConfirmaCaptcha(QWidget *parent)
     : ui::Screen(QStringLiteral("foConfirmaCaptcha"), QStringLiteral("Norvak - Confirmação:"),
                  parent)
-{}
-
-TfoAtualizaCodMunicipio::TfoAtualizaCodMunicipio(QWidget *parent)
-    : ui::Screen(QStringLiteral("foAtualizaCodMunicipio"),
-                 QStringLiteral("Cadastrar Código do Município no Cliente"), parent)
 {}
 
 void registerPartnerScreens()

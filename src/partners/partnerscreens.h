@@ -1,7 +1,9 @@
 #pragma once
 
+#include "partners/atualizacodmunicipio.h"
 #include "partners/cadastroclifor.h"
 #include "partners/limitecodigo.h"
+#include "partners/pesquisaclifor.h"
 #include "ui/screen.h"
 
 #include <QPointer>
@@ -10,14 +12,6 @@ namespace partners {
 
 // Screens of the client and supplier registry; each grows into its own file as it is built.
 
-class TfoPesquisaCliFor final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoPesquisaCliFor(QWidget *parent = nullptr);
-};
-inline QPointer<TfoPesquisaCliFor> foPesquisaCliFor;
-
 class TfoConfirmaCaptcha final : public ui::Screen
 {
     Q_OBJECT
@@ -25,14 +19,6 @@ public:
     explicit TfoConfirmaCaptcha(QWidget *parent = nullptr);
 };
 inline QPointer<TfoConfirmaCaptcha> foConfirmaCaptcha;
-
-class TfoAtualizaCodMunicipio final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoAtualizaCodMunicipio(QWidget *parent = nullptr);
-};
-inline QPointer<TfoAtualizaCodMunicipio> foAtualizaCodMunicipio;
 
 // Makes the screens above known to the menu.
 void registerPartnerScreens();
