@@ -1,6 +1,7 @@
 #include "partners/cadastroclifor.h"
 
 #include "partners/dmclifor.h"
+#include "partners/pesquisaclifor.h"
 #include "partners/registryaccess.h"
 #include "partners/registrycontext.h"
 #include "partners/registrylist.h"
@@ -25,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,6 +238,12 @@ void TFoCadastroCliFor::connectHandlers()
     connect(CadastroCompleto1, &QAction::triggered, this,
             &TFoCadastroCliFor::CadastroCompleto1Click);
     connect(PorCidade1, &QAction::triggered, this, &TFoCadastroCliFor::PorCidade1Click);
+    connect(ConsultaLogAlteracao1, &QAction::triggered, this,
+            &TFoCadastroCliFor::ConsultaLogAlteracao1Click);
+    connect(TrocarSistema1, &QAction::triggered, this, &TFoCadastroCliFor::TrocarSistema1Click);
+    connect(JvXPButton3, &QPushButton::clicked, this, &TFoCadastroCliFor::JvXPButton3Click);
+    connect(Button10, &QPushButton::clicked, this, &TFoCadastroCliFor::Button10Click);
+    EdClifor->installEventFilter(this);
     connect(btnPesqClifor, &QPushButton::clicked, this, &TFoCadastroCliFor::btnPesqCliforClick);
     connect(BotaoPesquisaMunicipio, &QPushButton::clicked, this, [this] {
         lookUp(DbeCodunicipioEndClifor,
@@ -260,18 +268,24 @@ void TFoCadastroCliFor::connectHandlers()
         m_buttons->add(lookupButton, ui::BrowseEditButtons::editing());
     DbeCodCarimbosAdiNFE->installEventFilter(this);
     // Items and buttons of screens the registry does not open yet.
-    for (QAction *later : {CadastrodeMedidas1, ConsultaLogAlteracao1, ConsultaMovimentacao1,
-                           ConsultaSituacaoCadastral1, TrocarSistema1, IntegracaoItem1})
+    for (QAction *later :
+         {CadastrodeMedidas1, ConsultaMovimentacao1, ConsultaSituacaoCadastral1, IntegracaoItem1})
         later->setEnabled(false);
-    for (QPushButton *later : {Button10, Button13, Button15, SpeedButton1, SpeedButton2,
-                               JvXPButton1, JvXPButton2, JvXPButton3})
+    for (QPushButton *later :
+         {Button13, Button15, SpeedButton1, SpeedButton2, JvXPButton1, JvXPButton2})
         later->setEnabled(false);
 }
 
 bool TFoCadastroCliFor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == DbeValorCredito)
+        // Entering the field, not coming back to the window or from a pop-up.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool entered =
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        if (watched == EdClifor && entered)
+            EdCliforEnter();
+        else if (watched == DbeValorCredito)
             DbeValorCreditoEnter();
         else if (watched == DbeTransfIcms)
             DbeTransfIcmsEnter();
@@ -499,6 +513,39 @@ void TFoCadastroCliFor::EdCliforChange(const QString &text)
     if (clifor.indexName().compare(index, Qt::CaseInsensitive) != 0 && !MudaIndice(clifor, index))
         return;
     clifor.findNearest(searchKey(item, filial(), EdClifor->text()));
+}
+
+void TFoCadastroCliFor::EdCliforEnter()
+{
+    if (model() != 7)
+        EdClifor->clear();
+    const QString item = ComboBox1->currentText();
+    const QStringList byDialog = {QStringLiteral("Fone"), QStringLiteral("Cidade"),
+                                  QStringLiteral("Bairro"), QStringLiteral("Endereço")};
+    if (!byDialog.contains(item) || !m_dm->TClifor.isOpen())
+        return;
+    TfoPesquisaCliFor search(this);
+    prompt::showModal(&search);
+    // The code found is searched under the code order; the list keeps its present index.
+    ComboBox1->setCurrentIndex(ComboBox1->findText(QStringLiteral("Codigo")));
+    if (search.resultado() > 0) {
+        EdClifor->setText(QString::number(search.resultado()));
+        EdCliforChange(EdClifor->text());
+    }
+}
+
+void TFoCadastroCliFor::Button10Click()
+{
+    if (EdClifor->text().isEmpty())
+        return;
+    TfoPesqAvancadaClifor search(this);
+    if (!search.abre(EdClifor->text()) || prompt::showModal(&search) != QDialog::Accepted ||
+        search.codigo() <= 0)
+        return;
+    ComboBox1->setCurrentIndex(ComboBox1->findText(QStringLiteral("Codigo")));
+    ComboBox1Change();
+    EdClifor->setText(QString::number(search.codigo()));
+    EdCliforChange(EdClifor->text());
 }
 
 void TFoCadastroCliFor::btnPesqCliforClick()

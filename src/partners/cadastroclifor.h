@@ -72,6 +72,11 @@ public:
     void ConsultaDadosCadastrais1Click();
     void CadastroCompleto1Click();
     void PorCidade1Click();
+    void ConsultaLogAlteracao1Click();
+    void TrocarSistema1Click();
+    void JvXPButton3Click();
+    void EdCliforEnter();
+    void Button10Click();
     void btnPesqCliforClick();
 
     // The range operation: 'L' checks that the code lies in a range (and finds its kind),

@@ -6,12 +6,17 @@
 #include "partners/cademailsclifor.h"
 #include "partners/cadenderecos.h"
 #include "partners/dmclifor.h"
+#include "partners/atualizacodmunicipio.h"
 #include "partners/foinfcadastrais.h"
+#include "partners/logalteraclifor.h"
 #include "partners/registryaccess.h"
 #include "partners/registrycontext.h"
 #include "partners/relcadclifor.h"
 #include "partners/relclientesporcidade.h"
+#include "store/prompt.h"
 #include "ui/screens.h"
+
+#include <QLineEdit>
 
 namespace partners {
 
@@ -75,6 +80,28 @@ void TFoCadastroCliFor::PorCidade1Click()
         return;
     session().SistemaCliFor = QStringLiteral("0");
     ui::showScreen(foRelClientesPorCidade);
+}
+
+void TFoCadastroCliFor::ConsultaLogAlteracao1Click()
+{
+    if (const int code = codigoAtual())
+        ConsultaLogAlteracaoClifor(filial(), code,
+                                   m_dm->TClifor.field(QStringLiteral("NOME")).asString(), this);
+}
+
+void TFoCadastroCliFor::TrocarSistema1Click()
+{
+    if (codigoAtual() != 0 && !m_dm->TClifor.isEditing())
+        TrocarSistemaClifor(m_dm->TClifor, this);
+}
+
+void TFoCadastroCliFor::JvXPButton3Click()
+{
+    if (!granted(QStringLiteral("AcessoAtualizarCodMunicipio"), true))
+        return;
+    if (!foAtualizaCodMunicipio)
+        foAtualizaCodMunicipio = new TfoAtualizaCodMunicipio;
+    prompt::showModal(foAtualizaCodMunicipio);
 }
 
 } // namespace partners

@@ -12,6 +12,7 @@
 #include "partners/relcadclifor.h"
 #include "partners/dmclifor.h"
 #include "partners/limitecodigo.h"
+#include "partners/pesquisaclifor.h"
 #include "printing/tipoimpr.h"
 #include "services/selecaomultipla.h"
 #include "shell/formsenha.h"
@@ -216,6 +217,8 @@ public:
     QStringList lookupListed;
     // The columns of the grid report's layout dialog, when it was shown.
     int reportColumns = -1;
+    // The rows of the change-log window, when it was shown.
+    int logRows = -1;
     // The kind chosen in the range dialog (0 for clients); -1 closes it without a choice.
     int rangeChoice = -1;
     QStringList inputPrompts;
@@ -255,6 +258,25 @@ public:
             lookup->BtnSel->click();
             lookup->Btn_sel->click();
             return lookup->result();
+        }
+        if (auto *search = qobject_cast<partners::TfoPesquisaCliFor *>(dialog)) {
+            search->AbrePesquisa();
+            if (!search->qrPesq.locate(QStringLiteral("COD_CLIFOR"), lookupCode))
+                return QDialog::Rejected;
+            search->Button1Click();
+            return search->result();
+        }
+        if (auto *search = qobject_cast<partners::TfoPesqAvancadaClifor *>(dialog)) {
+            if (!search->qrPesq.locate(QStringLiteral("COD_CLIFOR"), lookupCode))
+                return QDialog::Rejected;
+            search->DBGrid1DblClick();
+            return search->result();
+        }
+        if (auto *window = qobject_cast<QDialog *>(dialog);
+            window && window->windowTitle().startsWith(QLatin1String("Cliente : "))) {
+            if (auto *grid = window->findChild<ui::DatasetGrid *>())
+                logRows = grid->model()->rowCount();
+            return QDialog::Rejected;
         }
         if (auto *window = qobject_cast<QDialog *>(dialog);
             window && window->windowTitle() == QLatin1String("Aguarde o procedimento...")) {
@@ -405,6 +427,10 @@ private Q_SLOTS:
     void printTheList();
     void neighbouringScreens_data() { testing::addBackendRows(); }
     void neighbouringScreens();
+    void searchDialogs_data() { testing::addBackendRows(); }
+    void searchDialogs();
+    void changeLogAndSystemSwap_data() { testing::addBackendRows(); }
+    void changeLogAndSystemSwap();
 };
 
 void TestCadastroCliFor::opening_data()
@@ -1358,6 +1384,57 @@ void TestCadastroCliFor::neighbouringScreens()
     r.save();
     VERIFY_NO_MESSAGES(r.prompts);
     QCOMPARE(partner(10).value("e_mail").toString(), QStringLiteral("nfe@alfa.com.br"));
+}
+
+// The advanced search by a part of the name, and the search dialog of the orders the list
+// cannot search by itself, each leave the list on the partner chosen.
+void TestCadastroCliFor::searchDialogs()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    QTest::keyClicks(r->EdClifor, QStringLiteral("charlie"));
+    r.lookupCode = QStringLiteral("30");
+    QTest::mouseClick(r->Button10, Qt::LeftButton);
+    QCOMPARE(r->ComboBox1->currentText(), QStringLiteral("Codigo"));
+    QCOMPARE(r->EdClifor->text(), QStringLiteral("30"));
+    QCOMPARE(r.dm.TClifor.field(QStringLiteral("Cod_Clifor")).asInteger(), qint64(30));
+
+    r->ComboBox1->setCurrentIndex(r->ComboBox1->findText(QStringLiteral("Fone")));
+    r->ComboBox1Change();
+    r->BotaoIncluir->setFocus();
+    r.lookupCode = QStringLiteral("2100");
+    r->EdClifor->setFocus(Qt::TabFocusReason);
+    QCOMPARE(r->ComboBox1->currentText(), QStringLiteral("Codigo"));
+    QCOMPARE(r->EdClifor->text(), QStringLiteral("2100"));
+    QCOMPARE(r.dm.TClifor.field(QStringLiteral("Cod_Clifor")).asInteger(), qint64(2100));
+    VERIFY_NO_MESSAGES(r.prompts);
+}
+
+void TestCadastroCliFor::changeLogAndSystemSwap()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    r.type(r->EdNome, QStringLiteral("ALFA NOVA"));
+    r.save();
+    r->ConsultaLogAlteracao1->trigger();
+    QCOMPARE(r.logRows, 1);
+
+    r.prompts.answer(prompt::Yes);
+    r.inputs = {QStringLiteral("1")};
+    r->TrocarSistema1->trigger();
+    QCOMPARE(partner(10).value("sistema").toString(), QStringLiteral("1"));
+    // The next save sets it again from the code's range.
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    r.save();
+    QCOMPARE(partner(10).value("sistema").toString(), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestCadastroCliFor)
