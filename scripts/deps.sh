@@ -7,8 +7,11 @@ build_packages=(
     build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
     fonts-liberation2 qt6-translations-l10n
+    libqt6sql6-ibase libfbclient2
 )
 test_packages=(postgresql xvfb imagemagick poppler-utils sqlite3)
+# The reference database of the tests: an embedded Firebird file, created with isql-fb.
+test_packages+=(firebird3.0-server-core firebird3.0-utils)
 
 usage() {
     echo "usage: $0 [--test]" >&2

@@ -1,9 +1,8 @@
 #include "services/ajuda.h"
 
+#include "services/desktop.h"
 #include "shell/config.h"
 #include "store/prompt.h"
-
-#include <QDesktopServices>
 
 namespace services {
 
@@ -26,7 +25,7 @@ bool AbreAjuda(const QString &caminho)
                                        "ConfigNorvak.ini, seção [Ajuda], chave Endereco."));
         return false;
     }
-    if (!QDesktopServices::openUrl(url)) {
+    if (!abreNoDesktop(url)) {
         prompt::error(QStringLiteral("Não foi possível abrir a ajuda em ") + url.toString());
         return false;
     }

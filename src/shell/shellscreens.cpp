@@ -1,12 +1,9 @@
 #include "shell/shellscreens.h"
 
+#include "shell/cadfilial.h"
 #include "ui/screenregistry.h"
 
 namespace shell {
-
-TFoCadFilial::TFoCadFilial(QWidget *parent)
-    : ui::Screen(QStringLiteral("FoCadFilial"), QStringLiteral("Cadastro de Filiais"), parent)
-{}
 
 void registerShellScreens()
 {

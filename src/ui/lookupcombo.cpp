@@ -1,6 +1,7 @@
 #include "ui/lookupcombo.h"
 
 #include "store/dataset.h"
+#include "store/query.h"
 #include "ui/datasetcolumns.h"
 
 #include <QKeyEvent>
@@ -68,6 +69,23 @@ void LookupCombo::setLookup(store::Dataset *list, const QString &keyField, const
     }
     delete old;
     showKey();
+}
+
+void LookupCombo::setChoices(const QList<QPair<QString, QString>> &valuesAndCaptions)
+{
+    auto *choices = new store::MemTable(this);
+    choices->setFieldDefs({{QStringLiteral("Valor"), store::FieldType::Text, 0, false, {}},
+                           {QStringLiteral("Descricao"), store::FieldType::Text, 0, false, {}}});
+    (void)choices->open();
+    for (const auto &[value, caption] : valuesAndCaptions) {
+        (void)choices->append();
+        (void)choices->field(0).setValue(value);
+        (void)choices->field(1).setValue(caption);
+        (void)choices->post();
+    }
+    setLookup(choices, QStringLiteral("Valor"), QStringLiteral("Descricao"));
+    delete m_choices; // after the old list's columns are gone
+    m_choices = choices;
 }
 
 QVariant LookupCombo::keyAt(int row) const

@@ -3,8 +3,13 @@
 #include "store/dataset.h"
 
 #include <QComboBox>
+#include <QPair>
 #include <QPointer>
 #include <QVariant>
+
+namespace store {
+class MemTable;
+}
 
 namespace ui {
 
@@ -20,6 +25,8 @@ public:
     explicit LookupCombo(QWidget *parent = nullptr);
 
     void setLookup(store::Dataset *list, const QString &keyField, const QString &shownField);
+    // A fixed list: each entry's stored value and its caption, in the order shown.
+    void setChoices(const QList<QPair<QString, QString>> &valuesAndCaptions);
     store::Dataset *list() const { return m_list; }
 
     // The key of the chosen row; null when none.
@@ -47,6 +54,7 @@ private:
     QVariant keyAt(int row) const;
 
     QPointer<store::Dataset> m_list;
+    QPointer<store::MemTable> m_choices; // the list of setChoices, owned
     DatasetColumns *m_listColumn = nullptr;
     QString m_keyField;
     QVariant m_key;

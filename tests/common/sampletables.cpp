@@ -1,5 +1,7 @@
 #include "sampletables.h"
 
+#include "store/query.h"
+
 #include <QTest>
 
 namespace testing {
@@ -60,6 +62,21 @@ bool addRow(const QString &tableName, const Values &values)
     if (!r)
         qWarning() << tableName << r.message();
     return r.ok();
+}
+
+QVariantMap firstRow(const QString &localSql, const QVariantMap &params)
+{
+    store::Query q;
+    q.setSql(localSql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    QVariantMap row;
+    if (!q.open() || q.isEmpty())
+        return row;
+    q.first();
+    for (const store::FieldDef &def : q.fieldDefs())
+        row.insert(def.name.toLower(), q.field(def.name).value());
+    return row;
 }
 
 bool createSampleTables(store::Database *db, const QList<Item> &items)

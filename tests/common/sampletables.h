@@ -26,6 +26,10 @@ struct Item
 using Values = QList<QPair<QString, QVariant>>;
 bool addRow(const QString &tableName, const Values &values);
 
+// The first row a query on the alias returns, every column by its lower-case name; empty when
+// there is none or the query fails.
+QVariantMap firstRow(const QString &localSql, const QVariantMap &params = {});
+
 // Creates the two tables and writes the rows through a Table, as screens do.
 bool createSampleTables(store::Database *db, const QList<Item> &items);
 QList<Item> sampleItems();

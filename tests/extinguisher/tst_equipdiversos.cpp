@@ -68,15 +68,8 @@ bool seed()
 // One stored record, field by field (lower-case names); empty when absent.
 QVariantMap storedMaterial(int code)
 {
-    store::Query q;
-    q.setSql(QStringLiteral("SELECT * FROM EXDIVERS WHERE CODIGO = :C"));
-    q.setParam("C", code);
-    QVariantMap row;
-    if (!q.open() || q.isEmpty())
-        return row;
-    for (const store::FieldDef &def : q.fieldDefs())
-        row.insert(def.name.toLower(), q.field(def.name).value());
-    return row;
+    return testing::firstRow(QStringLiteral("SELECT * FROM EXDIVERS WHERE CODIGO = :C"),
+                             {{"C", code}});
 }
 
 QList<int> storedCodes()

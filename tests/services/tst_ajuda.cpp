@@ -1,10 +1,12 @@
 #include "services/ajuda.h"
+#include "services/desktop.h"
 
 #include "common/noprompts.h"
 #include "common/testdatabase.h"
 #include "store/database.h"
 #include "store/prompt.h"
 
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 
@@ -28,6 +30,7 @@ private Q_SLOTS:
     void address_data();
     void address();
     void missingSettingIsShown();
+    void opensInTheBrowser();
 };
 
 void TestAjuda::address_data()
@@ -64,6 +67,28 @@ void TestAjuda::missingSettingIsShown()
     QVERIFY(!AbreAjuda(QStringLiteral("/Help/x.html")));
     QCOMPARE(prompts.messages().size(), 1);
     QVERIFY(prompts.texts().constFirst().contains(QStringLiteral("[Ajuda]")));
+}
+
+// The page goes to the desktop's browser; one that does not start is told.
+void TestAjuda::opensInTheBrowser()
+{
+    TEST_DATABASE(tdb, QStringLiteral("sqlite"));
+    setBase(QStringLiteral("http://ajuda.local"));
+    prompt::ScriptedService prompts;
+    QStringList opened;
+    bool starts = true;
+    setUrlOpener([&](const QUrl &url) {
+        opened.append(url.toString());
+        return starts;
+    });
+    const auto restore = qScopeGuard([] { setUrlOpener({}); });
+    QVERIFY(AbreAjuda(QStringLiteral("/Help/x.html")));
+    VERIFY_NO_MESSAGES(prompts);
+    starts = false;
+    QVERIFY(!AbreAjuda(QStringLiteral("/Help/x.html")));
+    QCOMPARE(opened, QStringList(2, QStringLiteral("http://ajuda.local/Help/x.html")));
+    QCOMPARE(prompts.texts(),
+             QStringList{"Não foi possível abrir a ajuda em http://ajuda.local/Help/x.html"});
 }
 
 QTEST_GUILESS_MAIN(TestAjuda)
