@@ -318,9 +318,9 @@ private:
     bool postPartner();
     void saveRemarks();
     void appendRenewal(qint64 code);
-    void afterSave(qint64 code);
+    void afterSave(qint64 code, QChar saved);
     void classifyUnclassified();
-    void copyToOtherCompanies(qint64 code);
+    void copyToOtherCompanies(qint64 code, QChar saved);
     void checkAddressNumbers();
     bool documentCheck(QLineEdit *field);
     void showRating();

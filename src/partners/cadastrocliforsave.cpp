@@ -3,6 +3,7 @@
 #include "partners/cadastroclifor.h"
 
 #include "partners/dmclifor.h"
+#include "partners/partnercopies.h"
 #include "partners/registryaccess.h"
 #include "partners/registrycontext.h"
 #include "services/digito.h"
@@ -163,7 +164,7 @@ bool TFoCadastroCliFor::grava()
     m_auditPendente.clear();
     if (model() == 51 && saved == modo::alterar)
         appendRenewal(code);
-    afterSave(code);
+    afterSave(code, saved);
     return true;
 }
 
@@ -245,13 +246,13 @@ void TFoCadastroCliFor::appendRenewal(qint64 code)
     renov.close();
 }
 
-void TFoCadastroCliFor::afterSave(qint64 code)
+void TFoCadastroCliFor::afterSave(qint64 code, QChar saved)
 {
     estadoLista();
     if (model() == 121)
         PageControl1->setTabVisible(PageControl1->indexOf(TabSheet14), false);
     classifyUnclassified();
-    copyToOtherCompanies(code);
+    copyToOtherCompanies(code, saved);
     setWindowTitle(QStringLiteral("Cadastro de Clientes"));
     locateCode(code);
 }
@@ -273,10 +274,15 @@ void TFoCadastroCliFor::classifyUnclassified()
     prompt::information(QStringLiteral("Verificar arquivo limitcod.db"));
 }
 
-void TFoCadastroCliFor::copyToOtherCompanies(qint64 code)
+void TFoCadastroCliFor::copyToOtherCompanies(qint64 code, QChar saved)
 {
-    Q_UNUSED(code);
-    // PENDING(issue 12): the store's call that opens another company's data directory.
+    for (const CopyTarget &target : copyTargets(model(), filial(), session().NumeroDiretorio)) {
+        setWindowTitle(QStringLiteral("Cadastro de Clientes ") +
+                       QString::number(target.captionNumber));
+        // An altered partner replaces its copies; a new one is added to them.
+        if (!prompt::succeeded(copyPartner(target, filial(), code, saved == modo::alterar)))
+            break;
+    }
 }
 
 // ----- field handlers -----

@@ -24,4 +24,10 @@ struct CopyTarget
 // installation's own directory, which is never a target.
 QList<CopyTarget> copyTargets(int fatModNf, int filial, int numeroDiretorio);
 
+// Writes the partner's rows of company filial into a target: all of a table's rows for the
+// partner replace the target's (replace) or are added to them, the whole target in one
+// transaction. A target that cannot be opened or written answers a message naming it, with
+// nothing written there.
+store::Result copyPartner(const CopyTarget &target, int filial, qint64 code, bool replace);
+
 } // namespace partners

@@ -102,9 +102,9 @@ store::Result deletePartner(store::Table &clifor)
     store::Database *db = nullptr;
     if (const store::Result r = store::Databases::open(clifor.databaseName(), &db); !r)
         return r;
-    if (const store::Result r = db->beginBulk(); !r)
-        return r;
-    store::Result result;
+    store::Transaction transaction(*db);
+    if (!transaction.begun())
+        return transaction.begun();
     for (const Satellite &s : satellites) {
         if (!db->tableExists(QLatin1String(s.table)))
             continue;
@@ -114,21 +114,19 @@ store::Result deletePartner(store::Table &clifor)
                       QLatin1String(s.codeField) + QStringLiteral(" = :P-CODIGO"));
         remove.setParam(QStringLiteral("P-FILIAL"), filial);
         remove.setParam(QStringLiteral("P-CODIGO"), code);
-        if (result = remove.execSql(); !result)
-            break;
+        if (const store::Result r = remove.execSql(); !r)
+            return r;
     }
     // The partner's own row last, under its record lock: another workstation editing it
     // stops the whole deletion.
-    if (result)
-        result = clifor.deleteRecord();
-    if (result)
-        result = db->commitBulk();
-    if (!result) {
-        db->rollbackBulk();
-        // The row may have left the list before the transaction failed.
+    if (const store::Result r = clifor.deleteRecord(); !r)
+        return r;
+    if (const store::Result r = transaction.commit(); !r) {
+        // The row left the list, but not the data.
         (void)clifor.refresh();
+        return r;
     }
-    return result;
+    return {};
 }
 
 } // namespace partners

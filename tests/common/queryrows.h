@@ -3,7 +3,6 @@
 #include "store/query.h"
 
 #include <QStringList>
-#include <QVariantMap>
 
 namespace testing {
 
@@ -25,22 +24,6 @@ inline QStringList queryRows(const QString &sql, const QVariantMap &params = {})
         rows.append(cells.join(QLatin1Char('|')));
     }
     return rows;
-}
-
-// The first row of a local SQL query on the alias, its values by lower-case field name; empty
-// when there is none or the query fails.
-inline QVariantMap firstRow(const QString &sql, const QVariantMap &params = {})
-{
-    store::Query query(QStringLiteral("NORVAK"));
-    query.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        query.setParam(it.key(), it.value());
-    QVariantMap row;
-    if (!query.open() || query.isEmpty())
-        return row;
-    for (const store::FieldDef &def : query.fieldDefs())
-        row.insert(def.name.toLower(), query.field(def.name).value());
-    return row;
 }
 
 } // namespace testing

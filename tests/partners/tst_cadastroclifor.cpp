@@ -2,7 +2,6 @@
 
 #include "common/noprompts.h"
 #include "common/probe.h"
-#include "common/queryrows.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "partners/cadastroclifor.h"
@@ -34,6 +33,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -431,6 +432,10 @@ private Q_SLOTS:
     void searchDialogs();
     void changeLogAndSystemSwap_data() { testing::addBackendRows(); }
     void changeLogAndSystemSwap();
+    void copiesToAnotherDataDirectory_data() { testing::addBackendRows(); }
+    void copiesToAnotherDataDirectory();
+    void copyTargetMissing_data() { testing::addBackendRows(); }
+    void copyTargetMissing();
 };
 
 void TestCadastroCliFor::opening_data()
@@ -1435,6 +1440,102 @@ void TestCadastroCliFor::changeLogAndSystemSwap()
     QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
     r.save();
     QCOMPARE(partner(10).value("sistema").toString(), QStringLiteral("0"));
+}
+
+// Company model 7 keeps its partners in a second data directory too: each save replaces the
+// partner's copy there, for the current company; a target that cannot be opened is named and
+// the partner stays saved here.
+void TestCadastroCliFor::copiesToAnotherDataDirectory()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    const bool sqlite = backend == QLatin1String("sqlite");
+    const QString schema = QStringLiteral("filial");
+    if (sqlite) {
+        const QString folder = QDir(db.makerFolder()).filePath(QStringLiteral("Norvak/Filial"));
+        QVERIFY(QDir().mkpath(folder));
+        store::Database *created = nullptr;
+        QVERIFY(store::Databases::open(folder, &created));
+    } else {
+        QVERIFY(db.database()->executeNative(
+            QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(schema), {}));
+        QVERIFY(
+            db.database()->executeNative(QStringLiteral("CREATE SCHEMA \"%1\"").arg(schema), {}));
+    }
+    const auto dropTarget = qScopeGuard([&] {
+        store::Database *alias = nullptr;
+        if (!sqlite && store::Databases::open(QStringLiteral("NORVAK"), &alias))
+            (void)alias->executeNative(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(schema),
+                                       {});
+    });
+    QVERIFY(addRow(QStringLiteral("CttCliFo.db"),
+                   {{"Filial", 1}, {"Cod_CliFor", 10}, {"Sequencia", 1}, {"Nome", "CONTATO"}}));
+    store::Database *target = nullptr;
+    QVERIFY(store::Databases::openCompany(QStringLiteral("Norvak\\Filial"), &target));
+    QVERIFY(target != db.database());
+    const QString there = target->name();
+    // An earlier copy, replaced by the next save.
+    {
+        store::Table old(there, QStringLiteral("CLIFOR.DB"));
+        QVERIFY(old.open() && old.append());
+        QVERIFY(old.field(QStringLiteral("Filial")).setAsInteger(1));
+        QVERIFY(old.field(QStringLiteral("Cod_Clifor")).setAsInteger(10));
+        QVERIFY(old.field(QStringLiteral("NOME")).setAsString(QStringLiteral("NOME ANTIGO")));
+        QVERIFY(old.post());
+    }
+    auto copied = [&](const char *table, const char *codeField = "COD_CLIFOR") {
+        store::Query q(there);
+        q.setSql(QStringLiteral("SELECT * FROM %1 WHERE FILIAL = 1 AND %2 = 10")
+                     .arg(QLatin1String(table), QLatin1String(codeField)));
+        QStringList rows;
+        if (q.open()) {
+            for (q.first(); !q.eof(); q.next())
+                rows.append(q.field(QStringLiteral("NOME")).asString());
+        }
+        return rows;
+    };
+
+    Registry r(7);
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    r.type(r->EdNome, QStringLiteral("ALFA COPIADA"));
+    r->MemoObserCli->setPlainText(QStringLiteral("vai junto"));
+    r.save();
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(copied("CLIFOR"), QStringList{"ALFA COPIADA"});
+    QCOMPARE(copied("CTTCLIFO"), QStringList{"CONTATO"});
+    store::Query remarks(there);
+    remarks.setSql(QStringLiteral("SELECT OBSERVACAO FROM OBSERCLI WHERE COD_CLIFOR = 10"));
+    QVERIFY(remarks.open());
+    QCOMPARE(remarks.field(QStringLiteral("OBSERVACAO")).asString(), QStringLiteral("vai junto"));
+    store::Query personal(there);
+    personal.setSql(
+        QStringLiteral("SELECT SEXO FROM CLIFOR2 WHERE FILIAL = 1 AND COD_CLIFOR = 10"));
+    QVERIFY(personal.open());
+    QCOMPARE(personal.field(QStringLiteral("SEXO")).asString(), QStringLiteral("M"));
+    QCOMPARE(r->windowTitle(), QStringLiteral("Cadastro de Clientes"));
+}
+
+void TestCadastroCliFor::copyTargetMissing()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r(160);
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    r.type(r->EdNome, QStringLiteral("ALFA SEM COPIA"));
+    r.save();
+    QCOMPARE(r.prompts.texts().size(), 1);
+    QVERIFY2(r.prompts.texts().constFirst().startsWith(
+                 QStringLiteral("O cliente 10 foi gravado, mas não pôde ser copiado para "
+                                "Norvak\\Trelim:")),
+             qPrintable(r.prompts.texts().constFirst()));
+    QCOMPARE(partner(10).value("nome").toString(), QStringLiteral("ALFA SEM COPIA"));
+    QCOMPARE(r.buttons(), kListButtons);
 }
 
 QTEST_MAIN(TestCadastroCliFor)
