@@ -941,10 +941,13 @@ void TestCadEquipamentos::sealChange()
                                                         : registry->btGravar,
                       Qt::LeftButton);
     if (ending == QLatin1String("refused") || ending == QLatin1String("vanished")) {
-        QCOMPARE(registry.prompts.texts(),
-                 QStringList{ending == QLatin1String("refused")
-                                 ? "Nº do selo já existe!"
-                                 : "O registro foi excluído por outro usuário."});
+        // A refused seal also says where the seal is, on a line of its own.
+        const QStringList texts = registry.prompts.texts();
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.first().section(QLatin1Char('\r'), 0, 0),
+                 QString(ending == QLatin1String("refused")
+                             ? "Nº do selo já existe!"
+                             : "O registro foi excluído por outro usuário."));
         QCOMPARE(registry->mode(), Mode::EditingExisting);
         QTest::mouseClick(registry->btCancelar, Qt::LeftButton);
     } else {
