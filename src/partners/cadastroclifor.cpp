@@ -85,8 +85,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget *parent)
       TRamoAtiv1(QStringLiteral("NORVAK"), QStringLiteral("RamoAtiv.DB")),
       TRamoAtiv2(QStringLiteral("NORVAK"), QStringLiteral("RamoAtiv.DB")),
       TRamoAtiv3(QStringLiteral("NORVAK"), QStringLiteral("RamoAtiv.DB")),
-      TContas(QStringLiteral("NORVAK"), QStringLiteral("Contas.DB")),
-      QCopia(QStringLiteral("NORVAK"))
+      TContas(QStringLiteral("NORVAK"), QStringLiteral("Contas.DB"))
 {
     if (!DMClifor)
         DMClifor = new TDMClifor(this);
@@ -183,9 +182,9 @@ void TFoCadastroCliFor::connectHandlers()
     });
     connect(DBLCBoxConceito, &ui::LookupCombo::keyChosen, this, &TFoCadastroCliFor::showRating);
     connect(DBLookupCPag, &ui::LookupCombo::keyChosen, this,
-            [this] { showInstalments(DBLookupCPag, LblParcelasCPag); });
+            [this] { showInstalments(LblParcelasCPag); });
     connect(DBLCBoxVenc, &ui::LookupCombo::keyChosen, this,
-            [this] { showInstalments(DBLCBoxVenc, LblParcelasVenc); });
+            [this] { showInstalments(LblParcelasVenc); });
     // The country code and its list stay in step.
     connect(DblCodPais, &ui::LookupCombo::keyChosen, this,
             [this](const QVariant &key) { edCodPais->setText(key.toString()); });
@@ -336,7 +335,6 @@ void TFoCadastroCliFor::FormShow()
         move(0, 50);
     prompt::succeeded(m_dm->Query7.execSql());
     if (!operationPassword(14)) {
-        m_podeFicar = false;
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
@@ -440,9 +438,8 @@ void TFoCadastroCliFor::FormClose()
         dataset->close();
     for (int level = 1; level <= 8; ++level)
         m_dm->accountLevelQuery(level)->close();
-    for (store::Dataset *dataset :
-         std::initializer_list<store::Dataset *>{&TObserCli, &TCttCliFo, &TRamoAtiv1, &TRamoAtiv2,
-                                                 &TRamoAtiv3, &TUF, &TContas, &QCopia})
+    for (store::Dataset *dataset : std::initializer_list<store::Dataset *>{
+             &TObserCli, &TCttCliFo, &TRamoAtiv1, &TRamoAtiv2, &TRamoAtiv3, &TUF, &TContas})
         dataset->close();
 }
 
@@ -473,11 +470,6 @@ void TFoCadastroCliFor::CbxSituacaoClick()
     if (!prompt::succeeded(clifor.open()))
         return;
     locateCode(code);
-}
-
-QString TFoCadastroCliFor::currentOrderIndex() const
-{
-    return listOrder(ComboBox1->currentText()).index;
 }
 
 void TFoCadastroCliFor::ComboBox1Change()
@@ -650,8 +642,8 @@ void TFoCadastroCliFor::CarregaCampos()
     }
     LblCgcFormatado->setText(services::FormataCgc(clifor.field(QStringLiteral("CGC")).asString()));
     showRating();
-    showInstalments(DBLookupCPag, LblParcelasCPag);
-    showInstalments(DBLCBoxVenc, LblParcelasVenc);
+    showInstalments(LblParcelasCPag);
+    showInstalments(LblParcelasVenc);
     m_auditPendente.clear();
     m_documentoVerificado = clifor.field(QStringLiteral("CGC")).asString();
     m_camposDigitados = false;
@@ -707,7 +699,7 @@ void TFoCadastroCliFor::showRating()
     DBEditDescDupl->setText(rating.value(QStringLiteral("desc_dupl")).toString());
 }
 
-void TFoCadastroCliFor::showInstalments(ui::LookupCombo *terms, QLabel *label)
+void TFoCadastroCliFor::showInstalments(QLabel *label)
 {
     const QVariantMap row = rowWithKey(m_dm->TVencto, QStringLiteral("Vct_Codigo"),
                                        m_dm->TClifor.field(QStringLiteral("Vct_Codigo")).value());
@@ -717,7 +709,6 @@ void TFoCadastroCliFor::showInstalments(ui::LookupCombo *terms, QLabel *label)
         if (!day.isEmpty())
             days.append(day);
     }
-    Q_UNUSED(terms);
     label->setText(days.join(QLatin1Char('/')));
 }
 

@@ -91,7 +91,6 @@ public:
     store::Table TRamoAtiv2;
     store::Table TRamoAtiv3;
     store::Table TContas;
-    store::Query QCopia; // copies of a saved partner to other companies
     store::MemTable TListaPreco;
 
     QTabWidget *PageControl1 = nullptr;
@@ -310,7 +309,7 @@ private:
     bool readDadosPessoais() const;
     bool codeTaken(qint64 code);
     bool startPartner(qint64 code);
-    bool prepareCliFor2(bool inserting);
+    bool prepareCliFor2();
     void rememberPersonalData();
     bool personalDataChanged();
     bool grava();
@@ -324,10 +323,9 @@ private:
     void checkAddressNumbers();
     bool documentCheck(QLineEdit *field);
     void showRating();
-    void showInstalments(ui::LookupCombo *terms, QLabel *label);
+    void showInstalments(QLabel *label);
     bool deletePartner(const QString &motivo);
     void locateCode(qint64 code);
-    QString currentOrderIndex() const;
 
     TDMClifor *m_dm = nullptr;
     ui::FieldBinder *m_binder = nullptr;  // CLIFOR.DB
@@ -347,7 +345,6 @@ private:
     bool m_camposDigitados = false;  // typing in the loader's text boxes since they were filled
     QVariantList m_pessoaisIniciais; // the personal data as the editing began
     qint64 m_bancoPadrao = 0;
-    bool m_podeFicar = true;
     bool m_dadosPessoais = false;
 };
 inline QPointer<TFoCadastroCliFor> FoCadastroCliFor;

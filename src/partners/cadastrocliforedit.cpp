@@ -139,7 +139,7 @@ bool TFoCadastroCliFor::startPartner(qint64 code)
     for (store::Dataset *detail :
          std::initializer_list<store::Dataset *>{&m_dm->TCliFor2, &TObserCli, &TCttCliFo})
         prompt::succeeded(detail->refresh());
-    if (!prepareCliFor2(true)) {
+    if (!prepareCliFor2()) {
         clifor.cancel();
         return false;
     }
@@ -147,7 +147,7 @@ bool TFoCadastroCliFor::startPartner(qint64 code)
 }
 
 // The partner's personal data, edited with the partner and saved after it.
-bool TFoCadastroCliFor::prepareCliFor2(bool inserting)
+bool TFoCadastroCliFor::prepareCliFor2()
 {
     store::Table &clifor2 = m_dm->TCliFor2;
     if (clifor2.isEmpty()) {
@@ -164,7 +164,6 @@ bool TFoCadastroCliFor::prepareCliFor2(bool inserting)
         rememberPersonalData();
         return true;
     }
-    Q_UNUSED(inserting);
     if (!EditaRegistro(clifor2))
         return false;
     for (const auto &[field, value] : {std::pair{"Sexo", "M"}, std::pair{"CASA", "P"}}) {
@@ -205,7 +204,7 @@ void TFoCadastroCliFor::BotaoAlterarClick()
     m_dm->setLogPending(true);
     m_conceitoAnterior = clifor.field(QStringLiteral("Cod_Conc")).value();
     CarregaCampos();
-    if (!prepareCliFor2(false)) {
+    if (!prepareCliFor2()) {
         clifor.cancel();
         return;
     }
