@@ -391,19 +391,60 @@ void TFoCadastroCliFor::buildEndereco()
         ->setToolTip(hint);
     id.stretch(7);
 
-    auto *normal = group("GroupEnderecoNormal", QStringLiteral("Endereco Normal  "), page);
-    FieldGrid n(normal, m_binder, clifor);
-    EdEndereco = n.place(QStringLiteral("Endereço"), unbound("EdEndereco", "ENDERECO", normal), 3);
-    MeNumero = n.line("MeNumero", QStringLiteral("Número"), QStringLiteral("NUMERO"));
-    MeNumero->setMaximumWidth(90);
-    n.line("DBEditComplemento", QStringLiteral("Complemento"), QStringLiteral("COMPLEMENTO"));
-    n.newRow();
-    EdBairro = n.place(QStringLiteral("Bairro"), unbound("EdBairro", "BAIRRO", normal));
-    EdCidade = n.place(QStringLiteral("Cidade"), unbound("EdCidade", "CIDADE", normal));
-    EdEstado = n.place(QStringLiteral("UF"), unbound("EdEstado", "ESTADO", normal));
-    EdEstado->setMaximumWidth(40);
-    EdCepEnd = n.place(QStringLiteral("CEP"), unbound("EdCepEnd", "COD_CEPEND", normal));
-    n.newRow();
+    // The three addresses share their shape: street, number and complement, then district,
+    // city, state and CEP. The main number is a field of the record; the others are text boxes.
+    struct Address
+    {
+        const char *group;
+        const char *title;
+        const char *street, *streetField;
+        const char *number, *numberField;
+        const char *complement, *complementField;
+        const char *district, *districtField;
+        const char *city, *cityField;
+        const char *state, *stateField;
+        const char *cep, *cepField;
+        bool numberInRecord = false;
+    };
+    struct AddressEdits
+    {
+        QLineEdit *&street;
+        QLineEdit *&number;
+        QLineEdit *&district;
+        QLineEdit *&city;
+        QLineEdit *&state;
+        QLineEdit *&cep;
+    };
+    auto address = [&](const Address &a, const AddressEdits &edits) {
+        QGroupBox *box = group(a.group, QString::fromUtf8(a.title), page);
+        FieldGrid g(box, m_binder, clifor);
+        edits.street =
+            g.place(QStringLiteral("Endereço"), unbound(a.street, a.streetField, box), 3);
+        if (a.numberInRecord) {
+            edits.number = g.line(a.number, QStringLiteral("Número"), QLatin1String(a.numberField));
+            edits.number->setMaximumWidth(90);
+        } else {
+            edits.number = g.place(QStringLiteral("Número"), digitsBox(a.number, 5, box));
+            m_unbound.append({edits.number, QLatin1String(a.numberField)});
+        }
+        g.line(a.complement, QStringLiteral("Complemento"), QLatin1String(a.complementField));
+        g.newRow();
+        edits.district =
+            g.place(QStringLiteral("Bairro"), unbound(a.district, a.districtField, box));
+        edits.city = g.place(QStringLiteral("Cidade"), unbound(a.city, a.cityField, box));
+        edits.state = g.place(QStringLiteral("UF"), unbound(a.state, a.stateField, box));
+        edits.state->setMaximumWidth(40);
+        edits.cep = g.place(QStringLiteral("CEP"), unbound(a.cep, a.cepField, box));
+        g.newRow();
+        return g;
+    };
+
+    FieldGrid n =
+        address({"GroupEnderecoNormal", "Endereco Normal  ", "EdEndereco", "ENDERECO", "MeNumero",
+                 "NUMERO", "DBEditComplemento", "COMPLEMENTO", "EdBairro", "BAIRRO", "EdCidade",
+                 "CIDADE", "EdEstado", "ESTADO", "EdCepEnd", "COD_CEPEND", true},
+                {EdEndereco, MeNumero, EdBairro, EdCidade, EdEstado, EdCepEnd});
+    QWidget *normal = n.grid()->parentWidget();
     DbeCodunicipioEndClifor = textBox("DbeCodunicipioEndClifor", normal, 7);
     m_binder->bind(DbeCodunicipioEndClifor, QStringLiteral("CodMunicipio"));
     DbeCodunicipioEndClifor->setMaximumWidth(80);
@@ -428,33 +469,20 @@ void TFoCadastroCliFor::buildEndereco()
     n.placeRow(QStringLiteral("País"), {DblCodPais, edCodPais, BotaoPesquisaPais, JvXPButton2}, 3);
     n.stretch(7);
 
-    auto *billing = group("GroupEnderecoCobranca", QStringLiteral("Endereco de Cobranca  "), page);
-    FieldGrid b(billing, m_binder, clifor);
-    EdEndCob = b.place(QStringLiteral("Endereço"), unbound("EdEndCob", "END_COB", billing), 3);
-    MeNumeroCob = b.place(QStringLiteral("Número"), digitsBox("MeNumeroCob", 5, billing));
-    m_unbound.append({MeNumeroCob, QStringLiteral("NUM_COB")});
-    b.line("DBEditComplCob", QStringLiteral("Complemento"), QStringLiteral("COMPLCOB"));
-    b.newRow();
-    EdBaiCob = b.place(QStringLiteral("Bairro"), unbound("EdBaiCob", "BAICOB", billing));
-    EdCidCob = b.place(QStringLiteral("Cidade"), unbound("EdCidCob", "CID_COB", billing));
-    EdEstCob = b.place(QStringLiteral("UF"), unbound("EdEstCob", "EST_COB", billing));
-    EdEstCob->setMaximumWidth(40);
-    EdCepCob = b.place(QStringLiteral("CEP"), unbound("EdCepCob", "COD_CEPCOB", billing));
+    FieldGrid b =
+        address({"GroupEnderecoCobranca", "Endereco de Cobranca  ", "EdEndCob", "END_COB",
+                 "MeNumeroCob", "NUM_COB", "DBEditComplCob", "COMPLCOB", "EdBaiCob", "BAICOB",
+                 "EdCidCob", "CID_COB", "EdEstCob", "EST_COB", "EdCepCob", "COD_CEPCOB"},
+                {EdEndCob, MeNumeroCob, EdBaiCob, EdCidCob, EdEstCob, EdCepCob});
+    QWidget *billing = b.grid()->parentWidget();
     b.stretch(7);
 
-    auto *delivery = group("GroupEnderecoEntrega", QStringLiteral("Endereco de Entrega  "), page);
-    FieldGrid d(delivery, m_binder, clifor);
-    EdEndEnt = d.place(QStringLiteral("Endereço"), unbound("EdEndEnt", "END_ENT", delivery), 3);
-    MeNumeroEnt = d.place(QStringLiteral("Número"), digitsBox("MeNumeroEnt", 5, delivery));
-    m_unbound.append({MeNumeroEnt, QStringLiteral("NUM_ENT")});
-    d.line("DBEditComplEnt", QStringLiteral("Complemento"), QStringLiteral("COMPLENT"));
-    d.newRow();
-    EdBaiEnt = d.place(QStringLiteral("Bairro"), unbound("EdBaiEnt", "BAIENT", delivery));
-    EdCidEnt = d.place(QStringLiteral("Cidade"), unbound("EdCidEnt", "CID_ENT", delivery));
-    EdEstEnt = d.place(QStringLiteral("UF"), unbound("EdEstEnt", "EST_ENT", delivery));
-    EdEstEnt->setMaximumWidth(40);
-    EdCepEnt = d.place(QStringLiteral("CEP"), unbound("EdCepEnt", "COD_CEPENT", delivery));
-    d.newRow();
+    FieldGrid d =
+        address({"GroupEnderecoEntrega", "Endereco de Entrega  ", "EdEndEnt", "END_ENT",
+                 "MeNumeroEnt", "NUM_ENT", "DBEditComplEnt", "COMPLENT", "EdBaiEnt", "BAIENT",
+                 "EdCidEnt", "CID_ENT", "EdEstEnt", "EST_ENT", "EdCepEnt", "COD_CEPENT"},
+                {EdEndEnt, MeNumeroEnt, EdBaiEnt, EdCidEnt, EdEstEnt, EdCepEnt});
+    QWidget *delivery = d.grid()->parentWidget();
     DBEditCodMuniEnt = textBox("DBEditCodMuniEnt", delivery, 7);
     m_binder->bind(DBEditCodMuniEnt, QStringLiteral("CodMuniEnt"));
     SpeedButton2 = smallButton("SpeedButton2", QStringLiteral("!"), delivery);
