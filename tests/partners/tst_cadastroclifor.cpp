@@ -20,6 +20,7 @@
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "store/query.h"
+#include "store/recordlock.h"
 #include "store/table.h"
 #include "ui/datasetgrid.h"
 #include "ui/dateedit.h"
@@ -873,6 +874,10 @@ void TestCadastroCliFor::deletion_data()
             << "Cliente\\Fornecedor não excluído: ainda possui 1 material(is) avulso(s), 1 "
                "nota(s) fiscal(is).\r\n\r\nTransfira ou exclua estes registros antes de excluir "
                "o cadastro.";
+        // The partner's row is locked once its satellites are gone: they all come back.
+        testing::backendRow(b, "partner being edited elsewhere")
+            << b << "cadastro duplicado"
+            << "locked" << store::recordLockedMessage();
         testing::backendRow(b, "ten characters") << b << "duplicado!"
                                                  << ""
                                                  << "";
@@ -895,6 +900,8 @@ void TestCadastroCliFor::deletion()
                    {{"Filial", 1}, {"Cod_CliFor", 10}, {"Sequencia", 1}, {"Nome", "CONTATO"}}));
     QVERIFY(addRow(QStringLiteral("ObserCli.db"),
                    {{"Filial", 1}, {"Cod_CliFor", 10}, {"Observacao", "antigo"}}));
+    QVERIFY(addRow(QStringLiteral("Nfe_email_clientes.DB"),
+                   {{"Filial", 1}, {"Cliente", 10}, {"Ordem", 1}, {"Email", "nfe@alfa.com"}}));
     QVERIFY(addRow(QStringLiteral("Sped_AlteraClifor.DB"),
                    key + testing::Values{{"Dt_Altera", QDate(2024, 3, 8)}, {"Nome", "ANTIGO"}}));
     // A partner of company 2 with the same code keeps its own rows.
@@ -911,6 +918,10 @@ void TestCadastroCliFor::deletion()
         QVERIFY(addRow(QStringLiteral("ExDivers.db"),
                        {{"Codigo", 1}, {"Cliente", "Alfa Extintores "}}));
     }
+    testing::Probe other(db.location());
+    if (holding == QLatin1String("locked"))
+        QVERIFY(other.hold(QStringLiteral("CLIFOR.DB"), QStringLiteral("Cod_Clifor"),
+                           QStringLiteral("10")));
     Registry r;
     QVERIFY(r.ready);
     QVERIFY(r.select(10));
@@ -930,6 +941,9 @@ void TestCadastroCliFor::deletion()
     QCOMPARE(rowCount(QStringLiteral("FILHOS"), of10), deleted ? 0 : 1);
     QCOMPARE(rowCount(QStringLiteral("CTTCLIFO"), of10), deleted ? 0 : 1);
     QCOMPARE(rowCount(QStringLiteral("OBSERCLI"), of10), deleted ? 0 : 1);
+    QCOMPARE(rowCount(QStringLiteral("NFE_EMAIL_CLIENTES"),
+                      QStringLiteral("WHERE FILIAL = 1 AND CLIENTE = 10")),
+             deleted ? 0 : 1);
     QCOMPARE(rowCount(QStringLiteral("SPED_ALTERACLIFOR"), of10), 1);
     QCOMPARE(rowCount(QStringLiteral("CLIFOR2"), QStringLiteral("WHERE FILIAL = 2")), 1);
     QCOMPARE(r.listCodes().contains(QStringLiteral("10")), !deleted);
