@@ -165,18 +165,18 @@ public:
         return place(caption, combo, span);
     }
     // Rows of bound fields: text boxes, or date fields where date is set.
-    struct Spec
+    struct Bound
     {
         const char *name;
         const char *caption;
         const char *field;
         bool date = false;
     };
-    void rows(std::initializer_list<std::initializer_list<Spec>> rows)
+    void rows(std::initializer_list<std::initializer_list<Bound>> rows)
     {
         for (const auto &row : rows) {
             newRow();
-            for (const Spec &f : row) {
+            for (const Bound &f : row) {
                 const QString caption = QString::fromUtf8(f.caption);
                 if (f.date)
                     date(f.name, caption, QLatin1String(f.field));
