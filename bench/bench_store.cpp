@@ -12,32 +12,20 @@
 //     any caching) and the mean over many repetitions.
 // It prints the ratios against their goals and exits 0 whatever they are: it measures.
 
+#include "benchsupport.h"
 #include "extinguisher/consultaextintores.h"
-#include "shell/demodata.h"
 #include "store/database.h"
 #include "store/localsql.h"
 #include "store/query.h"
-#include "store/rowcodec.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryFile>
-#include <QTextStream>
 
 #include <algorithm>
-#include <cstdio>
-
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
 
 namespace {
+
+using namespace bench;
 
 constexpr const char *childSwitch = "--child-open";
 constexpr int runs = 3;
@@ -89,64 +77,6 @@ const ListCase *findCase(const QString &name)
             return &c;
     }
     return nullptr;
-}
-
-struct Options
-{
-    QString root;
-    int partners = 100000;
-    int perPartner = 10;
-};
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-// The process's own high-water mark. Linux keeps it per address space in VmHWM; getrusage's
-// figure would also carry the resident size of the parent that spawned us.
-qint64 peakRssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-        }
-    }
-#ifdef Q_OS_UNIX
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss; // kilobytes on Linux
-#else
-    return 0;
-#endif
-}
-
-qint64 currentRssKb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLongLong() * 4 : 0; // pages of 4 KiB
-}
-
-QString dataDirectory(const QString &root)
-{
-    return QDir(root).filePath(QStringLiteral("data"));
-}
-
-void useDataDirectory(const QString &root)
-{
-    const QString maker = QDir(root).filePath(QStringLiteral("maker"));
-    QDir().mkpath(maker);
-    store::Databases::setMakerFolder(maker);
-    store::ConnectionSpec location;
-    location.kind = store::ConnectionSpec::Kind::Sqlite;
-    location.directory = dataDirectory(root);
-    store::Databases::setAliasSpec(location);
 }
 
 // --- the child: one opening of the query ------------------------------------------------
@@ -201,7 +131,7 @@ int measureOpening(const ListCase &list)
     return 0;
 }
 
-int runChild(const QString &root, const QString &caseName)
+int childMain(const QString &root, const QString &caseName)
 {
     const ListCase *list = findCase(caseName);
     if (!list) {
@@ -222,164 +152,16 @@ int runChild(const QString &root, const QString &caseName)
 
 // --- the parent -------------------------------------------------------------------------
 
-bool prepareData(const Options &options)
-{
-    const QString data = dataDirectory(options.root);
-    const QString marker = QDir(data).filePath(QStringLiteral("complete"));
-    if (QFileInfo::exists(marker)) {
-        QFile f(marker);
-        f.open(QIODevice::ReadOnly);
-        out() << "data: " << data << " (reused: " << f.readAll().trimmed() << ")" << Qt::endl;
-        return true;
-    }
-    QDir(data).removeRecursively();
-    QDir().mkpath(data);
-    useDataDirectory(options.root);
-    store::Database *db = nullptr;
-    if (const store::Result r = store::Databases::open(QStringLiteral("NORVAK"), &db); !r) {
-        out() << "cannot open the data directory: " << r.message() << Qt::endl;
-        return false;
-    }
-    shell::DemoSizes sizes;
-    sizes.partners = options.partners;
-    sizes.extinguishersPerPartner = options.perPartner;
-    sizes.looseCylinders = 1000;
-    sizes.sealHistory = 5000;
-    shell::DemoCounts counts;
-    out() << "generating " << options.partners << " partners and "
-          << qint64(options.partners) * options.perPartner << " extinguishers in " << data << " ..."
-          << Qt::endl;
-    QElapsedTimer timer;
-    timer.start();
-    if (const store::Result r = shell::generateDemoData(*db, sizes, &counts); !r) {
-        out() << "generation failed: " << r.message() << Qt::endl;
-        return false;
-    }
-    const double seconds = timer.elapsed() / 1000.0;
-    store::Databases::closeAll();
-    const QString summary = QStringLiteral("%1 partners, %2 extinguishers, generated in %3 s")
-                                .arg(counts.partners)
-                                .arg(counts.extinguishers)
-                                .arg(seconds, 0, 'f', 1);
-    QFile f(marker);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(summary.toUtf8() + '\n');
-    out() << "data: " << summary << Qt::endl;
-    return true;
-}
-
-// Bytes the tables take in the file; the whole file when SQLite lacks dbstat.
-qint64 tableBytes(const QString &root, const QStringList &tables)
-{
-    useDataDirectory(root);
-    store::Database *db = nullptr;
-    if (store::Databases::open(QStringLiteral("NORVAK"), &db)) {
-        store::RowSet rows;
-        const QString names =
-            QLatin1Char('\'') + tables.join(QLatin1String("', '")) + QLatin1Char('\'');
-        if (db->selectNative(
-                QStringLiteral("SELECT SUM(pgsize) FROM dbstat WHERE name IN (%1)").arg(names), {},
-                {}, rows) &&
-            !rows.rows.empty()) {
-            const store::Cell cell = store::RowReader::cell(rows.rows.front(), 0);
-            if (cell.kind == store::Cell::Integer && cell.integer > 0) {
-                store::Databases::closeAll();
-                return cell.integer;
-            }
-        }
-    }
-    store::Databases::closeAll();
-    out() << "(dbstat is missing: the whole file stands for the table)" << Qt::endl;
-    return QFileInfo(QDir(dataDirectory(root)).filePath(QStringLiteral("norvak.sqlite3"))).size();
-}
-
-struct ShellRun
-{
-    double ms = -1;    // negative when the shell cannot run
-    qint64 peakKb = 0; // 0 when unknown
-};
-
-// One run of the sqlite3 shell with its output thrown away. Its peak memory comes from GNU
-// time where present: the rusage of a child we spawn ourselves would start from our own
-// resident size, which an exec'd child inherits as its high-water mark.
-ShellRun runShellOnce(const QString &program, const QString &file, const QString &sql)
-{
-    ShellRun run;
-    const QString timeProgram =
-        QStandardPaths::findExecutable(QStringLiteral("time"), {QStringLiteral("/usr/bin")});
-    QTemporaryFile peakFile;
-    const bool measurePeak = !timeProgram.isEmpty() && peakFile.open();
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    if (measurePeak)
-        process.start(timeProgram, {QStringLiteral("-f"), QStringLiteral("%M"),
-                                    QStringLiteral("-o"), peakFile.fileName(), program, file, sql});
-    else
-        process.start(program, {file, sql});
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return run;
-    run.ms = timer.nsecsElapsed() / 1e6;
-    if (measurePeak)
-        run.peakKb = peakFile.readAll().trimmed().toLongLong();
-    return run;
-}
-
-// Best of three runs of the sqlite3 shell (the largest peak memory of them).
-ShellRun shellRun(const QString &root, const QString &sql)
-{
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (program.isEmpty() || sql.isEmpty())
-        return {};
-    const QString file = QDir(dataDirectory(root)).filePath(QStringLiteral("norvak.sqlite3"));
-    ShellRun best;
-    for (int i = 0; i < runs; ++i) {
-        const ShellRun run = runShellOnce(program, file, sql);
-        if (run.ms < 0)
-            return {};
-        if (best.ms < 0 || run.ms < best.ms)
-            best.ms = run.ms;
-        best.peakKb = std::max(best.peakKb, run.peakKb);
-    }
-    return best;
-}
-
-QHash<QString, QString> runOpenChild(const QString &root, const QString &caseName)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(),
-                  {QLatin1String(childSwitch), root, caseName});
-    process.waitForFinished(-1);
-    QHash<QString, QString> values;
-    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
-        const int eq = line.indexOf('=');
-        if (eq > 0)
-            values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        values.insert(QStringLiteral("error"),
-                      values.value(QStringLiteral("error"), QStringLiteral("child failed")));
-    return values;
-}
-
-QString verdict(bool pass)
-{
-    return pass ? QStringLiteral("PASS") : QStringLiteral("MISS");
-}
-
 // Measures one list and prints its lines; tables are those whose size the memory goal
 // compares with (none: no memory goal). False when the opening failed.
 bool measureList(const Options &options, const ListCase &list, const QStringList &tables)
 {
     const qint64 table = tables.isEmpty() ? 0 : tableBytes(options.root, tables);
-    const ShellRun shell = shellRun(options.root, list.shellSql);
+    const ShellRun shell = shellRun(options.root, list.shellSql, runs);
 
     QList<QHash<QString, QString>> children;
     for (int i = 0; i < runs; ++i) {
-        children.append(runOpenChild(options.root, list.name));
+        children.append(runChild(QStringList{QLatin1String(childSwitch), options.root, list.name}));
         if (children.last().contains(QStringLiteral("error"))) {
             out() << list.title << ": opening the query failed: "
                   << children.last().value(QStringLiteral("error")) << Qt::endl;
@@ -460,31 +242,6 @@ int runParent(const Options &options)
     return ok ? 0 : 1;
 }
 
-Options parseOptions(const QStringList &args)
-{
-    Options options;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &a = args[i];
-        const QString next = i + 1 < args.size() ? args[i + 1] : QString();
-        if (a == QLatin1String("--data")) {
-            options.root = next;
-            ++i;
-        } else if (a == QLatin1String("--partners")) {
-            options.partners = next.toInt();
-            ++i;
-        } else if (a == QLatin1String("--per-partner")) {
-            options.perPartner = next.toInt();
-            ++i;
-        }
-    }
-    if (options.root.isEmpty())
-        options.root = QDir(QDir::tempPath())
-                           .filePath(QStringLiteral("extintor-bench-%1x%2")
-                                         .arg(options.partners)
-                                         .arg(options.perPartner));
-    return options;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -492,6 +249,6 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String(childSwitch))
-        return runChild(args[2], args[3]);
+        return childMain(args[2], args[3]);
     return runParent(parseOptions(args));
 }

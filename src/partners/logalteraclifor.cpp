@@ -8,10 +8,10 @@
 #include "store/saveroutines.h"
 #include "store/table.h"
 #include "ui/datasetgrid.h"
+#include "ui/inputbox.h"
 
 #include <QDialog>
 #include <QFont>
-#include <QInputDialog>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -122,14 +122,9 @@ void TrocarSistemaClifor(store::Table &clifor, QWidget *parent)
     if (!prompt::yesNo(QStringLiteral("Tem certeza que desja alterar o sistema deste registro?"
                                       "\n\nInforme : \n0 para CLIENTES\n1 para FORNECEDORES")))
         return;
-    const QString atual = clifor.field(QStringLiteral("Sistema")).asString();
-    bool ok = false;
-    QString resposta =
-        QInputDialog::getText(parent, QStringLiteral("Informe o sistema :"),
-                              QStringLiteral("Sistema :"), QLineEdit::Normal, atual, &ok);
     // Cancelling answers the present system, so the partner is saved again as it is.
-    if (!ok)
-        resposta = atual;
+    QString resposta = clifor.field(QStringLiteral("Sistema")).asString();
+    ui::inputQuery(QStringLiteral("Informe o sistema :"), QStringLiteral("Sistema :"), resposta);
     trocaSistemaClifor(clifor, resposta);
 }
 

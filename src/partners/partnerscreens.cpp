@@ -6,15 +6,6 @@
 
 namespace partners {
 
-TFoCadastroCliFor::TFoCadastroCliFor(QWidget *parent)
-    : ui::Screen(QStringLiteral("FoCadastroCliFor"),
-                 QStringLiteral("Cadastro de Clientes / Fornecedores"), parent)
-{}
-
-TLimiteCodigo::TLimiteCodigo(QWidget *parent)
-    : ui::Screen(QStringLiteral("LimiteCodigo"), QStringLiteral("Intervalo de Codigos"), parent)
-{}
-
 TfoConfirmaCaptcha::TfoConfirmaCaptcha(QWidget *parent)
     : ui::Screen(QStringLiteral("foConfirmaCaptcha"), QStringLiteral("Norvak - Confirmação:"),
                  parent)
@@ -24,7 +15,6 @@ void registerPartnerScreens()
 {
     ui::ScreenRegistry &registry = ui::ScreenRegistry::instance();
     registry.add(QStringLiteral("TFoCadastroCliFor"), FoCadastroCliFor);
-    registry.add(QStringLiteral("TLimiteCodigo"), LimiteCodigo);
     registry.add(QStringLiteral("TfoPesquisaCliFor"), foPesquisaCliFor);
     registry.add(QStringLiteral("TfoConfirmaCaptcha"), foConfirmaCaptcha);
     registry.add(QStringLiteral("TfoAtualizaCodMunicipio"), foAtualizaCodMunicipio);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "partners/atualizacodmunicipio.h"
+#include "partners/cadastroclifor.h"
+#include "partners/limitecodigo.h"
 #include "partners/pesquisaclifor.h"
 #include "ui/screen.h"
 
@@ -9,22 +11,6 @@
 namespace partners {
 
 // Screens of the client and supplier registry; each grows into its own file as it is built.
-
-class TFoCadastroCliFor final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TFoCadastroCliFor(QWidget *parent = nullptr);
-};
-inline QPointer<TFoCadastroCliFor> FoCadastroCliFor;
-
-class TLimiteCodigo final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TLimiteCodigo(QWidget *parent = nullptr);
-};
-inline QPointer<TLimiteCodigo> LimiteCodigo;
 
 class TfoConfirmaCaptcha final : public ui::Screen
 {

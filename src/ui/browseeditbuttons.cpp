@@ -59,6 +59,8 @@ BrowseEditButtons::State BrowseEditButtons::state() const
     case store::DatasetState::SetKey:
         break;
     }
+    if (m_viewing)
+        return Viewing;
     return m_dataset->currentRow() < 0 ? Empty : Browsing;
 }
 
@@ -73,6 +75,12 @@ void BrowseEditButtons::apply()
         return;
     m_lastState = now;
     Q_EMIT stateChanged(now);
+}
+
+void BrowseEditButtons::setViewing(bool viewing)
+{
+    m_viewing = viewing;
+    apply();
 }
 
 void BrowseEditButtons::update()

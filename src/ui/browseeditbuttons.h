@@ -24,7 +24,8 @@ public:
         Empty = 0x2,     // browsing, no current row
         Browsing = 0x4,  // browsing a row
         Editing = 0x8,   // altering a row
-        Inserting = 0x10 // including a row
+        Inserting = 0x10, // including a row
+        Viewing = 0x20    // showing a row that may not be changed (see setViewing)
     };
     Q_DECLARE_FLAGS(States, State)
     Q_ENUM(State)
@@ -64,6 +65,11 @@ public:
     // the search fields.
     void add(QWidget *control, States enabledIn);
 
+    // Viewing: the row on show stays in browse state but the screen offers only what a
+    // consultation allows; it ends when the screen says so or the dataset starts editing.
+    void setViewing(bool viewing);
+    bool isViewing() const { return m_viewing; }
+
     State state() const;
     // Applies the table now and reports the state, whether or not it changed (for a screen
     // that has just connected to stateChanged).
@@ -85,6 +91,7 @@ private:
     QPointer<store::Dataset> m_dataset;
     QList<Rule> m_rules;
     int m_lastState = 0;
+    bool m_viewing = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(BrowseEditButtons::States)

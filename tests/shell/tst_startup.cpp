@@ -190,7 +190,8 @@ void TestStartUp::menuOpensEveryScreen()
     Running app;
     app.chooseCompany(0);
     const QList<QPair<QString, QString>> items = {
-        {"Clientes1", "Cadastro de Clientes / Fornecedores"},
+        // The registry names itself for clients as it opens.
+        {"Clientes1", "Cadastro de clientes"},
         {"Empresa1", "Cadastro de Filiais"},
         {"Equipamentos1", "Cadastro de Equipamentos"},
         {"EquipDiversos1", "Cadastro de Materiais"},

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void standardTable();
     void screensOwnTable();
     void stateReports();
+    void viewing();
 };
 
 void TestBrowseEditButtons::standardTable_data()
@@ -161,6 +162,33 @@ void TestBrowseEditButtons::stateReports()
         BrowseEditButtons::Inserting, BrowseEditButtons::Browsing, BrowseEditButtons::Closed};
     QCOMPARE(seen, expected);
     QCOMPARE(states.state(), BrowseEditButtons::Closed);
+}
+
+// A consultation keeps the row in browse state; only what the screen's table allows while
+// viewing stays on, until the screen ends it.
+void TestBrowseEditButtons::viewing()
+{
+    auto list = testing::brands();
+    QVERIFY(list);
+    Buttons buttons;
+    BrowseEditButtons::Table table;
+    table.cancelar |= BrowseEditButtons::Viewing;
+    BrowseEditButtons states(list.get(), buttons.roles(), table);
+    QPushButton print;
+    states.add(&print, BrowseEditButtons::browsing() | BrowseEditButtons::Viewing);
+    QSignalSpy changes(&states, &BrowseEditButtons::stateChanged);
+
+    states.setViewing(true);
+    QCOMPARE(states.state(), BrowseEditButtons::Viewing);
+    QCOMPARE(buttons.enabled(), QStringLiteral("----C-"));
+    QVERIFY(print.isEnabled());
+    QCOMPARE(changes.count(), 1);
+    list->next(); // moving while viewing stays viewing
+    QCOMPARE(buttons.enabled(), QStringLiteral("----C-"));
+
+    states.setViewing(false);
+    QCOMPARE(buttons.enabled(), QStringLiteral("IAE--F"));
+    QVERIFY(print.isEnabled());
 }
 
 QTEST_MAIN(TestBrowseEditButtons)

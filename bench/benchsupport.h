@@ -1,0 +1,56 @@
+#pragma once
+
+// What the benchmarks share: the generated data set, the sqlite3 shell they are compared with,
+// a fresh child process per measured opening, and the process' memory figures.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace bench {
+
+struct Options
+{
+    QString root;
+    int partners = 100000;
+    int perPartner = 10;
+};
+
+// --data DIR --partners N --per-partner M; the root defaults to one folder per size in the
+// temporary folder, shared by every benchmark.
+Options parseOptions(const QStringList &args);
+
+QTextStream &out();
+
+// The process's own high-water mark and present resident size, in KiB.
+qint64 peakRssKb();
+qint64 currentRssKb();
+
+QString dataDirectory(const QString &root);
+// Points the alias at the data directory (and the maker folder beside it).
+void useDataDirectory(const QString &root);
+
+// Generates the data set once (kept while DIR/data/complete exists). False on failure.
+bool prepareData(const Options &options);
+
+// Bytes the tables take in the file; the whole file when SQLite lacks dbstat.
+qint64 tableBytes(const QString &root, const QStringList &tables);
+
+struct ShellRun
+{
+    double ms = -1;    // negative when the shell cannot run
+    qint64 peakKb = 0; // 0 when unknown
+};
+
+// Best of `runs` runs of the sqlite3 shell executing sql on the data set, its output thrown
+// away (the largest peak memory of them).
+ShellRun shellRun(const QString &root, const QString &sql, int runs);
+
+// Runs this program again with the arguments and reads the "key=value" lines it prints; an
+// "error" key tells a failure.
+QHash<QString, QString> runChild(const QStringList &arguments);
+
+QString verdict(bool pass);
+
+} // namespace bench

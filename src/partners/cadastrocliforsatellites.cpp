@@ -1,0 +1,107 @@
+// The screens the registry opens for the partner under its cursor: e-mail contacts,
+// addresses, the cadastral consultation and the client listings.
+
+#include "partners/cadastroclifor.h"
+
+#include "partners/cademailsclifor.h"
+#include "partners/cadenderecos.h"
+#include "partners/dmclifor.h"
+#include "partners/atualizacodmunicipio.h"
+#include "partners/foinfcadastrais.h"
+#include "partners/logalteraclifor.h"
+#include "partners/registryaccess.h"
+#include "partners/registrycontext.h"
+#include "partners/relcadclifor.h"
+#include "partners/relclientesporcidade.h"
+#include "store/prompt.h"
+#include "ui/screens.h"
+
+#include <QLineEdit>
+
+namespace partners {
+
+using namespace registry;
+
+int TFoCadastroCliFor::codigoAtual() const
+{
+    const store::Table &clifor = m_dm->TClifor;
+    if (!clifor.isEditing() && clifor.currentRow() < 0)
+        return 0;
+    return int(m_dm->TClifor.field(QStringLiteral("Cod_Clifor")).asInteger());
+}
+
+void TFoCadastroCliFor::BotaoMaisEmailsClick()
+{
+    if (codigoAtual() == 0 || !granted(QStringLiteral("AcessoCadEmailsClifor"), true))
+        return;
+    if (!FoCadEmailsClifor)
+        FoCadEmailsClifor = new TFoCadEmailsClifor;
+    // While the partner is being edited, its own e-mail goes into the record being edited.
+    FoCadEmailsClifor->ligaCliente(&m_dm->TClifor);
+    ui::showScreen(FoCadEmailsClifor);
+}
+
+void TFoCadastroCliFor::Button12Click()
+{
+    const int code = codigoAtual();
+    if (code == 0 || !granted(QStringLiteral("AcessoCadEnderecos"), true))
+        return;
+    if (!foCadEnderecos) {
+        foCadEnderecos = new TfoCadEnderecos(filial());
+        foCadEnderecos->setWindowModality(Qt::ApplicationModal);
+    }
+    ui::showScreen(foCadEnderecos, filial());
+    foCadEnderecos->mostraCliente(code);
+}
+
+void TFoCadastroCliFor::ConsultaDadosCadastrais1Click()
+{
+    const int code = codigoAtual();
+    if (code == 0 || !granted(QStringLiteral("AcessoDadosCadCli"), true))
+        return;
+    session().SistemaCliFor = QStringLiteral("0");
+    if (!foInfCadastrais)
+        foInfCadastrais = new TfoInfCadastrais;
+    if (foInfCadastrais->abreCliente(filial(), code))
+        ui::showScreen(foInfCadastrais);
+}
+
+void TFoCadastroCliFor::CadastroCompleto1Click()
+{
+    if (!granted(QStringLiteral("AcessoRelCadCompletoClientes"), true))
+        return;
+    session().SistemaCliFor = QStringLiteral("0");
+    ui::showScreen(FoRelCadCliFor);
+}
+
+void TFoCadastroCliFor::PorCidade1Click()
+{
+    if (!granted(QStringLiteral("AcessoRelCadClientesPorCidade"), true))
+        return;
+    session().SistemaCliFor = QStringLiteral("0");
+    ui::showScreen(foRelClientesPorCidade);
+}
+
+void TFoCadastroCliFor::ConsultaLogAlteracao1Click()
+{
+    if (const int code = codigoAtual())
+        ConsultaLogAlteracaoClifor(filial(), code,
+                                   m_dm->TClifor.field(QStringLiteral("NOME")).asString(), this);
+}
+
+void TFoCadastroCliFor::TrocarSistema1Click()
+{
+    if (codigoAtual() != 0 && !m_dm->TClifor.isEditing())
+        TrocarSistemaClifor(m_dm->TClifor, this);
+}
+
+void TFoCadastroCliFor::JvXPButton3Click()
+{
+    if (!granted(QStringLiteral("AcessoAtualizarCodMunicipio"), true))
+        return;
+    if (!foAtualizaCodMunicipio)
+        foAtualizaCodMunicipio = new TfoAtualizaCodMunicipio;
+    prompt::showModal(foAtualizaCodMunicipio);
+}
+
+} // namespace partners
