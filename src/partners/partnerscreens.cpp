@@ -18,11 +18,6 @@ TfoPesquisaCliFor::TfoPesquisaCliFor(QWidget *parent)
                  QStringLiteral("Pesquisa de Clientes / Fornecedores"), parent)
 {}
 
-TfoConfirmaCaptcha::TfoConfirmaCaptcha(QWidget *parent)
-    : ui::Screen(QStringLiteral("foConfirmaCaptcha"), QStringLiteral("Norvak - Confirmação:"),
-                 parent)
-{}
-
 TfoAtualizaCodMunicipio::TfoAtualizaCodMunicipio(QWidget *parent)
     : ui::Screen(QStringLiteral("foAtualizaCodMunicipio"),
                  QStringLiteral("Cadastrar Código do Município no Cliente"), parent)

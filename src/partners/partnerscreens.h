@@ -1,5 +1,6 @@
 #pragma once
 
+#include "partners/confirmacaptcha.h"
 #include "ui/screen.h"
 
 #include <QPointer>
@@ -31,14 +32,6 @@ public:
     explicit TfoPesquisaCliFor(QWidget *parent = nullptr);
 };
 inline QPointer<TfoPesquisaCliFor> foPesquisaCliFor;
-
-class TfoConfirmaCaptcha final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoConfirmaCaptcha(QWidget *parent = nullptr);
-};
-inline QPointer<TfoConfirmaCaptcha> foConfirmaCaptcha;
 
 class TfoAtualizaCodMunicipio final : public ui::Screen
 {
