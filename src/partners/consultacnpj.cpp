@@ -261,10 +261,12 @@ void TfoConsultaCnpj::runOnPage(const QString &script, std::function<void(const 
 {
     if (!m_documento)
         return;
-    QPointer<TfoConsultaCnpj> self(this);
+    // The browser answers pending scripts with nothing when it goes, which happens while the
+    // screen is being destroyed and its other controls are gone already.
+    const std::weak_ptr<int> alive = m_alive;
     WebBrowser->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                      [self, done](const QVariant &result) {
-                                          if (self)
+                                      [alive, done](const QVariant &result) {
+                                          if (!alive.expired() && result.isValid())
                                               done(result);
                                       });
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -91,6 +92,8 @@ private:
     QList<QLineEdit *> m_campos; // the read-only fields, each with its page label as hint
     bool m_documento = false;    // a page is loaded and not left yet
     bool m_shown = false;
+    // Expires with the screen, before its controls are destroyed.
+    std::shared_ptr<int> m_alive = std::make_shared<int>();
 };
 inline QPointer<TfoConsultaCnpj> foConsultaCnpj;
 

@@ -20,6 +20,8 @@ public:
 
     // Listens on a free port; false when no port could be had.
     bool listen();
+    // Stops listening: the port then refuses connections.
+    void close() { m_server.close(); }
     // http://127.0.0.1:port
     QUrl site() const;
     void setPage(const QString &path, const QByteArray &html);
