@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/prompt.h"
 #include "ui/messageboxprompts.h"
+#include "ui/portuguese.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sistema de Controle de Extintores"));
+    ui::loadQtTranslations(app);
     // The company window ends the run itself, after its question.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::MessageBoxPrompts prompts;

@@ -597,6 +597,11 @@ TfoAlteraNumOrdem::TfoAlteraNumOrdem(QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, &TfoAlteraNumOrdem::Button1Click);
     connect(btOK2, &QPushButton::clicked, this, &TfoAlteraNumOrdem::btOK2Click);
     connect(DBGrid1, &ui::DatasetGrid::rowActivated, this, &TfoAlteraNumOrdem::btOKClick);
+    guardEditing({[this] {
+                      m_grid->commitEditor();
+                      return tbEquip.isEditing() && tbEquip.isModified();
+                  },
+                  [this] { return storeEditing(); }, [this] { tbEquip.cancel(); }});
     choosingClient(true);
 }
 
@@ -625,15 +630,22 @@ void TfoAlteraNumOrdem::FormShow()
     DBGrid1->setFocus();
 }
 
-// A row left in editing is stored; when the store refuses it the screen stays open on it.
+// Posts the row left in editing; when the store refuses it the screen shows it.
+bool TfoAlteraNumOrdem::storeEditing()
+{
+    if (m_grid->postEditing())
+        return true;
+    if (!editingExtinguishers())
+        choosingClient(false);
+    DBGrid2->setFocus();
+    return false;
+}
+
+// Changes were asked about; a row opened and left unchanged is simply dropped.
 bool TfoAlteraNumOrdem::FormCloseQuery()
 {
-    if (!m_grid->postEditing()) {
-        if (!editingExtinguishers())
-            choosingClient(false);
-        DBGrid2->setFocus();
+    if (!storeEditing())
         return false;
-    }
     tbEquip.close();
     Clientes->closeClients();
     return true;

@@ -64,6 +64,7 @@ protected:
 private:
     void FormShow() override;
     bool FormCloseQuery() override;
+    bool storeEditing();
     void choosingClient(bool choosing);
     bool postRow();
     void deleteRow();

@@ -1,6 +1,7 @@
 #include "extinguisher/cadequipamentos.h"
 
 #include "extinguisher/movselos.h"
+#include "extinguisher/sealcheck.h"
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
@@ -134,6 +135,16 @@ TfoCadEquipamentos::TfoCadEquipamentos(QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, &TfoCadEquipamentos::Button1Click);
     connect(ComboBox1, &QComboBox::activated, this, &TfoCadEquipamentos::ComboBox1Change);
     connect(m_binder, &ui::FieldBinder::editorLeft, this, &TfoCadEquipamentos::editorLeft);
+    // Before the key is confirmed there is no record yet: closing then simply drops it.
+    guardEditing({[this] {
+                      return (m_mode == Mode::EditingNew || m_mode == Mode::EditingExisting) &&
+                             m_binder->hasUnsavedChanges();
+                  },
+                  [this] {
+                      btGravarClick();
+                      return m_mode == Mode::Browsing;
+                  },
+                  [this] { btCancelarClick(); }});
     setMode(Mode::Browsing);
 }
 
@@ -553,32 +564,17 @@ bool TfoCadEquipamentos::deleteSealHistory(const QVariantList &key)
     return true;
 }
 
+// One seal, one record: neither another extinguisher nor a loose material may carry it.
 bool TfoCadEquipamentos::sealIsFree()
 {
-    qrAux.close();
-    qrAux.clearSql();
-    qrAux.addSql(QStringLiteral("SELECT *"));
-    qrAux.addSql(QStringLiteral("  FROM EXEQUIP"));
-    qrAux.addSql(QStringLiteral(" WHERE INMETRO = :P-SELO"));
-    qrAux.addSql(QStringLiteral("   AND (COD_CLIFOR <> :P-CLIFOR OR COD_PREDIO <> :P-PREDIO"
-                                " OR NUM_ORDEM  <> :P-ORDEM)"));
-    // A blank seal is null and equals nothing, so it never conflicts.
-    qrAux.setParam(QStringLiteral("P-SELO"), tbEquip.field(kInmetro).value());
-    qrAux.setParam(QStringLiteral("P-CLIFOR"), tbEquip.field(kCliFor).value());
-    qrAux.setParam(QStringLiteral("P-PREDIO"), tbEquip.field(kPredio).value());
-    qrAux.setParam(QStringLiteral("P-ORDEM"), tbEquip.field(kOrdem).value());
-    if (const store::Result opened = qrAux.open(); !opened) {
-        prompt::error(opened.message());
-        return false;
-    }
-    const bool free = qrAux.isEmpty();
-    qrAux.close();
-    if (!free) {
-        prompt::information(QStringLiteral("Nº do selo já existe!"));
-        if (DBEdit5->isEnabled())
-            DBEdit5->setFocus();
-    }
-    return free;
+    SealOwner owner;
+    owner.extinguisher = {tbEquip.field(kCliFor).value(), tbEquip.field(kPredio).value(),
+                          tbEquip.field(kOrdem).value()};
+    if (extinguisher::sealIsFree(tbEquip.field(kInmetro).asString(), owner))
+        return true;
+    if (DBEdit5->isEnabled())
+        DBEdit5->setFocus();
+    return false;
 }
 
 void TfoCadEquipamentos::btGravarClick()

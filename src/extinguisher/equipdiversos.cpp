@@ -1,5 +1,6 @@
 #include "extinguisher/equipdiversos.h"
 
+#include "extinguisher/sealcheck.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
 #include "ui/named.h"
@@ -45,11 +46,6 @@ QString materialCodesExhaustedMessage(const QVariant &highestCode)
                           "(%2).")
         .arg(highestCode.toLongLong())
         .arg(std::numeric_limits<qint32>::max());
-}
-
-QString materialSealTakenMessage(qint64 otherCode)
-{
-    return QStringLiteral("Nº do selo já existe! ") + QString::number(otherCode);
 }
 
 namespace {
@@ -103,6 +99,12 @@ TfoCadEquipDiversos::TfoCadEquipDiversos(QWidget *parent)
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
     connect(btGravar, &QPushButton::clicked, this, &TfoCadEquipDiversos::btGravarClick);
     connect(btCancelar, &QPushButton::clicked, this, &TfoCadEquipDiversos::btCancelarClick);
+    guardEditing({[this] { return m_binder->hasUnsavedChanges(); },
+                  [this] {
+                      btGravarClick();
+                      return !tbDiv.isEditing();
+                  },
+                  [this] { btCancelarClick(); }});
     ui::showOnlyPage(PageControl1, TabSheet1);
 }
 
@@ -202,7 +204,8 @@ void TfoCadEquipDiversos::buildCadastro()
     };
     auto date = [&](const char *name, const QString &field) {
         ui::DateEdit *edit = named(new ui::DateEdit(TabSheet2), name);
-        edit->setFixedWidth(widthFor(10));
+        // Room for the date and its calendar button.
+        edit->setFixedWidth(edit->minimumWidth());
         m_binder->bind(edit, field);
         return edit;
     };
@@ -273,7 +276,7 @@ void TfoCadEquipDiversos::FormShow()
 
 void TfoCadEquipDiversos::FormClose()
 {
-    // Closing the window drops a row still being typed.
+    // A row left unchanged in editing is dropped; changed ones were asked about.
     if (tbDiv.isEditing())
         tbDiv.cancel();
     tbTipo.close();
@@ -366,30 +369,15 @@ void TfoCadEquipDiversos::btExcluirClick()
     DBGrid1->setFocus();
 }
 
+// One seal, one record: neither another material nor an installed extinguisher may carry it.
 bool TfoCadEquipDiversos::sealIsFree()
 {
-    qrAux.close();
-    qrAux.clearSql();
-    qrAux.addSql(QStringLiteral("SELECT *"));
-    qrAux.addSql(QStringLiteral("  FROM EXDIVERS"));
-    qrAux.addSql(QStringLiteral(" WHERE SELO = :P-SELO"));
-    qrAux.addSql(QStringLiteral("   AND CODIGO <> :P-CODIGO"));
-    // A blank seal is null and equals nothing, so it never conflicts.
-    qrAux.setParam(QStringLiteral("P-SELO"), tbDiv.field(kSelo).value());
-    qrAux.setParam(QStringLiteral("P-CODIGO"), tbDiv.field(kCodigo).value());
-    if (const store::Result opened = qrAux.open(); !opened) {
-        prompt::error(opened.message());
-        return false;
-    }
-    qrAux.first();
-    const bool free = qrAux.isEmpty();
-    const qint64 other = free ? 0 : qrAux.field(kCodigo).asInteger();
-    qrAux.close();
-    if (!free) {
-        prompt::information(materialSealTakenMessage(other));
-        DBEdit5->setFocus();
-    }
-    return free;
+    SealOwner owner;
+    owner.material = tbDiv.field(kCodigo).value();
+    if (extinguisher::sealIsFree(tbDiv.field(kSelo).asString(), owner))
+        return true;
+    DBEdit5->setFocus();
+    return false;
 }
 
 void TfoCadEquipDiversos::btGravarClick()

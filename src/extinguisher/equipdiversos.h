@@ -31,8 +31,6 @@ namespace extinguisher {
 std::optional<qint32> nextMaterialCode(const QVariant &highestCode);
 // The message shown when the material codes are used up.
 QString materialCodesExhaustedMessage(const QVariant &highestCode);
-// The message for a seal already carried by another material record.
-QString materialSealTakenMessage(qint64 otherCode);
 
 // The register of loose cylinders and materials serviced for walk-in customers.
 class TfoCadEquipDiversos final : public ui::Screen

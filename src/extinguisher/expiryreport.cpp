@@ -21,6 +21,7 @@ struct Column
     double left;
     double width;
     Qt::Alignment alignment = Qt::AlignLeft;
+    bool wrap = false; // long texts go on over more lines instead of being cut
 };
 
 // The detail line, in the order of the column titles; the brand, type and model columns show
@@ -34,8 +35,8 @@ constexpr Column columns[] = {
     {"Dt_Reteste", "Vcto.Reteste", 81, 17, Qt::AlignHCenter},
     {"Inmetro", "Selo INMETRO", 98, 23}, // fifteen digits
     {"Cilindro", "Nº Cilindro", 121, 15},
-    {"Localizacao", "Localização", 136, 27},
-    {"Observacao", "Observação", 163, 27},
+    {"Localizacao", "Localização", 136, 27, Qt::AlignLeft, true},
+    {"Observacao", "Observação", 163, 27, Qt::AlignLeft, true},
 };
 
 bool isLookup(const QString &name)
@@ -256,7 +257,8 @@ void ExpiryReport::layOut()
                                         : detail.dataText(name(column.name), box, &qrEquip,
                                                           name(column.name), column.alignment);
         element.font.points = detailPoints;
-        element.cutToBox = true;
+        element.cutToBox = !column.wrap;
+        element.wrap = column.wrap;
     }
     detail.setBeforePrint([this](BandPrint &print) {
         m_groupStarting = false;

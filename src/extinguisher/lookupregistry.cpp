@@ -59,6 +59,12 @@ LookupRegistry::LookupRegistry(const QString &componentName, const QString &capt
     connect(BotaoGravar, &QPushButton::clicked, this, &LookupRegistry::BotaoGravarClick);
     connect(BotaoCancelar, &QPushButton::clicked, this, &LookupRegistry::BotaoCancelarClick);
     connect(BotaoFechar, &QPushButton::clicked, this, &QWidget::close);
+    guardEditing({[this] { return m_binder->hasUnsavedChanges(); },
+                  [this] {
+                      BotaoGravarClick();
+                      return !m_table->isEditing();
+                  },
+                  [this] { BotaoCancelarClick(); }});
 }
 
 LookupRegistry::~LookupRegistry()
@@ -179,7 +185,7 @@ void LookupRegistry::FormShow()
 
 void LookupRegistry::FormClose()
 {
-    // Closing the window drops a row still being typed, as closing the table always did.
+    // A row left unchanged in editing is dropped; changed ones were asked about.
     if (m_table->isEditing())
         m_table->cancel();
     m_table->close();

@@ -107,6 +107,15 @@ void PowderReport::close()
     tbTmp.close();
 }
 
+bool PowderReport::hasRecords()
+{
+    bool found = false;
+    for (qrEquip.first(); !found && !qrEquip.eof(); qrEquip.next())
+        found = powderLotSelected(m_request.kind, fieldText(&qrEquip, "Num_Lote"));
+    qrEquip.first();
+    return found;
+}
+
 store::Result PowderReport::printText(bool askDestination)
 {
     printing::L_Impres &imp = printing::impres();

@@ -65,6 +65,9 @@ public:
     store::Result open(const PowderRequest &request);
     void close();
     store::Query &query() { return qrEquip; }
+    // Whether the open query holds a row the report prints: any row for "Ambos", a row of
+    // the chosen lots for "Novos" and "Usados".
+    bool hasRecords();
 
     // "Novos"/"Usados": the text report, month by month and type by type, through the text
     // report engine. askDestination: show the destination dialog first; otherwise the engine's

@@ -101,6 +101,11 @@ void TfoRelCargasVencidas::btImprimirClick()
         prompt::error(r.message());
         return;
     }
+    if (!reportHasRecords(!m_report.data().isEmpty())) {
+        m_report.close();
+        meDataIni->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     m_report.setOnlyClients(CheckBox1->isChecked());
     printing::showPreview(m_report.prepare(QDate::currentDate()));
     btFechar->setFocus(Qt::OtherFocusReason);

@@ -111,6 +111,11 @@ void TfoRelConsumoPo::btImprimirClick()
         prompt::error(opened.message());
         return;
     }
+    if (!reportHasRecords(m_report.hasRecords())) {
+        m_report.close();
+        meDataIni->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const QDate today = QDate::currentDate();
     if (request.kind == PowderKind::Ambos) {
         if (const store::Result filled = m_report.fillServiceTable(today); !filled) {

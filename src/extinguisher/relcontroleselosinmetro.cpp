@@ -84,6 +84,11 @@ void TfoRelControleselosinmetro::Button1Click()
         prompt::error(r.message());
         return;
     }
+    if (!reportHasRecords(!m_report.data().isEmpty())) {
+        m_report.close();
+        MaskEdit1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const QString periodLine = QStringLiteral("DE ") + MaskEdit1->displayText() +
                                QStringLiteral(" A ") + MaskEdit2->displayText();
     printing::showPreview(m_report.prepare(periodLine, QDate::currentDate()));

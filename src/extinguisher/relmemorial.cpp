@@ -10,6 +10,7 @@
 #include "ui/dateedit.h"
 #include "ui/formlayout.h"
 #include "ui/named.h"
+#include "ui/workstation.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,6 +34,7 @@ TfoRelMemorial::TfoRelMemorial(QWidget *parent)
     edCrea = named(new QLineEdit(this), "edCrea");
     meData = named(new ui::DateEdit(this), "meData");
     edVist = named(new QLineEdit(this), "edVist");
+    edVist->setText(ui::workstationValue(inspectorKey()));
     Button1 = button("Button1", QStringLiteral("Gerar Arquivo PDF"), this);
     btImprimir = button("btImprimir", QStringLiteral("Imprimir"), this);
     btFechar = button("btFechar", QStringLiteral("Fechar"), this);
@@ -89,18 +91,25 @@ void TfoRelMemorial::FormClose()
     Clientes->closeClients();
 }
 
+QString TfoRelMemorial::inspectorKey()
+{
+    return QStringLiteral("Memorial/Vistoriador");
+}
+
 MemorialTexts TfoRelMemorial::texts() const
 {
-    // The revision date is a text of the document, printed as the mask shows it: a blank date
-    // prints blank, a date typed halfway keeps its slashes and blanks.
-    const QString revision =
-        meData->isBlank() ? QString()
-                          : meData->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
+    // The revision date prints as typed; a blank one prints blank, to be written by hand.
+    const QString revision = meData->isBlank() ? QString() : meData->displayText();
     return {edResp->text(), edCrea->text(), revision, edVist->text()};
 }
 
 bool TfoRelMemorial::openEquipment()
 {
+    QDate revision;
+    if (!meData->isBlank() && !readDateField(meData, QStringLiteral("Data Revisão"), revision))
+        return false;
+    // The next memorial of this workstation proposes the same inspector.
+    ui::setWorkstationValue(inspectorKey(), edVist->text());
     if (const store::Result opened = m_report->open(); !opened) {
         prompt::error(opened.message());
         return false;

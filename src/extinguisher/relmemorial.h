@@ -19,8 +19,8 @@ namespace extinguisher {
 
 // The descriptive memorial of a client's extinguishers: pick the client, type the technician,
 // registration, revision date and inspector, then preview and print it or save it as PDF.
-// The inspector field starts empty: the inspector differs from visit to visit and a name
-// typed in advance would end up signed on memorials it does not belong to.
+// The inspector field starts with the inspector of the last memorial made on this workstation.
+// A revision date typed halfway or impossible is refused: the client signs the document.
 class TfoRelMemorial final : public ui::Screen
 {
     Q_OBJECT
@@ -34,6 +34,8 @@ public:
 
     // The texts typed on the screen, as the memorial prints them.
     MemorialTexts texts() const;
+    // Where the last inspector typed on this workstation is kept.
+    static QString inspectorKey();
     const QString &companyCity() const { return m_cidade; }
     MemorialReport *report() const { return m_report.get(); }
 
@@ -49,8 +51,8 @@ public:
 private:
     void FormShow() override;
     void FormClose() override;
-    // Builds and opens the equipment query for the client under the cursor; false after
-    // telling the user why.
+    // Checks the revision date, then builds and opens the equipment query for the client
+    // under the cursor; false after telling the user why.
     bool openEquipment();
 
     QString m_cidade; // the current company's city, for the date line

@@ -28,6 +28,13 @@ store::Result checkPeriod(const QDate &first, const QDate &last)
     return {};
 }
 
+bool reportHasRecords(bool hasRecords)
+{
+    if (!hasRecords)
+        prompt::information(QStringLiteral("Nenhum registro no período."));
+    return hasRecords;
+}
+
 bool readDateField(ui::DateEdit *field, const QString &fieldLabel, QDate &date)
 {
     if (const store::Result read = readTypedDate(field->displayText(), fieldLabel, date); !read) {

@@ -24,6 +24,10 @@ store::Result readTypedDate(const QString &typed, const QString &fieldLabel, QDa
 // dates are a period of one day.
 store::Result checkPeriod(const QDate &first, const QDate &last);
 
+// A report with nothing to print in the period asked says so and leaves its screen open with
+// what was typed; the answer is whether there is something to print.
+bool reportHasRecords(bool hasRecords);
+
 // A date field of a report screen read through readTypedDate; a failure is shown and the field
 // gets the focus back.
 bool readDateField(ui::DateEdit *field, const QString &fieldLabel, QDate &date);

@@ -93,6 +93,9 @@ struct Column
     const char *title;
     double width;
     Qt::Alignment alignment = Qt::AlignLeft;
+    // The client finds the extinguisher by its location: long texts go on over more lines
+    // rather than being cut.
+    bool wrap = false;
 };
 
 const Column revisionColumns[] = {
@@ -107,8 +110,8 @@ const Column revisionColumns[] = {
     {"inspecao", "Data Inspeção", 25, Qt::AlignHCenter},
     {"inmetro", "Selo Inmetro", 31},
     {"cilindro", "Nº Cilindro", 22},
-    {"observacao", "Observação", 33},
-    {"localizacao", "Localização", 33},
+    {"observacao", "Observação", 33, Qt::AlignLeft, true},
+    {"localizacao", "Localização", 33, Qt::AlignLeft, true},
 };
 
 } // namespace
@@ -203,11 +206,13 @@ void RevisionReport::layOut()
     header.setBeforePrint([this](BandPrint &print) { RLBand1BeforePrint(print); });
 
     printing::Band &detail = RLReport1.addBand(BandKind::Detail, QStringLiteral("RLBand2"), 5.5);
-    // Every text is set before the line prints, cut to its column.
+    // Every text is set before the line prints, cut to its column or wrapped within it.
     x = 0;
     for (const Column &column : revisionColumns) {
-        detail.label(QLatin1String(column.name), {x, 0.25, column.width, 5}, {}, column.alignment)
-            .cutToBox = true;
+        printing::ReportElement &text = detail.label(
+            QLatin1String(column.name), {x, 0.25, column.width, 5}, {}, column.alignment);
+        text.cutToBox = !column.wrap;
+        text.wrap = column.wrap;
         x += column.width;
     }
     detail.setBeforePrint([this](BandPrint &print) { RLBand2BeforePrint(print); });

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace printing {
 
 // ---- Band -----------------------------------------------------------------------------------
@@ -241,22 +243,58 @@ private:
             band.beforePrint()(print);
         if (!print.printsBand())
             return;
-        if (!m_breaking && m_y + band.height() > limit() + 0.001) {
+        const double height = band.height() + growth(band, print);
+        if (!m_breaking && m_y + height > limit() + 0.001) {
             finishPage();
             startPage();
             print.m_page = m_pageNumber;
         }
-        m_out.pages.last().bands.append(layOut(band, print));
-        m_y += band.height();
+        m_out.pages.last().bands.append(layOut(band, print, height));
+        m_y += height;
     }
 
-    PreparedBand layOut(const Band &band, const BandPrint &print)
+    QString textFor(const ReportElement &element, const BandPrint &print) const
+    {
+        return print.m_texts.contains(element.name) ? print.m_texts.value(element.name)
+                                                    : textOf(element);
+    }
+
+    // The lines of a wrapped element and the height they take; one line keeps the box.
+    struct Wrapped
+    {
+        QStringList lines;
+        double height = 0;
+    };
+    Wrapped wrapped(const ReportElement &element, const BandPrint &print) const
+    {
+        Wrapped result;
+        const ReportFont font = fontOf(element);
+        result.lines = wrapText(textFor(element, print), element.box.width(), font);
+        // Each further line adds a line's spacing to the box, which keeps its margins.
+        result.height = element.box.height() +
+                        double(std::max<qsizetype>(result.lines.size() - 1, 0)) * lineSpacing(font);
+        return result;
+    }
+
+    // How much taller than its design the band prints, for the texts that wrap.
+    double growth(const Band &band, const BandPrint &print) const
+    {
+        double extra = 0;
+        for (const ReportElement &element : band.elements()) {
+            if (!element.wrap || !print.m_visible.value(element.name, element.visible))
+                continue;
+            extra = std::max(extra, wrapped(element, print).height - element.box.height());
+        }
+        return extra;
+    }
+
+    PreparedBand layOut(const Band &band, const BandPrint &print, double height)
     {
         PreparedBand out;
         out.kind = band.kind();
         out.name = band.name();
         const QPointF origin(m_report.m_margins.left(), m_y);
-        out.box = QRectF(origin, QSizeF(m_report.printableWidth(), band.height()));
+        out.box = QRectF(origin, QSizeF(m_report.printableWidth(), height));
         for (const ReportElement &element : band.elements()) {
             if (!print.m_visible.value(element.name, element.visible))
                 continue;
@@ -274,9 +312,14 @@ private:
                 break;
             default: {
                 const ReportFont font = fontOf(element);
-                QString text = print.m_texts.contains(element.name)
-                                   ? print.m_texts.value(element.name)
-                                   : textOf(element);
+                if (element.wrap) {
+                    const Wrapped lines = wrapped(element, print);
+                    out.texts.append({element.name, lines.lines.join(QLatin1Char('\n')),
+                                      QRectF(box.topLeft(), QSizeF(box.width(), lines.height)),
+                                      element.alignment, font});
+                    break;
+                }
+                QString text = textFor(element, print);
                 if (element.cutToBox)
                     text = fitText(text, box.width(), font);
                 out.texts.append({element.name, text, box, element.alignment, font});

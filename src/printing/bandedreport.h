@@ -49,6 +49,9 @@ struct ReportElement
     bool visible = true;
     // Texts are cut to the box's width instead of running into the next column.
     bool cutToBox = false;
+    // Texts too wide for the box go on over more lines, broken between words where they can
+    // be; the band grows to hold them, so a long text prints whole in its column.
+    bool wrap = false;
 };
 
 // The before-print event of a band: the program sets label texts, hides elements, or hides

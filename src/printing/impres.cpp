@@ -10,12 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace printing {
 
@@ -285,42 +288,68 @@ bool L_Impres::writePage()
     return true;
 }
 
+GraphicPageLayout graphicPageLayout(QPaintDevice &device, const QSizeF &printable, int lines,
+                                    int columns, bool compressed, bool portrait)
+{
+    GraphicPageLayout layout;
+    layout.font = QFont(QStringLiteral("Courier New"));
+    layout.font.setStyleHint(QFont::TypeWriter);
+    layout.font.setFixedPitch(true);
+    double points = compressed ? (portrait ? 7 : 8) : 12;
+    layout.font.setPointSizeF(points);
+    const double rows = std::max(lines, 1);
+    const double cells = std::max(columns, 1);
+    QFontMetricsF metrics(layout.font, &device);
+    // Lines closer than the font's height where the page asks for more of them.
+    layout.pitch = std::min(metrics.height(), printable.height() / rows);
+    // Metrics do not scale exactly with the size (hinting): shrink until both fit.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const double width = metrics.horizontalAdvance(QLatin1Char('M'));
+        const double scale =
+            std::min(layout.pitch / metrics.height(), printable.width() / (cells * width));
+        if (scale >= 1)
+            break;
+        points = std::max(points * scale * 0.995, 1.0);
+        layout.font.setPointSizeF(points);
+        metrics = QFontMetricsF(layout.font, &device);
+    }
+    layout.cellWidth = metrics.horizontalAdvance(QLatin1Char('M'));
+    layout.ascent = metrics.ascent();
+    return layout;
+}
+
 bool L_Impres::drawPage()
 {
     if (m_failed)
         return false;
     QPrinter &printer = impressora();
-    printer.setPageOrientation(ImpOrientacao == QLatin1Char('R') ? QPageLayout::Portrait
-                                                                 : QPageLayout::Landscape);
+    const bool portrait = ImpOrientacao == QLatin1Char('R');
+    printer.setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     printer.setDocName(shell::session().SistemaAtual);
     QPainter painter;
     if (!painter.begin(&printer)) {
         return fail(QStringLiteral("Não foi possível imprimir na impressora \"%1\".")
                         .arg(printer.printerName()));
     }
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    int points = 12;
-    if (ImpCodCompressao == codigoCompactado())
-        points = ImpOrientacao == QLatin1Char('R') ? 7 : 8;
-    font.setPointSize(points);
-    painter.setFont(font);
-    const QFontMetrics metrics(font, &printer);
-    const int w = metrics.horizontalAdvance(QLatin1Char('M'));
-    int y = 0;
+    // The painter's origin is the top left of the printable area.
+    const QSizeF printable =
+        printer.pageLayout().paintRectPixels(printer.resolution()).size().toSizeF();
+    const GraphicPageLayout layout =
+        graphicPageLayout(printer, printable, ImpLinhasPag, ImpColunas,
+                          ImpCodCompressao == codigoCompactado(), portrait);
+    painter.setFont(layout.font);
     for (int line = 1; line <= ImpLinhasPag; ++line) {
-        int x = 0;
+        const double y = (line - 1) * layout.pitch;
+        double x = 0;
         for (int column = 1; column <= ImpColunas; ++column) {
             const QString c = cell(line, column);
             // Control codes take their place on the line but are not drawn.
             QString visible = c;
             visible.removeIf([](QChar ch) { return ch.unicode() < 32; });
             if (!visible.trimmed().isEmpty())
-                painter.drawText(x, y + metrics.ascent(), visible);
-            x += w * int(c.size());
+                painter.drawText(QPointF(x, y + layout.ascent), visible);
+            x += layout.cellWidth * double(c.size());
         }
-        y += metrics.height();
     }
     return painter.end();
 }

@@ -8,7 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include <QFont>
+#include <QSizeF>
+
 class QFile;
+class QPaintDevice;
 class QPrinter;
 
 namespace printing {
@@ -107,6 +111,21 @@ private:
     QString m_outputName; // as the user knows it: the port, file or queue
     bool m_failed = false;
 };
+
+// How graphic printing lays a page of text cells on the printable area of a printer, in the
+// printer's pixels. The font is the monospaced one the pitch asks for (12 points, or 7 in
+// portrait and 8 in landscape when compressed), made smaller when the lines per page or the
+// columns would not fit otherwise; the line pitch is the font's height, or less when that is
+// what makes the lines per page fit. So every line chosen in the dialog lands on the paper.
+struct GraphicPageLayout
+{
+    QFont font;
+    double pitch = 0;     // from one line's top to the next
+    double cellWidth = 0; // one cell of the buffer
+    double ascent = 0;    // from a line's top to its baseline
+};
+GraphicPageLayout graphicPageLayout(QPaintDevice &device, const QSizeF &printable, int lines,
+                                    int columns, bool compressed, bool portrait);
 
 // The engine of the running program.
 L_Impres &impres();

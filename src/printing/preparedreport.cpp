@@ -48,6 +48,38 @@ QString fitText(const QString &text, double millimetres, const ReportFont &font)
     return text.left(fits);
 }
 
+QStringList wrapText(const QString &text, double millimetres, const ReportFont &font)
+{
+    QStringList lines;
+    QString rest = text;
+    while (!rest.isEmpty()) {
+        const QString fits = fitText(rest, millimetres, font);
+        if (fits.size() == rest.size()) {
+            lines.append(rest);
+            break;
+        }
+        // The last blank that fits ends the line; a word wider than the column is cut.
+        const qsizetype blank = fits.lastIndexOf(QLatin1Char(' '));
+        if (blank > 0) {
+            lines.append(rest.left(blank));
+            rest = rest.mid(blank + 1);
+        } else {
+            const qsizetype length = std::max<qsizetype>(fits.size(), 1);
+            lines.append(rest.left(length));
+            rest = rest.mid(length);
+        }
+    }
+    return lines;
+}
+
+double lineSpacing(const ReportFont &font)
+{
+    QImage points(1, 1, QImage::Format_Mono);
+    points.setDotsPerMeterX(2835); // 72 dpi: one pixel per point
+    points.setDotsPerMeterY(2835);
+    return QFontMetricsF(fontFor(font), &points).lineSpacing() * millimetresPerInch / 72.0;
+}
+
 QStringList PreparedBand::textsInOrder() const
 {
     QList<PreparedText> sorted = texts;
@@ -146,10 +178,24 @@ void PreparedReport::paintPage(QPainter &painter, int page) const
         painter.setPen(Qt::black);
         for (const PreparedText &text : band.texts) {
             painter.setFont(fontFor(text.font));
-            painter.drawText(toDevice(text.box),
-                             int(text.alignment | Qt::AlignVCenter) | Qt::TextDontClip |
-                                 Qt::TextSingleLine,
-                             text.text);
+            if (!text.text.contains(QLatin1Char('\n'))) {
+                painter.drawText(toDevice(text.box),
+                                 int(text.alignment | Qt::AlignVCenter) | Qt::TextDontClip |
+                                     Qt::TextSingleLine,
+                                 text.text);
+                continue;
+            }
+            // A wrapped text: one line after the other from the top of its box.
+            const QStringList lines = text.text.split(QLatin1Char('\n'));
+            const double step = text.box.height() / double(lines.size());
+            for (int i = 0; i < lines.size(); ++i) {
+                const QRectF line(text.box.left(), text.box.top() + i * step, text.box.width(),
+                                  step);
+                painter.drawText(toDevice(line),
+                                 int(text.alignment | Qt::AlignVCenter) | Qt::TextDontClip |
+                                     Qt::TextSingleLine,
+                                 lines.at(i));
+            }
         }
     }
     painter.restore();

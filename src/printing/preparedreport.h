@@ -39,12 +39,20 @@ struct ReportFont
 // printer's and the PDF's own metrics.
 QString fitText(const QString &text, double millimetres, const ReportFont &font);
 
+// The text broken into lines that each fit the width: between words where a word boundary
+// lies within the line, otherwise inside a word too long for the width. The blank at which
+// a line is broken is dropped.
+QStringList wrapText(const QString &text, double millimetres, const ReportFont &font);
+
+// The distance between two lines of a wrapped text, in millimetres.
+double lineSpacing(const ReportFont &font);
+
 // A report laid out on pages, kept as data: what the preview, the printer and the PDF file
 // draw, and what tests read. All positions are millimetres from the paper's top-left corner.
 struct PreparedText
 {
     QString name;
-    QString text;
+    QString text; // a wrapped text: its lines, separated by '\n', from the box's top
     QRectF box;
     Qt::Alignment alignment = Qt::AlignLeft;
     ReportFont font;

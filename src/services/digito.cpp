@@ -11,14 +11,20 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Check digit over all of digits: weights run 2..maxWeight from the last digit back, then
-// wrap to 2 again.
-QChar checkDigit(const QString &digits, int maxWeight)
+// The base of a CNPJ may hold capital letters as well (alphanumeric CNPJ, July 2026).
+bool isDigitOrCapital(QChar c)
+{
+    return isAsciiDigit(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// Check digit over all of characters, each worth its code less 48 (a digit its value, "A"
+// 17): weights run 2..maxWeight from the last character back, then wrap to 2 again.
+QChar checkDigit(const QString &characters, int maxWeight)
 {
     int sum = 0;
     int weight = 2;
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        sum += digits.at(i).digitValue() * weight;
+    for (qsizetype i = characters.size() - 1; i >= 0; --i) {
+        sum += (characters.at(i).unicode() - u'0') * weight;
         weight = weight == maxWeight ? 2 : weight + 1;
     }
     const int r = sum % 11;
@@ -26,14 +32,14 @@ QChar checkDigit(const QString &digits, int maxWeight)
 }
 
 // The number built from the first `base` characters with its two check digits; empty when
-// those characters are not all digits.
-QString withCheckDigits(const QString &text, int base, int maxWeight)
+// one of those characters is not accepted.
+QString withCheckDigits(const QString &text, int base, int maxWeight, bool (*accepted)(QChar))
 {
     if (text.size() < base)
         return {};
     QString number = text.left(base);
     for (QChar c : std::as_const(number)) {
-        if (!isAsciiDigit(c))
+        if (!accepted(c))
             return {};
     }
     number.append(checkDigit(number, maxWeight));
@@ -41,10 +47,10 @@ QString withCheckDigits(const QString &text, int base, int maxWeight)
     return number;
 }
 
-bool validate(const QString &text, int base, int maxWeight, bool mostraMensagem,
-              const QString &message)
+bool validate(const QString &text, int base, int maxWeight, bool (*accepted)(QChar),
+              bool mostraMensagem, const QString &message)
 {
-    const QString expected = withCheckDigits(text, base, maxWeight);
+    const QString expected = withCheckDigits(text, base, maxWeight, accepted);
     if (expected.isEmpty())
         return false;
     if (text == expected)
@@ -59,13 +65,14 @@ bool validate(const QString &text, int base, int maxWeight, bool mostraMensagem,
 bool ValidaCNPJ(const QString &text, bool mostraMensagem)
 {
     // Weights 2..9 from the right, then 2 again.
-    return validate(text, 12, 9, mostraMensagem, QStringLiteral("C.G.C. Invalido"));
+    return validate(text, 12, 9, isDigitOrCapital, mostraMensagem,
+                    QStringLiteral("C.G.C. Invalido"));
 }
 
 bool ValidaCPF(const QString &text, bool mostraMensagem)
 {
     // Weights 2..11 from the right: 10..2 over 9 digits, 11..2 over 10, never wrapping.
-    return validate(text, 9, 11, mostraMensagem, QStringLiteral("CPF Invalido"));
+    return validate(text, 9, 11, isAsciiDigit, mostraMensagem, QStringLiteral("CPF Invalido"));
 }
 
 QString RemoveCaractere(const QString &text, QChar c)
@@ -95,9 +102,14 @@ QString FormataCgc(const QString &stored)
     return {};
 }
 
+QString DocumentoDigitado(const QString &typed)
+{
+    return typed.trimmed().toUpper();
+}
+
 bool VerificaDocumento(const QString &typed)
 {
-    const QString document = typed.trimmed();
+    const QString document = DocumentoDigitado(typed);
     if (document.isEmpty())
         return true;
     if (document.size() <= 11)

@@ -6,11 +6,14 @@
 namespace services {
 
 // Brazilian document numbers (CNPJ, CPF) and two small string routines used with them.
-// A document number is handled as digits only, as it is stored.
+// A document number is handled without punctuation, as it is stored: a CPF is 11 digits; a
+// CNPJ is 14 characters, the first 12 digits or capital letters (alphanumeric CNPJ, in force
+// since July 2026), the last two numeric check digits.
 
-// True when text is exactly the 14-digit CNPJ whose check digits follow from its first 12
-// digits. A text whose first 12 characters are not all digits fails without a message;
-// otherwise a failure shows "C.G.C. Invalido" when mostraMensagem is set.
+// True when text is exactly the 14-character CNPJ whose check digits follow from its first
+// 12 characters, each worth its character code less 48 ("A" is 17). A text whose first 12
+// characters are not all digits or capital letters fails without a message; otherwise a
+// failure shows "C.G.C. Invalido" when mostraMensagem is set.
 bool ValidaCNPJ(const QString &text, bool mostraMensagem);
 
 // The same for the 11-digit CPF and its first 9 digits ("CPF Invalido").
@@ -23,12 +26,17 @@ QString RemoveCaractere(const QString &text, QChar c);
 // pattern is empty.
 int LocalizaTexto(const QString &text, const QString &pattern);
 
-// A stored document as shown: NN.NNN.NNN/NNNN-NN for 14 characters, NNN.NNN.NNN-NN for 11,
-// empty for any other length.
+// A stored document as shown: NN.NNN.NNN/NNNN-NN for 14 characters ("12.ABC.345/01DE-35"
+// for an alphanumeric one), NNN.NNN.NNN-NN for 11, empty for any other length.
 QString FormataCgc(const QString &stored);
 
-// The registry's check of a typed document: blank passes unchecked, up to 11 characters is a
-// CPF, longer a CNPJ; a wrong number is reported to the user. The answer only informs.
+// A document as typed into a document field or a search, as it is stored and compared:
+// without surrounding blanks, letters in capitals.
+QString DocumentoDigitado(const QString &typed);
+
+// The registry's check of a typed document (taken as DocumentoDigitado gives it): blank
+// passes unchecked, up to 11 characters is a CPF, longer a CNPJ; a wrong number is reported
+// to the user. The answer only informs.
 bool VerificaDocumento(const QString &typed);
 
 } // namespace services

@@ -105,7 +105,8 @@ void TMenuFilial::BotaoSairClick()
 
 void TMenuFilial::closeEvent(QCloseEvent *event)
 {
-    if (!FormCloseQuery()) {
+    // A screen with unsaved typing asks about it; its Cancelar keeps the program running.
+    if (!FormCloseQuery() || !closeOtherWindows()) {
         event->ignore();
         return;
     }
@@ -119,18 +120,29 @@ bool TMenuFilial::FormCloseQuery()
     return prompt::yesNo(QStringLiteral("Deseja encerrar do programa?"));
 }
 
-void TMenuFilial::FormClose()
+bool TMenuFilial::closeOtherWindows()
 {
-    // The count is taken once: closing may release windows while the loop runs.
+    // The list is taken once: closing may release windows while the loop runs.
     QList<QPointer<QWidget>> windows;
     for (QWidget *window : QApplication::topLevelWidgets())
         windows.append(window);
-    const qsizetype count = windows.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        QWidget *window = windows.at(i);
+    for (const QPointer<QWidget> &window : std::as_const(windows)) {
+        if (!window || window->objectName() == QLatin1String("MenuFilial") || !window->isVisible())
+            continue;
+        // A screen kept between uses hides instead of closing: that is no refusal.
+        if (!window->close() && window && window->isVisible())
+            return false;
+    }
+    // Hidden windows (created beforehand, or kept between uses) go too.
+    for (const QPointer<QWidget> &window : std::as_const(windows)) {
         if (window && window->objectName() != QLatin1String("MenuFilial"))
             window->close();
     }
+    return true;
+}
+
+void TMenuFilial::FormClose()
+{
     if (DMFilial) {
         DMFilial->TEstoqCfg.close();
         DMFilial->TAcesso.close();

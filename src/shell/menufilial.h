@@ -35,6 +35,8 @@ protected:
 
 private:
     bool FormCloseQuery();
+    // Closes every other window; false when one refused (its user chose to stay).
+    bool closeOtherWindows();
     void FormClose();
 };
 

@@ -368,6 +368,11 @@ bool FieldBinder::hasPendingText() const
                        [](const auto &binding) { return binding->changed; });
 }
 
+bool FieldBinder::hasUnsavedChanges() const
+{
+    return isEditing() && (m_dataset->isModified() || hasPendingText());
+}
+
 void FieldBinder::leave(Binding &binding, Qt::FocusReason reason)
 {
     // Another window or a menu took the focus for a moment; the user has not left the field.

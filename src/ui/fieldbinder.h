@@ -60,6 +60,9 @@ public:
     void refresh();
     // Some typed text is not in its field yet.
     bool hasPendingText() const;
+    // The row is being edited or inserted and differs from what is stored: a field was set
+    // or some typed text is not in its field yet.
+    bool hasUnsavedChanges() const;
 
 Q_SIGNALS:
     // The focus left an editor while the row is being edited, after its text (if changed) was

@@ -1,11 +1,32 @@
 #include "ui/screen.h"
 
+#include "store/prompt.h"
 #include "ui/enterastab.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
 
 namespace ui {
+
+bool confirmCloseWhileEditing(const EditGuard &guard)
+{
+    if (!guard.unsaved || !guard.unsaved())
+        return true;
+    const prompt::Button answer = prompt::ask({prompt::Kind::Confirmation,
+                                               {},
+                                               QStringLiteral("Deseja gravar as alterações?"),
+                                               prompt::Yes | prompt::No | prompt::Cancel});
+    switch (answer) {
+    case prompt::Yes:
+        return guard.save && guard.save();
+    case prompt::No:
+        if (guard.discard)
+            guard.discard();
+        return true;
+    default:
+        return false;
+    }
+}
 
 Screen::Screen(const QString &componentName, const QString &caption, QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -28,7 +49,7 @@ void Screen::showEvent(QShowEvent *event)
 
 void Screen::closeEvent(QCloseEvent *event)
 {
-    if (!FormCloseQuery()) {
+    if (!confirmCloseWhileEditing(m_editGuard) || !FormCloseQuery()) {
         event->ignore();
         return;
     }

@@ -2,10 +2,29 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCloseEvent;
 class QShowEvent;
 
 namespace ui {
+
+// What a screen that edits tells the close question about the record being edited.
+struct EditGuard
+{
+    // A record is being edited (included or altered) with typing not saved yet.
+    std::function<bool()> unsaved;
+    // Saves it as the screen's own save button does; false when refused (the message is
+    // already shown and the typing stays).
+    std::function<bool()> save;
+    // Drops the typing, as the screen's own cancel button does.
+    std::function<void()> discard;
+};
+
+// Asks "Deseja gravar as alterações?" (Sim / Não / Cancelar) when the guard has unsaved
+// typing: Sim saves, Não discards, Cancelar keeps everything. Answers whether the screen may
+// close: true with nothing to ask, after a save that went through, or after Não.
+bool confirmCloseWhileEditing(const EditGuard &guard);
 
 // A top-level screen: its component name and caption, released when closed, Enter as Tab.
 class Screen : public QWidget
@@ -22,11 +41,15 @@ protected:
     // The screen is closing: where it closes its tables.
     virtual void FormClose() {}
 
+    // A screen that edits: closing it while a record has unsaved typing asks first.
+    void guardEditing(EditGuard guard) { m_editGuard = std::move(guard); }
+
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     bool m_shown = false;
+    EditGuard m_editGuard;
 };
 
 } // namespace ui

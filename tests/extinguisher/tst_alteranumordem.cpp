@@ -479,13 +479,15 @@ void TestAlteraNumOrdem::closeWithRowInEditing()
     screen.chooseClient(10);
     screen.type(0, "Nº Ordem", typed);
     QVERIFY(screen->tbEquip.isEditing());
+    // Asked first; Sim stores the row (the scripted answer is the first button).
+    const QString question = QStringLiteral("Deseja gravar as alterações?");
     QCOMPARE(screen->close(), !refused);
     if (!refused) {
-        QVERIFY2(screen.prompts.messages().isEmpty(), qPrintable(screen.shown()));
+        QCOMPARE(screen.shown(), question);
         QCOMPARE(stored(10, 1, typed), QStringLiteral("S-100 [S-050]"));
         return;
     }
-    QCOMPARE(screen.shown(), QStringLiteral("Key violation."));
+    QCOMPARE(screen.shown(), question + QStringLiteral("|Key violation."));
     QVERIFY(screen->isVisible());
     QVERIFY(screen->tbEquip.isEditing());
     QVERIFY(screen->Panel2->isEnabled());
@@ -499,7 +501,7 @@ void TestAlteraNumOrdem::closeWithRowInEditing()
     screen.prompts.clear();
     screen.type(0, "Nº Ordem", "8");
     QVERIFY(screen->close());
-    QVERIFY2(screen.prompts.messages().isEmpty(), qPrintable(screen.shown()));
+    QCOMPARE(screen.shown(), question);
     QCOMPARE(stored(10, 1, "8"), QStringLiteral("S-100 [S-050]"));
     QCOMPARE(stored(10, 1, "2"), QStringLiteral("S-200 []"));
 }

@@ -266,6 +266,8 @@ private Q_SLOTS:
     void sealChange();
     void sealHistoryDelete_data() { testing::addBackendRows(); }
     void sealHistoryDelete();
+    void closingWhileEditing_data();
+    void closingWhileEditing();
 };
 
 void TestCadEquipamentos::firstOfMonth_data()
@@ -553,17 +555,32 @@ void TestCadEquipamentos::sealCheck_data()
     QTest::addColumn<QString>("backend");
     QTest::addColumn<bool>("alter"); // alter (10, 1, "2") instead of including (10, 1, "9")
     QTest::addColumn<QString>("seal");
-    QTest::addColumn<bool>("refused");
-    forEachBackend([](const QString &backend) {
+    QTest::addColumn<QString>("message"); // empty: saved
+    const QString taken = QStringLiteral("Nº do selo já existe!\r");
+    forEachBackend([&](const QString &backend) {
         auto row = [&](const char *name) {
             return std::ref(
                 QTest::newRow(qPrintable(backend + QStringLiteral(": ") + QLatin1String(name))));
         };
-        row("new with a free seal") << backend << false << "S-999" << false;
-        row("new with another client's seal") << backend << false << "S-300" << true;
-        row("new with a blank seal") << backend << false << "" << false;
-        row("seal differs in case") << backend << false << "s-100" << false;
-        row("altered keeping a blank seal") << backend << true << "" << false;
+        row("new with a free seal") << backend << false << "S-999" << QString();
+        row("new with another client's seal")
+            << backend << false << "S-300"
+            << taken + "O selo está no extintor nº de ordem 1 do cliente 20 - BRAVO COMERCIO, "
+                       "prédio 1 - Bloco A.";
+        row("new with the seal of a client of another company")
+            << backend << false << "S-400"
+            << taken + "O selo está no extintor nº de ordem 5 do cliente 40, prédio 2 - Bloco B.";
+        row("new with the seal of a loose material")
+            << backend << false << "M-700"
+            << QStringLiteral("Nº do selo já existe! 7\rO selo está no material avulso 7 "
+                              "(Cadastro de Materiais), cliente JOÃO DA SILVA.");
+        row("altered with the seal of a loose material")
+            << backend << true << "M-700"
+            << QStringLiteral("Nº do selo já existe! 7\rO selo está no material avulso 7 "
+                              "(Cadastro de Materiais), cliente JOÃO DA SILVA.");
+        row("new with a blank seal") << backend << false << "" << QString();
+        row("seal differs in case") << backend << false << "s-100" << QString();
+        row("altered keeping a blank seal") << backend << true << "" << QString();
     });
 }
 
@@ -572,30 +589,43 @@ void TestCadEquipamentos::sealCheck()
     QFETCH(QString, backend);
     QFETCH(bool, alter);
     QFETCH(QString, seal);
-    QFETCH(bool, refused);
+    QFETCH(QString, message);
     TEST_DATABASE(tdb, backend);
     QVERIFY(seed());
+    // A seal is one physical seal: on an extinguisher of another company's client, or on a
+    // loose cylinder serviced over the counter, it is taken too.
+    QVERIFY(addEquipment({40, 2, "5", "S-400", "C5"}));
+    QVERIFY(
+        addRow("ExDivers.db", {{"Codigo", 7}, {"Cliente", "JOÃO DA SILVA"}, {"Selo", "M-700"}}));
     Registry registry;
     QVERIFY(registry.ready);
     registry.confirmClient(10);
     const QString ordem = alter ? QStringLiteral("2") : QStringLiteral("9");
+    const Mode editing = alter ? Mode::EditingExisting : Mode::EditingNew;
     if (alter) {
         QVERIFY(registry.selectEquipment(1, ordem));
         QTest::mouseClick(registry->btAlterar, Qt::LeftButton);
         QCOMPARE(registry->mode(), Mode::EditingExisting);
+        // A new seal comes through the seal-change dialog.
+        if (!seal.isEmpty())
+            QVERIFY(registry->tbEquip.field("Inmetro").setAsString(seal));
     } else {
         registry.include(1, ordem);
         QCOMPARE(registry->mode(), Mode::EditingNew);
         registry.type(registry->DBEdit5, seal);
     }
     QTest::mouseClick(registry->btGravar, Qt::LeftButton);
-    if (refused) {
-        QCOMPARE(registry.prompts.texts(), QStringList{"Nº do selo já existe!"});
-        QCOMPARE(registry->mode(), Mode::EditingNew);
+    if (!message.isEmpty()) {
+        QCOMPARE(registry.prompts.texts(), QStringList{message});
+        QCOMPARE(registry->mode(), editing);
         QVERIFY(registry->tbEquip.isEditing());
-        QVERIFY(registry->DBEdit5->hasFocus());
         QCOMPARE(registry->DBEdit5->text(), seal);
-        QVERIFY(storedEquipment(10, 1, ordem).isEmpty());
+        if (!alter) {
+            QVERIFY(registry->DBEdit5->hasFocus());
+            QVERIFY(storedEquipment(10, 1, ordem).isEmpty());
+        } else {
+            QVERIFY(storedEquipment(10, 1, ordem).value("inmetro").isNull());
+        }
         return;
     }
     VERIFY_NO_MESSAGES(registry.prompts);
@@ -909,6 +939,62 @@ void TestCadEquipamentos::sealHistoryDelete()
     // The extinguisher is still being altered, its seal untouched.
     QCOMPARE(registry->mode(), Mode::EditingExisting);
     QCOMPARE(registry->DBEdit5->text(), QStringLiteral("S-100"));
+}
+
+void TestCadEquipamentos::closingWhileEditing_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("alter"); // alter (10, 1, "1") instead of including (10, 1, "9")
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("stored"); // the remark stored afterwards; "-": no row
+    forEachBackend([](const QString &backend) {
+        auto row = [&](const char *name) {
+            return std::ref(
+                QTest::newRow(qPrintable(backend + QStringLiteral(": ") + QLatin1String(name))));
+        };
+        row("altered, Sim saves") << backend << true << int(prompt::Yes) << true << "CORREDOR";
+        row("altered, Não discards") << backend << true << int(prompt::No) << true << "na parede";
+        row("altered, Cancelar stays")
+            << backend << true << int(prompt::Cancel) << false << "na parede";
+        row("new, Sim saves") << backend << false << int(prompt::Yes) << true << "CORREDOR";
+        row("new, Não discards") << backend << false << int(prompt::No) << true << "-";
+    });
+}
+
+void TestCadEquipamentos::closingWhileEditing()
+{
+    QFETCH(QString, backend);
+    QFETCH(bool, alter);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(QString, stored);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Registry registry;
+    QVERIFY(registry.ready);
+    registry.confirmClient(10);
+    const QString ordem = alter ? QStringLiteral("1") : QStringLiteral("9");
+    if (alter) {
+        QVERIFY(registry.selectEquipment(1, ordem));
+        QTest::mouseClick(registry->btAlterar, Qt::LeftButton);
+    } else {
+        registry.include(1, ordem);
+    }
+    // Typed and not yet left.
+    registry->DBEdit6->setFocus(Qt::TabFocusReason);
+    registry->DBEdit6->selectAll();
+    QTest::keyClicks(registry->DBEdit6, QStringLiteral("CORREDOR"));
+
+    registry.prompts.answer(prompt::Button(answer));
+    QCOMPARE(registry->close(), closed);
+    QCOMPARE(registry.prompts.texts(), QStringList{"Deseja gravar as alterações?"});
+    const QVariantMap row = storedEquipment(10, 1, ordem);
+    QCOMPARE(row.isEmpty() ? QStringLiteral("-") : row.value("observacao").toString(), stored);
+    if (!closed) {
+        QCOMPARE(registry->mode(), Mode::EditingExisting);
+        QCOMPARE(registry->DBEdit6->text(), QStringLiteral("CORREDOR"));
+    }
 }
 
 QTEST_MAIN(TestCadEquipamentos)

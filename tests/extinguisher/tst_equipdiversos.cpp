@@ -2,6 +2,7 @@
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "extinguisher/equipdiversos.h"
+#include "shell/session.h"
 #include "store/prompt.h"
 #include "store/query.h"
 #include "store/table.h"
@@ -187,6 +188,10 @@ private Q_SLOTS:
     void deleteConfirmation();
     void codeTakenBeforeSave_data() { testing::addBackendRows(); }
     void codeTakenBeforeSave();
+    void sealOfAnInstalledExtinguisher_data();
+    void sealOfAnInstalledExtinguisher();
+    void closingWhileEditing_data();
+    void closingWhileEditing();
 };
 
 void TestEquipDiversos::nextMaterialCode_data()
@@ -411,7 +416,10 @@ void TestEquipDiversos::sealCheck()
 
     if (owner) {
         QCOMPARE(s.prompts.texts(),
-                 QStringList{QStringLiteral("Nº do selo já existe! %1").arg(owner)});
+                 QStringList{QStringLiteral("Nº do selo já existe! %1\rO selo está no material "
+                                            "avulso %1 (Cadastro de Materiais), cliente "
+                                            "Cliente %1.")
+                                 .arg(owner)});
         QCOMPARE(s.prompts.messages().constFirst().kind, prompt::Kind::Information);
         QVERIFY(s.onRecord());
         QVERIFY(s->isEditing());
@@ -544,6 +552,116 @@ void TestEquipDiversos::codeTakenBeforeSave()
     QCOMPARE(storedMaterial(6).value("cliente").toString(), QStringLiteral("Cliente 6"));
     s.click(s->btCancelar);
     QVERIFY(s.onList());
+}
+
+void TestEquipDiversos::sealOfAnInstalledExtinguisher_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<int>("filial"); // the company of the extinguisher's client
+    QTest::addColumn<QString>("message");
+    const QString taken = QStringLiteral("Nº do selo já existe!\rO selo está no extintor nº de "
+                                         "ordem 00012 do cliente ");
+    forEachBackend([&](auto row) {
+        row("a client of this company")
+            << 1 << taken + "10 - ALFA EXTINTORES LTDA, prédio 2 - Bloco B.";
+        // Another company's register is not shown: its client stays a code.
+        row("a client of another company") << 2 << taken + "10, prédio 2 - Bloco B.";
+    });
+}
+
+void TestEquipDiversos::sealOfAnInstalledExtinguisher()
+{
+    QFETCH(QString, backend);
+    QFETCH(int, filial);
+    QFETCH(QString, message);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    shell::session().FilialAtual = 1;
+    QVERIFY(addRow("CLIFOR.DB", {{"Filial", filial},
+                                 {"Cod_Clifor", 10},
+                                 {"Sistema", "0"},
+                                 {"NOME", "ALFA EXTINTORES LTDA"}}));
+    QVERIFY(addRow("EXPREDIO.db", {{"Cod_Predio", 2}, {"Descricao", "Bloco B"}}));
+    QVERIFY(addRow(
+        "EXEQUIP.DB",
+        {{"Cod_CliFor", 10}, {"Cod_Predio", 2}, {"Num_Ordem", "00012"}, {"Inmetro", "E-777"}}));
+    Screen s;
+    QVERIFY(s.ready);
+
+    // A new material and an altered one alike.
+    for (const int altered : {0, 2}) {
+        s.prompts.clear();
+        if (altered) {
+            QVERIFY(s.select(altered));
+            s.click(s->btAlterar);
+        } else {
+            s.click(s->btIncluir);
+            s.type(s->DBEdit2, QStringLiteral("NOVO CLIENTE"));
+        }
+        s.type(s->DBEdit5, QStringLiteral("E-777"));
+        s.click(s->btGravar);
+        QCOMPARE(s.prompts.texts(), QStringList{message});
+        QVERIFY(s->isEditing());
+        QVERIFY(s->DBEdit5->hasFocus());
+        QCOMPARE(s->DBEdit5->text(), QStringLiteral("E-777"));
+        s.click(s->btCancelar);
+    }
+    QCOMPARE(storedCodes(), (QList<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(storedMaterial(2).value("selo").toString(), QStringLiteral("S100"));
+}
+
+void TestEquipDiversos::closingWhileEditing_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("seal"); // S200 is record 4's: the save is refused
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("stored"); // customer of record 2 afterwards
+    forEachBackend([](auto row) {
+        row("Sim saves") << int(prompt::Yes) << "S999" << true << "CLIENTE NOVO";
+        row("Sim with a refused save stays open")
+            << int(prompt::Yes) << "S200" << false << "Cliente 2";
+        row("Não discards") << int(prompt::No) << "S999" << true << "Cliente 2";
+        row("Cancelar stays open") << int(prompt::Cancel) << "S999" << false << "Cliente 2";
+    });
+}
+
+void TestEquipDiversos::closingWhileEditing()
+{
+    QFETCH(QString, backend);
+    QFETCH(int, answer);
+    QFETCH(QString, seal);
+    QFETCH(bool, closed);
+    QFETCH(QString, stored);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Screen s;
+    QVERIFY(s.ready);
+    QVERIFY(s.select(2));
+    s.click(s->btAlterar);
+    s.type(s->DBEdit5, seal);
+    // Typed, not yet left: still only in the field.
+    s->DBEdit2->setFocus(Qt::TabFocusReason);
+    s->DBEdit2->selectAll();
+    QTest::keyClicks(s->DBEdit2, QStringLiteral("CLIENTE NOVO"));
+
+    s.prompts.answer(prompt::Button(answer));
+    QCOMPARE(s->close(), closed);
+    QCOMPARE(s.prompts.texts().value(0), QStringLiteral("Deseja gravar as alterações?"));
+    QCOMPARE(s.prompts.texts().size(), seal == QLatin1String("S200") ? 2 : 1);
+    QCOMPARE(storedMaterial(2).value("cliente").toString(), stored);
+    if (!closed) {
+        // Everything typed is still there, in editing.
+        QVERIFY(s->isVisible());
+        QVERIFY(s->isEditing());
+        QCOMPARE(s->DBEdit2->text(), QStringLiteral("CLIENTE NOVO"));
+        QCOMPARE(s->DBEdit5->text(), seal);
+        s.click(s->btCancelar);
+    }
+    // Nothing left to ask about: the screen closes without a question.
+    s.prompts.clear();
+    QVERIFY(!s.screen || s->close());
+    VERIFY_NO_MESSAGES(s.prompts);
 }
 
 QTEST_MAIN(TestEquipDiversos)

@@ -358,8 +358,9 @@ void TestExpiryReport::lineTexts()
     QCOMPARE(lines.at(3)->text(QStringLiteral("Dt_Reteste")), QStringLiteral("01/03/2026"));
     QCOMPARE(lines.at(2)->text(QStringLiteral("Marca")), QStringLiteral("KIDDE"));
 
-    // The widest values: numbers print whole; long free texts are cut to their columns, as
-    // nothing clips them when drawn.
+    // The widest values: numbers print whole; long free texts go on over more lines within
+    // their columns, as nothing clips them when drawn and the caller finds the extinguisher
+    // by its location.
     const QString location(30, QLatin1Char('W'));
     const QString remark(40, QLatin1Char('M'));
     QVERIFY(addRow(QStringLiteral("EXEQUIP.DB"), {{"Cod_CliFor", 12},
@@ -378,9 +379,14 @@ void TestExpiryReport::lineTexts()
     QCOMPARE(wide->text(QStringLiteral("Cilindro")), QStringLiteral("1234567890"));
     for (const auto &[element, whole] :
          {std::pair{"Localizacao", location}, {"Observacao", remark}}) {
-        const QString shown = wide->text(QString::fromLatin1(element));
-        QVERIFY2(!shown.isEmpty() && shown.size() < whole.size() && whole.startsWith(shown),
-                 element);
+        const auto text = std::find_if(wide->texts.begin(), wide->texts.end(),
+                                       [&](auto &t) { return t.name == QLatin1String(element); });
+        QVERIFY(text != wide->texts.end());
+        QCOMPARE(QString(text->text).remove(QLatin1Char('\n')), whole);
+        QVERIFY2(text->text.contains(QLatin1Char('\n')), element);
+        for (const QString &part : text->text.split(QLatin1Char('\n')))
+            QCOMPARE(printing::fitText(part, text->box.width(), text->font), part);
+        QVERIFY(wide->box.contains(text->box));
     }
 }
 
@@ -557,6 +563,17 @@ void TestExpiryReport::screenPrint_data()
             << "31032026"
             << "" << false << "Vencimento Inicial: '30/02/2026' não é uma data válida!"
             << "meDataIni" << QStringList{};
+        // Nothing to print: said, and the screen stays with what was typed.
+        testing::backendRow(backend, "nothing in the period")
+            << backend << "01012030"
+            << "31122030"
+            << "" << false << "Nenhum registro no período."
+            << "meDataIni" << QStringList{};
+        testing::backendRow(backend, "nothing for the codes typed")
+            << backend << "01032026"
+            << "31032026"
+            << "99" << true << "Nenhum registro no período."
+            << "meDataIni" << QStringList{};
         testing::backendRow(backend, "codes with a semicolon")
             << backend << "01032026"
             << "31032026"
@@ -606,8 +623,13 @@ void TestExpiryReport::screenPrint()
                  QStringLiteral("DATA: ") + QDate::currentDate().toString("dd/MM/yyyy"));
     } else {
         QCOMPARE(s.prompts.texts(), QStringList{message});
-        QCOMPARE(s.prompts.messages().first().kind, prompt::Kind::Warning);
+        const bool empty = message == QStringLiteral("Nenhum registro no período.");
+        QCOMPARE(s.prompts.messages().first().kind,
+                 empty ? prompt::Kind::Information : prompt::Kind::Warning);
         QVERIFY(s.previews.isEmpty());
+        QVERIFY(s->isVisible());
+        QCOMPARE(s->meDataIni->displayText().remove(QLatin1Char('_')).remove(QLatin1Char('/')),
+                 initial);
     }
     QCOMPARE(QApplication::focusWidget()->objectName(), focused);
 }

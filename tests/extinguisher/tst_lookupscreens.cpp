@@ -142,8 +142,8 @@ private Q_SLOTS:
     void deleteQuestion();
     void cancel_data();
     void cancel();
-    void closingWhileEditingDropsTheRow_data() { testing::addBackendRows(); }
-    void closingWhileEditingDropsTheRow();
+    void closingWhileEditing_data();
+    void closingWhileEditing();
 };
 
 void TestLookupScreens::nextCode_data()
@@ -517,11 +517,30 @@ void TestLookupScreens::cancel()
     QCOMPARE(storedRows(config), before);
 }
 
-// Closing the window in the middle of an include leaves nothing behind, and the next opening
-// starts afresh.
-void TestLookupScreens::closingWhileEditingDropsTheRow()
+void TestLookupScreens::closingWhileEditing_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QStringList>("stored");
+    for (const QString &backend : testing::testBackends()) {
+        testing::backendRow(backend, "Sim saves the row")
+            << backend << int(prompt::Yes) << true << QStringList{"ZZ=Digitada"};
+        testing::backendRow(backend, "Não leaves nothing behind")
+            << backend << int(prompt::No) << true << QStringList();
+        testing::backendRow(backend, "Cancelar keeps the typing")
+            << backend << int(prompt::Cancel) << false << QStringList();
+    }
+}
+
+// Closing the window in the middle of an include asks what to do with the typing; the next
+// opening starts afresh.
+void TestLookupScreens::closingWhileEditing()
 {
     QFETCH(QString, backend);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(QStringList, stored);
     TEST_DATABASE(tdb, backend);
     const LookupRegistryConfig config = configOf(QStringLiteral("marca"));
     prompt::ScriptedService prompts;
@@ -529,14 +548,30 @@ void TestLookupScreens::closingWhileEditingDropsTheRow()
         Opened screen(QStringLiteral("marca"));
         click(screen->BotaoIncluir);
         type(screen->editor(QStringLiteral("DBEdit1")), QStringLiteral("ZZ"));
-        screen->close();
+        // Typed and not yet left: the question knows of it too.
+        screen->editor(QStringLiteral("DbEdDescricao"))->setFocus();
+        QTest::keyClicks(screen->editor(QStringLiteral("DbEdDescricao")),
+                         QStringLiteral("Digitada"));
+        prompts.answer(prompt::Button(answer));
+        QCOMPARE(screen->close(), closed);
+        QCOMPARE(prompts.texts(), QStringList{"Deseja gravar as alterações?"});
+        QCOMPARE(storedRows(config), stored);
+        if (!closed) {
+            QVERIFY(screen->table()->isEditing());
+            QCOMPARE(screen->editor(QStringLiteral("DBEdit1"))->text(), QStringLiteral("ZZ"));
+            QCOMPARE(screen->editor(QStringLiteral("DbEdDescricao"))->text(),
+                     QStringLiteral("Digitada"));
+            click(screen->BotaoCancelar);
+            prompts.clear();
+            QVERIFY(screen->close());
+        }
         QVERIFY(!screen->table()->isOpen());
         screen.screen.release(); // deleted on close
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    QCOMPARE(storedRows(config), QStringList());
+    prompts.clear();
     Opened again(QStringLiteral("marca"));
-    QCOMPARE(controls(*again), browsingEmpty);
+    QCOMPARE(controls(*again), stored.isEmpty() ? browsingEmpty : browsingWithRow);
     QCOMPARE(prompts.texts(), QStringList());
 }
 

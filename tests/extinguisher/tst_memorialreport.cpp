@@ -11,6 +11,7 @@
 #include "store/query.h"
 #include "ui/clientchooser.h"
 #include "ui/dateedit.h"
+#include "ui/workstation.h"
 
 #include <QApplication>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -356,6 +358,9 @@ void TestMemorialReport::screen()
     QFETCH(QString, backend);
     TEST_DATABASE(tdb, backend);
     QVERIFY(seed());
+    // A workstation of its own, on which no memorial was made yet.
+    QStandardPaths::setTestModeEnabled(true);
+    QFile::remove(ui::workstationSettingsPath());
     prompt::ScriptedService prompts;
     QPointer<TfoRelMemorial> screen = new TfoRelMemorial;
     screen->show();
@@ -368,6 +373,7 @@ void TestMemorialReport::screen()
     QCOMPARE(screen->btImprimir->text(), QStringLiteral("Imprimir"));
     QCOMPARE(screen->btFechar->text(), QStringLiteral("Fechar"));
     QCOMPARE(screen->companyCity(), QStringLiteral("Canoas"));
+    // Nothing typed on this workstation yet.
     QVERIFY(screen->edVist->text().isEmpty());
 
     // The client is found by its code.
@@ -387,13 +393,29 @@ void TestMemorialReport::screen()
         return 0;
     });
 
-    // The revision date is not checked: typed halfway, it prints as the mask shows it.
-    screen->meData->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(screen->meData, QStringLiteral("0112"));
-    QTest::mouseClick(screen->btImprimir, Qt::LeftButton);
-    VERIFY_NO_MESSAGES(prompts);
-    QCOMPARE(previewed.bandsNamed(QStringLiteral("RLBand4")).first()->text("lbRevisao"),
-             QStringLiteral("5. REVISÃO EM: 01/12/    "));
+    // A revision date typed halfway or impossible is refused, on paper and in the file:
+    // the client signs the document.
+    const struct
+    {
+        const char *keys;
+        const char *message;
+    } refused[] = {
+        {"0112", "Data Revisão: '01/12/____' não é uma data válida!"},
+        {"31022026", "Data Revisão: '31/02/2026' não é uma data válida!"},
+    };
+    for (const auto &date : refused) {
+        for (QPushButton *button : {screen->btImprimir, screen->Button1}) {
+            screen->meData->clear();
+            screen->meData->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(screen->meData, QLatin1String(date.keys));
+            prompts.clear();
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(prompts.texts(), QStringList{QString::fromUtf8(date.message)});
+            QCOMPARE(prompts.messages().first().kind, prompt::Kind::Warning);
+            QVERIFY(prompts.dialogsShown().isEmpty());
+            QVERIFY(screen->meData->hasFocus());
+        }
+    }
     prompts.clear();
 
     // Complete, it prints as typed, with today's date line.
@@ -402,7 +424,7 @@ void TestMemorialReport::screen()
     QTest::keyClicks(screen->meData, QStringLiteral("01122026"));
     QTest::mouseClick(screen->btImprimir, Qt::LeftButton);
     VERIFY_NO_MESSAGES(prompts);
-    QCOMPARE(prompts.dialogsShown().size(), 2);
+    QCOMPARE(prompts.dialogsShown().size(), 1);
     QCOMPARE(previewed.bandsNamed(QStringLiteral("RLBand3")).size(), 3);
     const printing::PreparedBand *summary = previewed.bandsNamed(QStringLiteral("RLBand4")).first();
     QCOMPARE(summary->text("lbRevisao"), QStringLiteral("5. REVISÃO EM: 01/12/2026"));
@@ -437,6 +459,10 @@ void TestMemorialReport::screen()
     QVERIFY(!screen->report()->qrEquip.isOpen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(screen.isNull());
+
+    // The next memorial of this workstation proposes the inspector typed last.
+    TfoRelMemorial again;
+    QCOMPARE(again.edVist->text(), typed.vistoriador);
 }
 
 QTEST_MAIN(TestMemorialReport)

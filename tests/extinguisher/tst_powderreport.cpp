@@ -12,7 +12,9 @@
 #include "ui/radiogroup.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,6 +129,8 @@ private Q_SLOTS:
     void serviceReport();
     void screenChecks_data();
     void screenChecks();
+    void nothingInThePeriod_data();
+    void nothingInThePeriod();
 };
 
 void tst_PowderReport::lotSelection_data()
@@ -365,6 +369,51 @@ void tst_PowderReport::screenChecks()
     QVERIFY(!screen->report().query().isOpen());
     screen->close();
     delete screen;
+}
+
+void tst_PowderReport::nothingInThePeriod_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("dates");
+    const QStringList nothing = {"01/01/2030", "31/12/2030", "01/01/2030", "31/12/2030"};
+    // February has dry chemical, but only in lots of new powder.
+    const QStringList februaryNew = {"01/02/2026", "28/02/2026", "01/12/2025", "28/02/2026"};
+    for (const QString &backend : testing::testBackends()) {
+        testing::backendRow(backend, "Novos, nothing charged")
+            << backend << int(extinguisher::PowderKind::Novos) << nothing;
+        testing::backendRow(backend, "Usados, only new lots in the period")
+            << backend << int(extinguisher::PowderKind::Usados) << februaryNew;
+        testing::backendRow(backend, "Ambos, nothing charged")
+            << backend << int(extinguisher::PowderKind::Ambos) << nothing;
+    }
+}
+
+void tst_PowderReport::nothingInThePeriod()
+{
+    QFETCH(QString, backend);
+    QFETCH(int, kind);
+    QFETCH(QStringList, dates);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    prompt::ScriptedService prompts;
+    QPointer<extinguisher::TfoRelConsumoPo> screen = new extinguisher::TfoRelConsumoPo;
+    auto cleanUp = qScopeGuard([&screen] { delete screen; });
+    screen->show();
+    const QList<ui::DateEdit *> fields = {screen->meDataIni, screen->meDataFim, screen->meOSIni,
+                                          screen->meOSFim};
+    for (int i = 0; i < fields.size(); ++i)
+        fields.at(i)->setText(dates.at(i));
+    screen->RadioGroup1->setItemIndex(kind);
+    screen->btImprimirClick();
+    QCOMPARE(prompts.texts(), QStringList({"Confirma Emissao", "Nenhum registro no período."}));
+    QCOMPARE(prompts.messages().last().kind, prompt::Kind::Information);
+    // No destination dialog, no viewer, no preview; the screen keeps the four dates.
+    QVERIFY(prompts.dialogsShown().isEmpty());
+    QVERIFY(screen);
+    QVERIFY(screen->isVisible());
+    for (int i = 0; i < fields.size(); ++i)
+        QCOMPARE(fields.at(i)->displayText(), dates.at(i));
 }
 
 QTEST_MAIN(tst_PowderReport)

@@ -159,7 +159,7 @@ const QList<QStringList> client10Lines = {
     {"1", "KIDDE", "PQS 4KG", "P", "01/11/2025", "11/26", "X", "05/27", "05/12/2026", "0012345",
      "C-100", "Carga", "Corredor térreo"},
     {"2", "BUCKA EXTINÇÃO", "CO2 6KG", "S", "", "", "X", "01/20", "", "", "", "Reteste",
-     "Almoxarifado|Almoxarifado, prateleira três"},
+     "Almoxarifado, prateleira três"},
     {"1", "", "", "", "01/12/2025", "12/26", "X", "12/26", "", "998877665544332", "CIL1234567",
      "Carga/Reteste", "*Depósito"},
     {"2", "KIDDE", "PQS 4KG", "P", "01/12/2025", "12/26", "", "12/29", "", "55", "9", "OBSTRUIDO",
@@ -191,6 +191,9 @@ QList<QStringList> detailLines(const printing::PreparedReport &report,
     QList<QStringList> lines;
     for (const printing::PreparedBand *band : report.bandsNamed(QStringLiteral("RLBand2"))) {
         QStringList texts = band->textsInOrder();
+        // A text wrapped within its column reads as one.
+        for (QString &text : texts)
+            text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         const QStringList want = expected.value(lines.size());
         for (int i = 0; i < texts.size() && i < want.size(); ++i) {
             const QStringList cut = want.at(i).split(QLatin1Char('|'));
@@ -230,6 +233,8 @@ private Q_SLOTS:
     // The report over the tables
     void preparedLines_data() { testing::addBackendRows(); }
     void preparedLines();
+    void longTextsPrintWhole_data();
+    void longTextsPrintWhole();
     void textExport_data();
     void textExport();
     void textExportRefusesAnUnwritablePath_data() { testing::addBackendRows(); }
@@ -491,6 +496,72 @@ void TestRevisionReport::preparedLines()
     QCOMPARE(longer.bandsNamed(QStringLiteral("RLBand3")).size(), longer.pages.size());
     QCOMPARE(longer.bandsNamed(QStringLiteral("RLBand1")).last()->text("lbPagina"),
              QStringLiteral("Página: %1").arg(longer.pages.size()));
+}
+
+void TestRevisionReport::longTextsPrintWhole_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("location"); // 30 characters, the field's width
+    QTest::addColumn<QString>("remark");   // 40 characters
+    for (const QString &backend : testing::testBackends()) {
+        testing::backendRow(backend, "words") << backend << "CORREDOR DO 2º ANDAR, JUNTO AO"
+                                              << "ATRÁS DA PORTA DA SALA DE REUNIÕES NORTE";
+        testing::backendRow(backend, "widest letters, no blank")
+            << backend << QString(30, QLatin1Char('W')) << QString(40, QLatin1Char('M'));
+        testing::backendRow(backend, "one long word among short ones")
+            << backend << "SALA 1 ALMOXARIFADOCENTRALSUL"
+            << "VER OBSERVAÇÃOMUITOLONGAESEMESPAÇOS OK";
+    }
+}
+
+void TestRevisionReport::longTextsPrintWhole()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, location);
+    QFETCH(QString, remark);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    // Many such extinguishers, so that pages break among grown lines.
+    for (int i = 10; i < 50; ++i) {
+        QVERIFY(addRow("EXEQUIP.DB", {{"Cod_CliFor", 20},
+                                      {"Cod_Predio", 1},
+                                      {"Num_Ordem", QString::number(i)},
+                                      {"Localizacao", location},
+                                      {"Observacao", remark}}));
+    }
+    Sources sources;
+    QVERIFY(sources.opened && sources.toClient(20));
+    RevisionReport report(&sources.clients, &sources.company);
+    QVERIFY(report.open().ok());
+    const printing::PreparedReport printed = report.prepare(true, today);
+    const auto lines = printed.bandsNamed(QStringLiteral("RLBand2"));
+    QCOMPARE(lines.size(), 40);
+    const QRectF paper(QPointF(), printed.paperSize());
+    for (const printing::PreparedBand *line : lines) {
+        for (const auto &[element, whole] : {std::pair{QStringLiteral("localizacao"), location},
+                                             std::pair{QStringLiteral("observacao"), remark}}) {
+            const auto text = std::find_if(line->texts.begin(), line->texts.end(),
+                                           [&](const auto &t) { return t.name == element; });
+            QVERIFY(text != line->texts.end());
+            // Whole: the lines together give the text back, blanks at the breaks aside.
+            QCOMPARE(QString(text->text).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+                     QString(whole).remove(QLatin1Char(' ')));
+            // Each line fits its column, and the lines stay within the band.
+            for (const QString &part : text->text.split(QLatin1Char('\n')))
+                QCOMPARE(printing::fitText(part, text->box.width(), text->font), part);
+            QVERIFY(line->box.contains(text->box));
+        }
+        QVERIFY(paper.contains(line->box));
+    }
+    // Lines never overlap one another nor the page footer.
+    for (const printing::PreparedPage &page : printed.pages) {
+        double bottom = 0;
+        for (const printing::PreparedBand &band : page.bands) {
+            QVERIFY(band.box.top() >= bottom - 0.001);
+            bottom = band.box.bottom();
+        }
+        QVERIFY(bottom <= paper.bottom());
+    }
 }
 
 void TestRevisionReport::textExport_data()

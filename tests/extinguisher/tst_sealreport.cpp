@@ -248,6 +248,11 @@ void TestSealReport::screenPrint_data()
                                                          << ""
                                                          << "Informe a data em Data Final!"
                                                          << "MaskEdit2";
+        // Nothing to print: said, and the screen stays for another period.
+        testing::backendRow(backend, "nothing in the period") << backend << "01012030"
+                                                              << "31122030"
+                                                              << "Nenhum registro no período."
+                                                              << "MaskEdit1";
     });
 }
 

@@ -5,6 +5,8 @@
 #include "store/prompt.h"
 
 #include <QBuffer>
+
+#include <algorithm>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -96,6 +98,9 @@ private Q_SLOTS:
     void fitText_data();
     void fitText();
     void textsCutToTheirBox();
+    void wrapText_data();
+    void wrapText();
+    void wrappedTextsGrowTheirBand();
     void pdfHoldsTheTextsAndTheImage();
     void pdfToUnwritablePathFails();
     void previewGoesThroughThePromptService();
@@ -249,6 +254,85 @@ void tst_BandedReport::textsCutToTheirBox()
     QVERIFY(!cut.isEmpty());
     QVERIFY(QStringLiteral("Almoxarifado").startsWith(cut));
     QVERIFY(cut.size() < 12);
+}
+
+void tst_BandedReport::wrapText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("joint"); // what the breaks took out
+    QTest::newRow("empty") << "" << 30.0 << 0 << "";
+    QTest::newRow("fits") << "KIDDE" << 30.0 << 1 << "";
+    QTest::newRow("broken between words") << "Almoxarifado, prateleira três" << 33.0 << 2 << " ";
+    QTest::newRow("a word wider than the column is cut") << "WWWWWWWWWWWWWWW" << 20.0 << 3 << "";
+}
+
+void tst_BandedReport::wrapText()
+{
+    QFETCH(QString, text);
+    QFETCH(double, width);
+    QFETCH(int, lines);
+    QFETCH(QString, joint);
+    const printing::ReportFont font{QStringLiteral("Arial"), 10};
+    const QStringList wrapped = printing::wrapText(text, width, font);
+    QCOMPARE(wrapped.size(), lines);
+    QCOMPARE(wrapped.join(joint), text);
+    for (int i = 0; i < wrapped.size(); ++i) {
+        QCOMPARE(printing::fitText(wrapped.at(i), width, font), wrapped.at(i));
+        // As full as it can be: the next piece would not fit on it.
+        if (i + 1 < wrapped.size()) {
+            const QString more = wrapped.at(i) + joint + wrapped.at(i + 1).section(u' ', 0, 0);
+            const QString longer =
+                joint.isEmpty() ? wrapped.at(i) + wrapped.at(i + 1).left(1) : more;
+            QVERIFY(printing::fitText(longer, width, font) != longer);
+        }
+    }
+}
+
+void tst_BandedReport::wrappedTextsGrowTheirBand()
+{
+    auto data = sales(60);
+    BandedReport report;
+    layOut(report, data.get());
+    printing::Band *detail = report.band(QStringLiteral("detail"));
+    printing::ReportElement *mark = detail->element(QStringLiteral("mark"));
+    mark->box.setWidth(25);
+    mark->wrap = true;
+    const QString longText = QStringLiteral("Corredor do segundo andar junto à escada");
+    detail->setBeforePrint([data = data.get(), longText](BandPrint &print) {
+        // Every third line wraps.
+        if (data->field(QStringLiteral("Numero")).asInteger() % 3 == 0)
+            print.setText(QStringLiteral("mark"), longText);
+    });
+    const PreparedReport prepared = report.prepare(QDate(2026, 12, 8));
+    const auto details = prepared.bandsNamed(QStringLiteral("detail"));
+    QCOMPARE(details.size(), 60);
+    for (const printing::PreparedBand *band : details) {
+        const auto text = std::find_if(band->texts.begin(), band->texts.end(), [](const auto &t) {
+            return t.name == QLatin1String("mark");
+        });
+        QVERIFY(text != band->texts.end());
+        if (text->text.isEmpty()) {
+            QCOMPARE(band->box.height(), 5.0);
+            continue;
+        }
+        QCOMPARE(QString(text->text).replace(QLatin1Char('\n'), QLatin1Char(' ')), longText);
+        QVERIFY(text->text.count(QLatin1Char('\n')) >= 2);
+        QVERIFY(band->box.height() > 5.0);
+        QVERIFY(band->box.contains(text->box));
+    }
+    // Grown lines still leave room for the page footer, and never overlap.
+    const double footerTop = prepared.paperSize().height() - 10 - 8;
+    for (const printing::PreparedPage &page : prepared.pages) {
+        double bottom = 0;
+        for (const printing::PreparedBand &band : page.bands) {
+            QVERIFY(band.box.top() >= bottom - 0.001);
+            bottom = band.box.bottom();
+            if (band.name != QLatin1String("footer"))
+                QVERIFY(bottom <= footerTop + 0.001);
+        }
+    }
 }
 
 void tst_BandedReport::pdfHoldsTheTextsAndTheImage()

@@ -2,6 +2,7 @@
 #include "printing/impres.h"
 #include "printing/textoutput.h"
 #include "printing/textviewer.h"
+#include "printing/tipoimpr.h"
 #include "shell/session.h"
 #include "store/prompt.h"
 
@@ -144,6 +145,8 @@ private Q_SLOTS:
     void unopenableOutput();
     void browserPage();
     void graphicPage();
+    void graphicLinesFitThePaper_data();
+    void graphicLinesFitThePaper();
 
 private:
     QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
@@ -580,6 +583,102 @@ void TestImpres::graphicPage()
     // The control code takes no visible place of its own.
     QVERIFY2(drawn.contains(QStringLiteral("LINHA DESENHADA")), qPrintable(drawn));
     QVERIFY2(!drawn.contains(si), qPrintable(drawn));
+}
+
+void TestImpres::graphicLinesFitThePaper_data()
+{
+    QTest::addColumn<bool>("compressed");
+    QTest::addColumn<bool>("portrait");
+    QTest::addColumn<int>("columns");
+    // Every proposal of the destination dialog, on the narrowest and the widest reports.
+    for (const bool compressed : {false, true}) {
+        for (const bool portrait : {true, false}) {
+            for (const int columns : {80, 136}) {
+                const int lines = linhasPorPagina(true, compressed, portrait);
+                QTest::addRow("%s %s, %d lines of %d", compressed ? "compressed" : "normal",
+                              portrait ? "portrait" : "landscape", lines, columns)
+                    << compressed << portrait << columns;
+            }
+        }
+    }
+}
+
+void TestImpres::graphicLinesFitThePaper()
+{
+    QFETCH(bool, compressed);
+    QFETCH(bool, portrait);
+    QFETCH(int, columns);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const int lines = linhasPorPagina(true, compressed, portrait);
+    prompt::ScriptedService prompts;
+    L_Impres &imp = *m_imp;
+    const QString pdf = path(QStringLiteral("pagina.pdf"));
+    imp.impressora().setOutputFormat(QPrinter::PdfFormat);
+    imp.impressora().setOutputFileName(pdf);
+    imp.impressora().setPageSize(QPageSize(QPageSize::A4));
+    imp.ImpModo = QLatin1Char('G');
+    imp.ImpOrientacao = QLatin1Char(portrait ? 'R' : 'P');
+    imp.ImpCodCompressao = compressed ? codigoCompactado() : codigoNormal();
+    imp.ImpLinhasPag = lines;
+    imp.ImpColunas = columns;
+    imp.ImpPagina = 1;
+    QVERIFY(imp.ImpAbre());
+    imp.ImpLimpaPagina();
+    // Every cell of every line written: "L001XXXX..." to the last column.
+    for (int line = 1; line <= lines; ++line) {
+        imp.ImpEscreve(line, 1,
+                       QStringLiteral("L%1").arg(line, 3, 10, QLatin1Char('0')) +
+                           QString(columns - 4, QLatin1Char('X')));
+    }
+    QVERIFY(imp.ImpFechaPagina());
+    QVERIFY(imp.ImpFinaliza());
+    VERIFY_NO_MESSAGES(prompts);
+
+    // Each line's box, as the PDF places its text, lies on the paper inside the margins.
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished());
+    const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
+    const QRegularExpression pageSize(
+        QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));
+    const QRegularExpressionMatch page = pageSize.match(boxes);
+    QVERIFY2(page.hasMatch(), qPrintable(boxes));
+    const QSizeF paper(page.captured(1).toDouble(), page.captured(2).toDouble());
+    QCOMPARE(paper.width() < paper.height(), portrait);
+    const QMarginsF margins = imp.impressora().pageLayout().margins(QPageLayout::Point);
+    const QRectF printable(
+        QPointF(margins.left(), margins.top()),
+        QPointF(paper.width() - margins.right(), paper.height() - margins.bottom()));
+    QVERIFY(printable.isValid());
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.-]+)\" yMin=\"([0-9.-]+)\" xMax=\"([0-9.-]+)\" "
+                       "yMax=\"([0-9.-]+)\">([^<]*)</word>"));
+    QStringList found;
+    for (const QRegularExpressionMatch &m : word.globalMatch(boxes)) {
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        const QString text = m.captured(5);
+        QVERIFY2(printable.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box),
+                 qPrintable(QStringLiteral("%1 at (%2, %3)-(%4, %5) leaves the printable area "
+                                           "(%6, %7)-(%8, %9)")
+                                .arg(text.left(4))
+                                .arg(box.left())
+                                .arg(box.top())
+                                .arg(box.right())
+                                .arg(box.bottom())
+                                .arg(printable.left())
+                                .arg(printable.top())
+                                .arg(printable.right())
+                                .arg(printable.bottom())));
+        QCOMPARE(text.size(), columns);
+        found.append(text.left(4));
+    }
+    QStringList expected;
+    for (int line = 1; line <= lines; ++line)
+        expected.append(QStringLiteral("L%1").arg(line, 3, 10, QLatin1Char('0')));
+    QCOMPARE(found, expected);
 }
 
 QTEST_MAIN(TestImpres)

@@ -54,7 +54,17 @@ void TestDigito::validaCnpj_data()
     QTest::newRow("trailing blank") << "11222333000181 " << false << invalid;
     QTest::newRow("extra digit") << "112223330001810" << false << invalid;
     QTest::newRow("punctuated") << "11.222.333/0001-81" << false << QString();
-    QTest::newRow("letter among the first twelve") << "1122233300A181" << false << QString();
+    // Since July 2026 the first twelve characters may be capital letters, worth their ASCII
+    // code less 48 ("A" is 17); the check digits stay numeric.
+    QTest::newRow("alphanumeric") << "12ABC34501DE35" << true << QString();
+    QTest::newRow("alphanumeric, letters first") << "AB123456789082" << true << QString();
+    QTest::newRow("alphanumeric, check digit wrong") << "12ABC34501DE36" << false << invalid;
+    QTest::newRow("alphanumeric, letter as check digit") << "12ABC34501DE3A" << false << invalid;
+    QTest::newRow("letter among the first twelve, digits of the numeric one")
+        << "1122233300A181" << false << invalid;
+    QTest::newRow("lower-case letter") << "12abc34501de35" << false << QString();
+    QTest::newRow("accented capital") << QStringLiteral("12ÁBC34501DE35") << false << QString();
+    QTest::newRow("alphanumeric, punctuated") << "12.ABC.345/01DE-35" << false << QString();
     QTest::newRow("blank inside the first twelve") << "11222 33000181" << false << QString();
     const QString arabicIndicOne = QStringLiteral("11222333000\u066181");
     QTest::newRow("non-ASCII digit") << arabicIndicOne << false << QString();
@@ -133,6 +143,10 @@ void TestDigito::verificaDocumento_data()
     QTest::newRow("thirteen digits go to CNPJ") << "1122233300018" << false << cnpj;
     QTest::newRow("wrong CNPJ") << "11222333000182" << false << cnpj;
     QTest::newRow("punctuated CNPJ is silent") << "11.222.333/0001-81" << false << QString();
+    QTest::newRow("alphanumeric CNPJ") << "12ABC34501DE35" << true << QString();
+    QTest::newRow("alphanumeric CNPJ typed in lower case") << "12abc34501de35" << true << QString();
+    QTest::newRow("wrong alphanumeric CNPJ") << "12ABC34501DE36" << false << cnpj;
+    QTest::newRow("letters never make a CPF") << "5299822X725" << false << QString();
 }
 
 void TestDigito::verificaDocumento()
@@ -203,6 +217,7 @@ void TestDigito::formataCgc_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("CNPJ") << "11222333000181" << QStringLiteral("11.222.333/0001-81");
     QTest::newRow("CPF") << "52998224725" << QStringLiteral("529.982.247-25");
+    QTest::newRow("alphanumeric CNPJ") << "12ABC34501DE35" << QStringLiteral("12.ABC.345/01DE-35");
     QTest::newRow("thirteen characters") << "1122233300018" << QString();
     QTest::newRow("twelve characters") << "112223330001" << QString();
     QTest::newRow("ten characters") << "5299822472" << QString();

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -250,6 +251,21 @@ void TestStartUp::leavingTheProgram()
     QVERIFY(MenuFilial->isVisible());
     QVERIFY(extinguisher::FoCadMarca && extinguisher::FoCadMarca->isVisible());
     QVERIFY(DMFilial->TFilial.isOpen());
+
+    // A screen with unsaved typing asks about it; Cancelar there keeps the program running.
+    extinguisher::FoCadMarca->BotaoIncluirClick();
+    QTest::keyClicks(extinguisher::FoCadMarca->editor(QStringLiteral("DbEdDescricao")), "Nova");
+    prompts.clear();
+    prompts.answer(prompt::Yes);
+    prompts.answer(prompt::Cancel);
+    QVERIFY(!MenuFilial->close());
+    QCOMPARE(prompts.texts(),
+             QStringList({"Deseja encerrar do programa?", "Deseja gravar as alterações?"}));
+    QVERIFY(MenuFilial->isVisible());
+    QVERIFY(extinguisher::FoCadMarca && extinguisher::FoCadMarca->isVisible());
+    QVERIFY(extinguisher::FoCadMarca->table()->isEditing());
+    QVERIFY(DMFilial->TFilial.isOpen());
+    extinguisher::FoCadMarca->BotaoCancelarClick();
 
     // Yes closes the other windows first, then the three tables.
     prompts.answer(prompt::Yes);

@@ -1,5 +1,9 @@
 #include "ui/dateedit.h"
 
+#include <QAction>
+#include <QCalendarWidget>
+#include <QTableView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -11,6 +15,10 @@ private Q_SLOTS:
     void typing();
     void setDate_data();
     void setDate();
+    void typingAfterARefusal_data();
+    void typingAfterARefusal();
+    void calendar_data();
+    void calendar();
 };
 
 void TestDateEdit::typing_data()
@@ -90,6 +98,94 @@ void TestDateEdit::setDate()
     QCOMPARE(edit.date(), date);
     QCOMPARE(edit.isBlank(), !date.isValid());
     QVERIFY(edit.check());
+}
+
+void TestDateEdit::typingAfterARefusal_data()
+{
+    QTest::addColumn<int>("reason"); // how the field gets the focus back after the message
+    QTest::newRow("window active again") << int(Qt::ActiveWindowFocusReason);
+    QTest::newRow("focus given back") << int(Qt::OtherFocusReason);
+    QTest::newRow("clicked") << int(Qt::MouseFocusReason);
+}
+
+void TestDateEdit::typingAfterARefusal()
+{
+    QFETCH(int, reason);
+
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *edit = new ui::DateEdit;
+    layout->addWidget(edit);
+    auto *next = new QLineEdit;
+    layout->addWidget(next);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(edit, "31022030");
+    QCOMPARE(edit->check().message(), QStringLiteral("'31/02/2030' não é uma data válida"));
+    // The message box took the focus away; the field gets it back with the cursor where the
+    // typing ended.
+    next->setFocus();
+    edit->setCursorPosition(edit->displayText().size());
+    edit->deselect();
+    edit->setFocus(Qt::FocusReason(reason));
+    QTest::keyClicks(edit, "28022030");
+    QCOMPARE(edit->displayText(), QStringLiteral("28/02/2030"));
+    QCOMPARE(edit->date(), QDate(2030, 2, 28));
+}
+
+void TestDateEdit::calendar_data()
+{
+    QTest::addColumn<QDate>("initial");
+    QTest::addColumn<QDate>("proposed"); // the calendar opens on it
+
+    QTest::newRow("typed date") << QDate(2024, 5, 17) << QDate(2024, 5, 17);
+    QTest::newRow("blank: today") << QDate() << QDate::currentDate();
+}
+
+void TestDateEdit::calendar()
+{
+    QFETCH(QDate, initial);
+    QFETCH(QDate, proposed);
+
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *edit = new ui::DateEdit;
+    layout->addWidget(edit);
+    edit->setDate(initial);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QSignalSpy typed(edit, &QLineEdit::textChanged);
+
+    // Read-only (a record browsed): the button does nothing.
+    edit->setReadOnly(true);
+    QVERIFY(!edit->calendarAction()->isEnabled());
+    edit->calendarAction()->trigger();
+    QVERIFY(!edit->calendar());
+    edit->setReadOnly(false);
+    QVERIFY(edit->calendarAction()->isEnabled());
+
+    edit->calendarAction()->trigger();
+    QCalendarWidget *calendar = edit->calendar();
+    QVERIFY(calendar);
+    QCOMPARE(calendar->selectedDate(), proposed);
+    QCOMPARE(calendar->locale().language(), QLocale::Portuguese);
+    // The user moves a week on and presses Enter in the calendar.
+    auto *days = calendar->findChild<QTableView *>();
+    QVERIFY(days);
+    QTest::keyClick(days, Qt::Key_Down);
+    QTest::keyClick(days, Qt::Key_Return);
+    QTRY_VERIFY(!edit->calendar());
+    QCOMPARE(edit->date(), proposed.addDays(7));
+    QVERIFY(typed.count() > 0); // as if typed: a bound field takes it when left
+
+    // From the keyboard too.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(edit->calendar());
+    QTest::keyClick(edit->calendar()->findChild<QTableView *>(), Qt::Key_Escape);
+    QTRY_VERIFY(!edit->calendar());
+    QCOMPARE(edit->date(), proposed.addDays(7));
 }
 
 QTEST_MAIN(TestDateEdit)

@@ -1,3 +1,5 @@
+#include "store/prompt.h"
+#include "ui/screen.h"
 #include "ui/screens.h"
 
 #include <QApplication>
@@ -24,6 +26,29 @@ void processDeletions()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A screen that edits one record: what its save and cancel buttons would do, recorded.
+class EditingScreen : public ui::Screen
+{
+public:
+    EditingScreen() : ui::Screen(QStringLiteral("foEdita"), QStringLiteral("Edição"))
+    {
+        guardEditing({[this] { return editing; },
+                      [this] {
+                          ++saves;
+                          editing = !saveSucceeds;
+                          return saveSucceeds;
+                      },
+                      [this] {
+                          ++discards;
+                          editing = false;
+                      }});
+    }
+    bool editing = true;
+    bool saveSucceeds = true;
+    int saves = 0;
+    int discards = 0;
+};
+
 } // namespace
 
 class TestScreens : public QObject
@@ -39,6 +64,8 @@ private Q_SLOTS:
     void broughtForward();
     void reopenedInTheTurnItWasClosed();
     void createdBeforehand();
+    void closingWhileEditing_data();
+    void closingWhileEditing();
 };
 
 void TestScreens::createdOnceAndReleasedOnClose()
@@ -116,6 +143,57 @@ void TestScreens::createdBeforehand()
     QVERIFY(foCadTipo->close());
     processDeletions();
     QVERIFY(foCadTipo.isNull());
+}
+
+void TestScreens::closingWhileEditing_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveSucceeds");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("saves");
+    QTest::addColumn<int>("discards");
+
+    QTest::newRow("nothing being edited: no question") << false << 0 << true << true << 0 << 0;
+    QTest::newRow("Sim saves and closes") << true << int(prompt::Yes) << true << true << 1 << 0;
+    QTest::newRow("Sim with a refused save stays open")
+        << true << int(prompt::Yes) << false << false << 1 << 0;
+    QTest::newRow("Não discards and closes") << true << int(prompt::No) << true << true << 0 << 1;
+    QTest::newRow("Cancelar stays open with the typing")
+        << true << int(prompt::Cancel) << true << false << 0 << 0;
+}
+
+void TestScreens::closingWhileEditing()
+{
+    QFETCH(bool, editing);
+    QFETCH(int, answer);
+    QFETCH(bool, saveSucceeds);
+    QFETCH(bool, closed);
+    QFETCH(int, saves);
+    QFETCH(int, discards);
+
+    prompt::ScriptedService prompts;
+    if (answer)
+        prompts.answer(prompt::Button(answer));
+    QPointer<EditingScreen> screen = new EditingScreen;
+    screen->editing = editing;
+    screen->saveSucceeds = saveSucceeds;
+    screen->show();
+    QCOMPARE(screen->close(), closed);
+    if (editing) {
+        QCOMPARE(prompts.texts(), QStringList{"Deseja gravar as alterações?"});
+        const prompt::Message &question = prompts.messages().first();
+        QCOMPARE(question.kind, prompt::Kind::Confirmation);
+        QCOMPARE(question.buttons, int(prompt::Yes | prompt::No | prompt::Cancel));
+    } else {
+        QVERIFY(prompts.texts().isEmpty());
+    }
+    QCOMPARE(screen->saves, saves);
+    QCOMPARE(screen->discards, discards);
+    QCOMPARE(screen->isVisible(), !closed);
+    processDeletions();
+    QCOMPARE(screen.isNull(), closed);
+    delete screen.data();
 }
 
 QTEST_MAIN(TestScreens)
