@@ -156,6 +156,9 @@ void TestCnpjResult::partnerValues_data()
     QTest::newRow("document and CEP without punctuation")
         << QStringList{"NÚMERO DE INSCRIÇÃO=11.222.333/0001-81", "CEP=90.020-006"}
         << QStringList{"CGC=11222333000181", "COD_CEPEND=90020006"};
+    QTest::newRow("alphanumeric document keeps its letters")
+        << QStringList{"NÚMERO DE INSCRIÇÃO=12.ABC.345/01DE-35"}
+        << QStringList{"CGC=12ABC34501DE35"};
     QTest::newRow("number with a dot and a letter: its digits")
         << QStringList{"NÚMERO=1.234-B"} << QStringList{"NUMERO=1234"};
     QTest::newRow("number without digits is left out")
