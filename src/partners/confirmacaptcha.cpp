@@ -37,7 +37,8 @@ TfoConfirmaCaptcha::TfoConfirmaCaptcha(QWidget *parent)
     JvXPButton1->setToolTip(QStringLiteral("Clique para exibir novo código"));
     JvXPButton1->setAutoDefault(false);
     auto *instrucao = new QLabel(
-        QStringLiteral("Informe abaixo os caracteres e clique em CONFIRMAR para prosseguir:"), this);
+        QStringLiteral("Informe abaixo os caracteres e clique em CONFIRMAR para prosseguir:"),
+        this);
     instrucao->setWordWrap(true);
     lconfirmaAcao = ui::named(new QLabel(QStringLiteral("Confirma ação?"), this), "lconfirmaAcao");
     Edit1 = ui::named(new QLineEdit(this), "Edit1");

@@ -99,8 +99,8 @@ TfoConsultaCnpj::TfoConsultaCnpj(const CnpjSite &site, QWidget *parent)
     PageControl1 = ui::named(new QTabWidget(this), "PageControl1");
     WebBrowser = ui::named(new QWebEngineView(PageControl1), "WebBrowser");
     PageControl1->addTab(WebBrowser, QStringLiteral("Receita Federal"));
-    LblCarregando = ui::named(new QLabel(QStringLiteral("Carregando ..."), WebBrowser),
-                              "LblCarregando");
+    LblCarregando =
+        ui::named(new QLabel(QStringLiteral("Carregando ..."), WebBrowser), "LblCarregando");
     LblCarregando->setStyleSheet(
         QStringLiteral("background: #fff8c0; border: 1px solid #a0a060; padding: 8px 16px;"));
     LblCarregando->setVisible(false);
@@ -134,15 +134,15 @@ TfoConsultaCnpj::TfoConsultaCnpj(const CnpjSite &site, QWidget *parent)
     address->setColumnStretch(3, 2);
     address->setColumnStretch(5, 1);
 
-    GroupSituacao = ui::named(new QGroupBox(QStringLiteral("Situação Cadastral"), this),
-                              "GroupSituacao");
+    GroupSituacao =
+        ui::named(new QGroupBox(QStringLiteral("Situação Cadastral"), this), "GroupSituacao");
     Edit1 = resultField("Edit1", QStringLiteral("SITUAÇÃO CADASTRAL"));
     Edit2 = resultField("Edit2", QStringLiteral("DATA DA SITUAÇÃO CADASTRAL"));
     Edit3 = resultField("Edit3", QStringLiteral("MOTIVO DE SITUAÇÃO CADASTRAL"));
     Edit4 = resultField("Edit4", QStringLiteral("SITUAÇÃO ESPECIAL"));
     Edit5 = resultField("Edit5", QStringLiteral("DATA DA SITUAÇÃO ESPECIAL"));
-    Edit6 = resultField("Edit6",
-                        QStringLiteral("CÓDIGO E DESCRIÇÃO DA ATIVIDADE ECONÔMICA PRINCIPAL"));
+    Edit6 =
+        resultField("Edit6", QStringLiteral("CÓDIGO E DESCRIÇÃO DA ATIVIDADE ECONÔMICA PRINCIPAL"));
     Edit7 = resultField("Edit7",
                         QStringLiteral("CÓDIGO E DESCRIÇÃO DAS ATIVIDADES ECONÔMICAS SECUNDÁRIAS"));
     auto *situation = new QGridLayout(GroupSituacao);
@@ -174,8 +174,7 @@ TfoConsultaCnpj::TfoConsultaCnpj(const CnpjSite &site, QWidget *parent)
     layout->addLayout(ui::buttonRow({}, {bntMarcarDadosNoCliente}));
 
     connect(BitBtn_Home, &QPushButton::clicked, this, &TfoConsultaCnpj::BitBtn_HomeClick);
-    connect(BitBtn_Preencher, &QPushButton::clicked, this,
-            &TfoConsultaCnpj::BitBtn_PreencherClick);
+    connect(BitBtn_Preencher, &QPushButton::clicked, this, &TfoConsultaCnpj::BitBtn_PreencherClick);
     connect(BitBtn_Dados, &QPushButton::clicked, this, &TfoConsultaCnpj::BitBtn_DadosClick);
     connect(BitBtn_Codigo, &QPushButton::clicked, this, &TfoConsultaCnpj::BitBtn_CodigoClick);
     connect(bntMarcarDadosNoCliente, &QPushButton::clicked, this,
@@ -273,8 +272,8 @@ void TfoConsultaCnpj::runOnPage(const QString &script, std::function<void(const 
 
 void TfoConsultaCnpj::BitBtn_PreencherClick()
 {
-    const QString script = QString::fromUtf8(kPreenche)
-                               .arg(jsonArguments({m_site.campoCnpj, Edit_CNPJ->text()}));
+    const QString script =
+        QString::fromUtf8(kPreenche).arg(jsonArguments({m_site.campoCnpj, Edit_CNPJ->text()}));
     runOnPage(script, [this](const QVariant &result) {
         for (const QString &line : result.toStringList())
             Memo_Codigo->appendPlainText(line);

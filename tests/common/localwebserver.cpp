@@ -56,9 +56,8 @@ void LocalWebServer::answer(QTcpSocket *socket)
     const bool found = page != m_pages.constEnd();
     const QByteArray body = found ? *page : QByteArrayLiteral("<html><body>404</body></html>");
     socket->write(QByteArray(found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
-                  "Content-Type: text/html; charset=utf-8\r\n" +
-                  "Content-Length: " + QByteArray::number(body.size()) + "\r\n" +
-                  "Connection: close\r\n\r\n" + body);
+                  "Content-Type: text/html; charset=utf-8\r\n" + "Content-Length: " +
+                  QByteArray::number(body.size()) + "\r\n" + "Connection: close\r\n\r\n" + body);
     socket->disconnectFromHost();
 }
 

@@ -67,8 +67,8 @@ private Q_SLOTS:
 // and the empty reason read as nothing, the first line of a list of activities.
 void TestCnpjResult::savedPage()
 {
-    const QString text = QString::fromUtf8(
-        testing::fileBytes(QStringLiteral(DATA_DIR "/comprovante_cnpj.txt")));
+    const QString text =
+        QString::fromUtf8(testing::fileBytes(QStringLiteral(DATA_DIR "/comprovante_cnpj.txt")));
     QVERIFY(!text.isEmpty());
     const QStringList expected = {
         QStringLiteral("BAIRRO/DISTRITO=CENTRO HISTORICO"),
@@ -96,8 +96,8 @@ void TestCnpjResult::savedPage()
     QCOMPARE(pairs(partnerValuesFromResult(readCnpjResult(cnpjPageLines(text), screenLabels))),
              QStringList({QStringLiteral("CGC=11222333000181"),
                           QStringLiteral("NOME=EXTINTORES MODELO COMERCIO E SERVICOS LTDA"),
-                          QStringLiteral("ENDERECO=AV DOS ANDRADAS"),
-                          QStringLiteral("NUMERO=1234"), QStringLiteral("COMPLEMENTO=SALA 5"),
+                          QStringLiteral("ENDERECO=AV DOS ANDRADAS"), QStringLiteral("NUMERO=1234"),
+                          QStringLiteral("COMPLEMENTO=SALA 5"),
                           QStringLiteral("BAIRRO=CENTRO HISTORICO"),
                           QStringLiteral("COD_CEPEND=90020006"),
                           QStringLiteral("CIDADE=PORTO ALEGRE"), QStringLiteral("ESTADO=RS")}));
@@ -107,18 +107,16 @@ void TestCnpjResult::readResult_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("label and value on their own lines")
-        << "LOGRADOURO\nRUA DA PRAIA\n" << QStringList{"LOGRADOURO=RUA DA PRAIA"};
-    QTest::newRow("blanks around, Windows line ends")
-        << "  NOME EMPRESARIAL \r\n   ACME LTDA  \r\n" << QStringList{"NOME EMPRESARIAL=ACME LTDA"};
-    QTest::newRow("blank lines between label and value")
-        << "UF\n\n\nRS" << QStringList{"UF=RS"};
+    QTest::newRow("label and value on their own lines") << "LOGRADOURO\nRUA DA PRAIA\n"
+                                                        << QStringList{"LOGRADOURO=RUA DA PRAIA"};
+    QTest::newRow("blanks around, Windows line ends") << "  NOME EMPRESARIAL \r\n   ACME LTDA  \r\n"
+                                                      << QStringList{"NOME EMPRESARIAL=ACME LTDA"};
+    QTest::newRow("blank lines between label and value") << "UF\n\n\nRS" << QStringList{"UF=RS"};
     QTest::newRow("table cells in one line, split at their tabs")
         << "LOGRADOURO\nRUA A\tNÚMERO\n12\tCOMPLEMENTO\nFUNDOS\n"
         << QStringList{"COMPLEMENTO=FUNDOS", "LOGRADOURO=RUA A", "NÚMERO=12"};
     QTest::newRow("empty value: the next label is not taken for it")
-        << "COMPLEMENTO\nCEP\n90.000-100"
-        << QStringList{"CEP=90.000-100", "COMPLEMENTO="};
+        << "COMPLEMENTO\nCEP\n90.000-100" << QStringList{"CEP=90.000-100", "COMPLEMENTO="};
     QTest::newRow("empty value before a label the screen does not show")
         << "UF\n\nENDEREÇO ELETRÔNICO\nA@B.COM" << QStringList{"UF="};
     QTest::newRow("asterisks are no value")
@@ -137,8 +135,8 @@ void TestCnpjResult::readResult_data()
         << "VER CEP\n123\nMUNICÍPIO DE ORIGEM\nX" << QStringList{};
     QTest::newRow("label found twice takes the last value")
         << "UF\nSP\nUF\nRS" << QStringList{"UF=RS"};
-    QTest::newRow("label in other letter case") << "Município\nCanoas"
-                                                << QStringList{"MUNICÍPIO=Canoas"};
+    QTest::newRow("label in other letter case")
+        << "Município\nCanoas" << QStringList{"MUNICÍPIO=Canoas"};
     QTest::newRow("no page") << "" << QStringList{};
 }
 
@@ -241,8 +239,8 @@ void TestCnpjResult::site()
     QVERIFY(!site.isResultPage(QUrl(requestUrl)));
     QVERIFY(site.isResultPage(QUrl(resultUrl)));
     QVERIFY(!site.isRequestPage(QUrl(resultUrl)));
-    QCOMPARE(site.campoCnpj, ini.contains("CampoCnpj") ? QStringLiteral("numero")
-                                                       : QStringLiteral("cnpj"));
+    QCOMPARE(site.campoCnpj,
+             ini.contains("CampoCnpj") ? QStringLiteral("numero") : QStringLiteral("cnpj"));
 }
 
 QTEST_MAIN(TestCnpjResult)

@@ -67,6 +67,22 @@ struct Partner
     QStringList written;
 };
 
+// Plays the user on the consultation once the opener shows it: shows it as the modal loop
+// would, runs the steps, then closes it unless the steps did.
+void whenShown(prompt::ScriptedService &prompts, std::function<void(TfoConsultaCnpj *)> steps)
+{
+    prompts.onDialog([steps](QObject *object) {
+        QPointer<TfoConsultaCnpj> screen = qobject_cast<TfoConsultaCnpj *>(object);
+        if (!screen)
+            return 0;
+        screen->show();
+        steps(screen);
+        if (screen)
+            screen->close();
+        return 0;
+    });
+}
+
 } // namespace
 
 class TestConsultaCnpj : public QObject
@@ -124,96 +140,90 @@ void TestConsultaCnpj::consultation()
     partner.editors.value(QStringLiteral("NOME"))->setText(QStringLiteral("NOME DIGITADO"));
 
     bool driven = false;
-    prompts.onDialog([&](QObject *object) {
-        auto *screen = qobject_cast<TfoConsultaCnpj *>(object);
-        if (!screen)
-            return 0;
-        [&] {
-            screen->show();
-            QCOMPARE(screen->height(), 700);
-            QCOMPARE(screen->Edit_CNPJ->text(), cnpj);
-            QVERIFY(screen->bntMarcarDadosNoCliente->isVisibleTo(screen));
-            QVERIFY(!screen->bntMarcarDadosNoCliente->isEnabled());
-            QVERIFY(!screen->BitBtn_Dados->isVisibleTo(screen));
-            QVERIFY(!screen->BitBtn_Codigo->isVisibleTo(screen));
-            QVERIFY(!screen->Edit_url->isVisibleTo(screen));
+    whenShown(prompts, [&](TfoConsultaCnpj *screen) {
+        QCOMPARE(screen->height(), 700);
+        QCOMPARE(screen->Edit_CNPJ->text(), cnpj);
+        QVERIFY(screen->bntMarcarDadosNoCliente->isVisibleTo(screen));
+        QVERIFY(!screen->bntMarcarDadosNoCliente->isEnabled());
+        QVERIFY(!screen->BitBtn_Dados->isVisibleTo(screen));
+        QVERIFY(!screen->BitBtn_Codigo->isVisibleTo(screen));
+        QVERIFY(!screen->Edit_url->isVisibleTo(screen));
 
-            // The request page: the number in the form, the page's scripts told of it.
-            QTRY_VERIFY_WITH_TIMEOUT(screen->Memo_Codigo->toPlainText().contains(
-                                         QLatin1String("frmConsulta")),
-                                     firstLoad);
-            QCOMPARE(QUrl(screen->Edit_url->text()).path(), requestPath);
-            QVERIFY(!screen->LblCarregando->isVisible());
-            QTRY_COMPARE(onPage(screen->WebBrowser, QStringLiteral(
-                                    "document.getElementById('cnpj').value")).toString(),
-                         cnpj);
-            QCOMPARE(screen->WebBrowser->title(), QStringLiteral("informado ") + cnpj);
-            // Typed text reaches the page as text, never as script.
-            const QString quoted = QStringLiteral("1\"2');window.x=1;//\\");
-            screen->Edit_CNPJ->setText(quoted);
-            QTest::mouseClick(screen->BitBtn_Preencher, Qt::LeftButton);
-            QTRY_COMPARE(onPage(screen->WebBrowser, QStringLiteral(
-                                    "document.getElementById('cnpj').value")).toString(),
-                         quoted);
-            QCOMPARE(onPage(screen->WebBrowser, QStringLiteral("typeof window.x")).toString(),
-                     QStringLiteral("undefined"));
-            // Not submitted: the user passes the site's verification first.
-            QTest::qWait(500);
-            QVERIFY(!m_server.requested(resultPath));
-            QVERIFY(!screen->bntMarcarDadosNoCliente->isEnabled());
+        // The request page: the number in the form, the page's scripts told of it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            screen->Memo_Codigo->toPlainText().contains(QLatin1String("frmConsulta")), firstLoad);
+        QCOMPARE(QUrl(screen->Edit_url->text()).path(), requestPath);
+        QVERIFY(!screen->LblCarregando->isVisible());
+        QTRY_COMPARE(
+            onPage(screen->WebBrowser, QStringLiteral("document.getElementById('cnpj').value"))
+                .toString(),
+            cnpj);
+        QCOMPARE(screen->WebBrowser->title(), QStringLiteral("informado ") + cnpj);
+        // Typed text reaches the page as text, never as script.
+        const QString quoted = QStringLiteral("1\"2');window.x=1;//\\");
+        screen->Edit_CNPJ->setText(quoted);
+        QTest::mouseClick(screen->BitBtn_Preencher, Qt::LeftButton);
+        QTRY_COMPARE(
+            onPage(screen->WebBrowser, QStringLiteral("document.getElementById('cnpj').value"))
+                .toString(),
+            quoted);
+        QCOMPARE(onPage(screen->WebBrowser, QStringLiteral("typeof window.x")).toString(),
+                 QStringLiteral("undefined"));
+        // Not submitted: the user passes the site's verification first.
+        QTest::qWait(500);
+        QVERIFY(!m_server.requested(resultPath));
+        QVERIFY(!screen->bntMarcarDadosNoCliente->isEnabled());
 
-            // The user submits; the result page is read into the fields.
-            onPage(screen->WebBrowser,
-                   QStringLiteral("document.getElementsByName('verificacao')[0].click();"
-                                  "document.getElementsByName('submit1')[0].click(); 1"));
-            QTRY_COMPARE(screen->Edit_Nome->text(),
-                         QStringLiteral("EXTINTORES MODELO COMERCIO E SERVICOS LTDA"));
-            QVERIFY(m_server.requested(resultPath));
-            QCOMPARE(screen->Edit_Inscricao->text(), QStringLiteral("11.222.333/0001-81"));
-            QCOMPARE(screen->Edit_Endereco->text(), QStringLiteral("AV DOS ANDRADAS"));
-            QCOMPARE(screen->Edit_Numero->text(), QStringLiteral("1234-A"));
-            QCOMPARE(screen->Edit_Complemento->text(), QString());
-            QCOMPARE(screen->Edit_Cep->text(), QStringLiteral("90.020-006"));
-            QCOMPARE(screen->Edit_Bairro->text(), QStringLiteral("CENTRO HISTORICO"));
-            QCOMPARE(screen->Edit_Minicipio->text(), QStringLiteral("PORTO ALEGRE"));
-            QCOMPARE(screen->Edit_UF->text(), QStringLiteral("RS"));
-            QCOMPARE(screen->Edit1->text(), QStringLiteral("ATIVA"));
-            QCOMPARE(screen->Edit2->text(), QStringLiteral("14/03/1994"));
-            QCOMPARE(screen->Edit3->text(), QString());
-            QCOMPARE(screen->Edit4->text(), QString());
-            QCOMPARE(screen->Edit5->text(), QString());
-            QVERIFY(screen->Memo_Dados->toPlainText().split(QLatin1Char('\n')).contains(
-                QStringLiteral("AV DOS ANDRADAS")));
-            QVERIFY(screen->Edit_Nome->isReadOnly());
-            QVERIFY(screen->bntMarcarDadosNoCliente->isEnabled());
-
-            QTest::mouseClick(screen->bntMarcarDadosNoCliente, Qt::LeftButton);
-            QCOMPARE(partner.text("CGC"), cnpj);
-            QCOMPARE(partner.text("NOME"),
+        // The user submits; the result page is read into the fields.
+        onPage(screen->WebBrowser,
+               QStringLiteral("document.getElementsByName('verificacao')[0].click();"
+                              "document.getElementsByName('submit1')[0].click(); 1"));
+        QTRY_COMPARE(screen->Edit_Nome->text(),
                      QStringLiteral("EXTINTORES MODELO COMERCIO E SERVICOS LTDA"));
-            QCOMPARE(partner.text("ENDERECO"), QStringLiteral("AV DOS ANDRADAS"));
-            QCOMPARE(partner.text("NUMERO"), QStringLiteral("1234"));
-            QCOMPARE(partner.text("COMPLEMENTO"), QStringLiteral("SALA 2")); // none on the page
-            QCOMPARE(partner.text("BAIRRO"), QStringLiteral("CENTRO HISTORICO"));
-            QCOMPARE(partner.text("COD_CEPEND"), QStringLiteral("90020006"));
-            QCOMPARE(partner.text("CIDADE"), QStringLiteral("PORTO ALEGRE"));
-            QCOMPARE(partner.text("ESTADO"), QStringLiteral("RS"));
-            QVERIFY(!partner.written.contains(QStringLiteral("COMPLEMENTO")));
+        QVERIFY(m_server.requested(resultPath));
+        QCOMPARE(screen->Edit_Inscricao->text(), QStringLiteral("11.222.333/0001-81"));
+        QCOMPARE(screen->Edit_Endereco->text(), QStringLiteral("AV DOS ANDRADAS"));
+        QCOMPARE(screen->Edit_Numero->text(), QStringLiteral("1234-A"));
+        QCOMPARE(screen->Edit_Complemento->text(), QString());
+        QCOMPARE(screen->Edit_Cep->text(), QStringLiteral("90.020-006"));
+        QCOMPARE(screen->Edit_Bairro->text(), QStringLiteral("CENTRO HISTORICO"));
+        QCOMPARE(screen->Edit_Minicipio->text(), QStringLiteral("PORTO ALEGRE"));
+        QCOMPARE(screen->Edit_UF->text(), QStringLiteral("RS"));
+        QCOMPARE(screen->Edit1->text(), QStringLiteral("ATIVA"));
+        QCOMPARE(screen->Edit2->text(), QStringLiteral("14/03/1994"));
+        QCOMPARE(screen->Edit3->text(), QString());
+        QCOMPARE(screen->Edit4->text(), QString());
+        QCOMPARE(screen->Edit5->text(), QString());
+        QVERIFY(screen->Memo_Dados->toPlainText()
+                    .split(QLatin1Char('\n'))
+                    .contains(QStringLiteral("AV DOS ANDRADAS")));
+        QVERIFY(screen->Edit_Nome->isReadOnly());
+        QVERIFY(screen->bntMarcarDadosNoCliente->isEnabled());
 
-            // Another result page: nothing of the first company stays beside it.
-            screen->WebBrowser->setUrl(m_server.site().resolved(QUrl(otherResultPath)));
-            QTRY_COMPARE(screen->Edit_Nome->text(), QStringLiteral("OUTRA EMPRESA SA"));
-            QCOMPARE(screen->Edit_UF->text(), QStringLiteral("SC"));
-            QCOMPARE(screen->Edit_Endereco->text(), QString());
-            QCOMPARE(screen->Edit1->text(), QString());
-            partner.written.clear();
-            QTest::mouseClick(screen->bntMarcarDadosNoCliente, Qt::LeftButton);
-            QCOMPARE(partner.written, QStringList({"NOME", "ESTADO"}));
-            QCOMPARE(partner.text("ENDERECO"), QStringLiteral("AV DOS ANDRADAS"));
-            driven = true;
-        }();
-        screen->close();
-        return 0;
+        QTest::mouseClick(screen->bntMarcarDadosNoCliente, Qt::LeftButton);
+        QCOMPARE(partner.text("CGC"), cnpj);
+        QCOMPARE(partner.text("NOME"),
+                 QStringLiteral("EXTINTORES MODELO COMERCIO E SERVICOS LTDA"));
+        QCOMPARE(partner.text("ENDERECO"), QStringLiteral("AV DOS ANDRADAS"));
+        QCOMPARE(partner.text("NUMERO"), QStringLiteral("1234"));
+        QCOMPARE(partner.text("COMPLEMENTO"), QStringLiteral("SALA 2")); // none on the page
+        QCOMPARE(partner.text("BAIRRO"), QStringLiteral("CENTRO HISTORICO"));
+        QCOMPARE(partner.text("COD_CEPEND"), QStringLiteral("90020006"));
+        QCOMPARE(partner.text("CIDADE"), QStringLiteral("PORTO ALEGRE"));
+        QCOMPARE(partner.text("ESTADO"), QStringLiteral("RS"));
+        QVERIFY(!partner.written.contains(QStringLiteral("COMPLEMENTO")));
+
+        // Another result page: nothing of the first company stays beside it.
+        screen->WebBrowser->setUrl(m_server.site().resolved(QUrl(otherResultPath)));
+        QTRY_COMPARE(screen->Edit_Nome->text(), QStringLiteral("OUTRA EMPRESA SA"));
+        QCOMPARE(screen->Edit_UF->text(), QStringLiteral("SC"));
+        QCOMPARE(screen->Edit_Endereco->text(), QString());
+        QCOMPARE(screen->Edit1->text(), QString());
+        partner.written.clear();
+        QTest::mouseClick(screen->bntMarcarDadosNoCliente, Qt::LeftButton);
+        QCOMPARE(partner.written, QStringList({"NOME", "ESTADO"}));
+        QCOMPARE(partner.text("ENDERECO"), QStringLiteral("AV DOS ANDRADAS"));
+        driven = true;
     });
     AbreConsultaCnpj(cnpj, partner.destino());
     QVERIFY(driven);
@@ -228,10 +238,8 @@ void TestConsultaCnpj::withoutDestination()
     writeSite(m_server.site().toString());
     prompt::ScriptedService prompts;
     bool hidden = false;
-    prompts.onDialog([&](QObject *object) {
-        if (auto *screen = qobject_cast<TfoConsultaCnpj *>(object))
-            hidden = !screen->bntMarcarDadosNoCliente->isVisibleTo(screen);
-        return 0;
+    whenShown(prompts, [&](TfoConsultaCnpj *screen) {
+        hidden = !screen->bntMarcarDadosNoCliente->isVisibleTo(screen);
     });
     AbreConsultaCnpj(cnpj);
     QVERIFY(hidden);
@@ -247,21 +255,13 @@ void TestConsultaCnpj::pageNotLoaded()
     closed.close();
     writeSite(unreachable.toString());
     prompt::ScriptedService prompts;
-    prompts.onDialog([&](QObject *object) {
-        auto *screen = qobject_cast<TfoConsultaCnpj *>(object);
-        if (!screen)
-            return 0;
-        [&] {
-            screen->show();
-            QTRY_VERIFY_WITH_TIMEOUT(!screen->Edit_url->text().isEmpty(), firstLoad);
-            QVERIFY(!screen->LblCarregando->isVisible());
-            QTest::qWait(300);
-            QVERIFY(screen->Memo_Codigo->toPlainText().isEmpty());
-            QVERIFY(screen->Edit_Nome->text().isEmpty());
-            QVERIFY(!screen->bntMarcarDadosNoCliente->isEnabled());
-        }();
-        screen->close();
-        return 0;
+    whenShown(prompts, [&](TfoConsultaCnpj *screen) {
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->Edit_url->text().isEmpty(), firstLoad);
+        QVERIFY(!screen->LblCarregando->isVisible());
+        QTest::qWait(300);
+        QVERIFY(screen->Memo_Codigo->toPlainText().isEmpty());
+        QVERIFY(screen->Edit_Nome->text().isEmpty());
+        QVERIFY(!screen->bntMarcarDadosNoCliente->isEnabled());
     });
     Partner partner;
     AbreConsultaCnpj(cnpj, partner.destino());
@@ -275,19 +275,12 @@ void TestConsultaCnpj::closedWhileReading()
 {
     writeSite(m_server.site().toString());
     prompt::ScriptedService prompts;
-    prompts.onDialog([&](QObject *object) {
-        auto *screen = qobject_cast<TfoConsultaCnpj *>(object);
-        if (!screen)
-            return 0;
-        [&] {
-            screen->show();
-            QTRY_VERIFY_WITH_TIMEOUT(!screen->Memo_Codigo->toPlainText().isEmpty(), firstLoad);
-            QTest::mouseClick(screen->BitBtn_Preencher, Qt::LeftButton);
-            QTest::mouseClick(screen->BitBtn_Codigo, Qt::LeftButton);
-            QTest::mouseClick(screen->BitBtn_Dados, Qt::LeftButton);
-        }();
+    whenShown(prompts, [&](TfoConsultaCnpj *screen) {
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->Memo_Codigo->toPlainText().isEmpty(), firstLoad);
+        QTest::mouseClick(screen->BitBtn_Preencher, Qt::LeftButton);
+        QTest::mouseClick(screen->BitBtn_Codigo, Qt::LeftButton);
+        QTest::mouseClick(screen->BitBtn_Dados, Qt::LeftButton);
         delete screen;
-        return 0;
     });
     Partner partner;
     AbreConsultaCnpj(cnpj, partner.destino());

@@ -94,8 +94,8 @@ void TestGeraCaptcha::knownCode()
     QImage picture(260, 210, QImage::Format_RGB32);
     QCOMPARE(GeraCaptcha(picture, std::ref(random)), code);
     QCOMPARE(picture.size(), QSize(260, 210));
-    const QHash<int, int> expectedCalls = {{62, 5}, {20, 4}, {colourBound, 8}, {6, 4},
-                                           {250, 8}, {200, 8}};
+    const QHash<int, int> expectedCalls = {{62, 5}, {20, 4},  {colourBound, 8},
+                                           {6, 4},  {250, 8}, {200, 8}};
     QCOMPARE(random.calls(), expectedCalls);
 
     const QColor stroke = windowsColour(strokeColour);
