@@ -7,6 +7,7 @@
 #include "sales/dmmovped.h"
 #include "shell/demodata.h"
 #include "shell/dmfilial.h"
+#include "shell/formsenha.h"
 #include "shell/menuextintor.h"
 #include "shell/menufilial.h"
 #include "shell/shellscreens.h"
@@ -183,6 +184,7 @@ StartUp::~StartUp()
             window != m_objects->menuExtintor.get() && window->testAttribute(Qt::WA_DeleteOnClose))
             delete window.data();
     }
+    delete shell::FormSenha.data(); // kept for the whole run, not released on close
     m_objects->dmMovPed.reset();
     m_objects->dmFilial.reset();
     m_objects->dmClifor.reset();

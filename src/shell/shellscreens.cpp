@@ -8,15 +8,10 @@ TFoCadFilial::TFoCadFilial(QWidget *parent)
     : ui::Screen(QStringLiteral("FoCadFilial"), QStringLiteral("Cadastro de Filiais"), parent)
 {}
 
-TFormSenha::TFormSenha(QWidget *parent)
-    : ui::Screen(QStringLiteral("FormSenha"), QStringLiteral("Senha de Entrada"), parent)
-{}
-
 void registerShellScreens()
 {
     ui::ScreenRegistry &registry = ui::ScreenRegistry::instance();
     registry.add(QStringLiteral("TFoCadFilial"), FoCadFilial);
-    registry.add(QStringLiteral("TFormSenha"), FormSenha);
 }
 
 } // namespace shell

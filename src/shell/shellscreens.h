@@ -6,7 +6,7 @@
 
 namespace shell {
 
-// Company registry and operation password screens; each grows into its own file as it is built.
+// Company registry screens; each grows into its own file as it is built.
 
 class TFoCadFilial final : public ui::Screen
 {
@@ -15,14 +15,6 @@ public:
     explicit TFoCadFilial(QWidget *parent = nullptr);
 };
 inline QPointer<TFoCadFilial> FoCadFilial;
-
-class TFormSenha final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TFormSenha(QWidget *parent = nullptr);
-};
-inline QPointer<TFormSenha> FormSenha;
 
 // Makes the screens above known to the menu.
 void registerShellScreens();

@@ -1,9 +1,11 @@
 #include "store/catalog.h"
 
+#include "store/access.h"
 #include "store/company.h"
 #include "store/extinguisher.h"
 #include "store/invoice.h"
 #include "store/partner.h"
+#include "store/receivable.h"
 
 #include <QHash>
 
@@ -19,7 +21,8 @@ struct Catalog
 
     Catalog()
     {
-        data = companyTables() + extinguisherTables() + partnerTables() + invoiceTables();
+        data = companyTables() + extinguisherTables() + partnerTables() + invoiceTables() +
+               accessTables() + receivableTables();
         maker = makerCompanyTables();
         // The lists are complete and never change again, so pointers into them stay valid.
         for (const QList<TableDef> *list : {&data, &maker}) {

@@ -185,6 +185,8 @@ Result Database::createTable(const TableDef &def)
     };
     if (!def.primaryKey.isEmpty())
         columns.append(QStringLiteral("PRIMARY KEY (%1)").arg(identifiers(def.primaryKey)));
+    for (const QStringList &unique : def.uniqueKeys)
+        columns.append(QStringLiteral("UNIQUE (%1)").arg(identifiers(unique)));
     const QString table = sqlIdentifier(def.name, d);
     if (const Result r = m_backend->execute(
             QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(QStringLiteral(", "))),
@@ -201,6 +203,21 @@ Result Database::createTable(const TableDef &def)
             return Result::failure(QStringLiteral("Não foi possível criar o índice %1 da tabela "
                                                   "%2: %3")
                                        .arg(index.name, def.name, r.message()));
+    }
+    m_columnCache.remove(def.name);
+    m_created.insert(def.name, def);
+    return {};
+}
+
+Result Database::ensureTable(const TableDef &def)
+{
+    if (!m_backend->tableExists(def.name)) {
+        const Result created = createTable(def);
+        if (created)
+            return {};
+        // Refused because another workstation made it meanwhile: that one is as good.
+        if (!m_backend->tableExists(def.name))
+            return created;
     }
     m_columnCache.remove(def.name);
     m_created.insert(def.name, def);
@@ -244,7 +261,7 @@ Result Database::tableDefinition(const QString &fileName, TableDef &out)
         out = *declared;
     } else {
         // A table another program made: its stored key still orders and identifies rows.
-        out = TableDef{name, {}, {}, {}};
+        out = TableDef{name, {}, {}, {}, {}};
         if (const Result r = m_backend->primaryKey(name, out.primaryKey); !r)
             return r;
     }

@@ -63,6 +63,9 @@ public:
     // Schema at run time.
     bool tableExists(const QString &fileName);
     Result createTable(const TableDef &def);
+    // Creates a table made at run time (a month's log) unless it is there, also when another
+    // workstation creates it at the same moment; either way the declaration describes it.
+    Result ensureTable(const TableDef &def);
     Result dropTable(const QString &fileName);
     // The table's columns as stored, with the declaration's details where it declares them.
     Result tableColumns(const QString &fileName, ColumnList &out);

@@ -154,6 +154,12 @@ TableBuilder &TableBuilder::index(const QString &name, const QString &fieldList)
     return *this;
 }
 
+TableBuilder &TableBuilder::unique(const QString &fieldList)
+{
+    m_def.uniqueKeys.append(splitFieldList(fieldList));
+    return *this;
+}
+
 QString sqlTableName(const QString &fileNameOrPath)
 {
     QString name = fileNameOrPath.trimmed();

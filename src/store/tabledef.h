@@ -48,6 +48,7 @@ struct TableDef
     QList<FieldDef> fields;
     QStringList primaryKey;
     QList<IndexDef> indexes;
+    QList<QStringList> uniqueKeys; // further field lists that no two rows share
 
     int fieldIndex(const QString &fieldName) const; // any case; -1 when absent
     const FieldDef *field(const QString &fieldName) const;
@@ -74,6 +75,7 @@ public:
     TableBuilder &field(const FieldDef &def);
     TableBuilder &primaryKey(const QString &fieldList); // "Filial;Cod_Clifor"
     TableBuilder &index(const QString &name, const QString &fieldList);
+    TableBuilder &unique(const QString &fieldList);
     TableDef build() const { return m_def; }
     operator TableDef() const { return m_def; }
 

@@ -32,8 +32,11 @@ prompt::Button MessageBoxPrompts::ask(const prompt::Message &message)
     QMessageBox box(m_parent ? m_parent : QApplication::activeWindow());
     box.setIcon(iconOf(message.kind));
     box.setWindowTitle(message.title.isEmpty() ? QApplication::applicationName() : message.title);
-    // The texts use a carriage return for a new line, as the users' messages always did.
-    box.setText(QString(message.text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    // The texts use a carriage return, alone or before a line feed, for a new line, as the
+    // users' messages always did.
+    box.setText(QString(message.text)
+                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                    .replace(QLatin1Char('\r'), QLatin1Char('\n')));
     // Portuguese captions, whatever the platform's translation.
     const struct
     {

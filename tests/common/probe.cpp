@@ -1,5 +1,7 @@
 #include "probe.h"
 
+#include "common/connectionargs.h"
+
 namespace testing {
 
 Probe::Probe(const store::ConnectionSpec &location) : m_spec(location) {}
@@ -14,15 +16,7 @@ Probe::~Probe()
 
 QStringList Probe::connectionArguments() const
 {
-    if (m_spec.kind == store::ConnectionSpec::Kind::Sqlite)
-        return {QStringLiteral("sqlite"), m_spec.directory};
-    return {QStringLiteral("postgres"),
-            m_spec.host,
-            QString::number(m_spec.port),
-            m_spec.databaseName,
-            m_spec.user,
-            m_spec.password,
-            m_spec.schema};
+    return testing::connectionArguments(m_spec);
 }
 
 bool Probe::hold(const QString &table, const QString &keyField, const QString &keyValue)
