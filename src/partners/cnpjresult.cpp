@@ -1,21 +1,17 @@
 #include "partners/cnpjresult.h"
 
-#include "store/database.h"
+#include "services/texto.h"
+#include "shell/config.h"
 
-#include <QRegularExpression>
-#include <QSettings>
+#include <algorithm>
 
 namespace partners {
 
 namespace {
 
-const QString kSection = QStringLiteral("ConsultaCnpj");
-
-QString setting(const QString &key, const QString &defaultValue)
+QString section()
 {
-    QSettings ini(store::Databases::configFilePath(), QSettings::IniFormat);
-    const QString value = ini.value(kSection + QLatin1Char('/') + key).toString().trimmed();
-    return value.isEmpty() ? defaultValue : value;
+    return QStringLiteral("ConsultaCnpj");
 }
 
 // The label as the page writes it, whatever the blanks around and inside it.
@@ -32,8 +28,8 @@ bool isLabel(const QString &line, const QStringList &labels)
 // The page writes "********" where a field has nothing to show.
 bool meansNothing(const QString &value)
 {
-    static const QRegularExpression onlyAsterisks(QStringLiteral("^[*\\s]*$"));
-    return onlyAsterisks.match(value).hasMatch();
+    return std::all_of(value.begin(), value.end(),
+                       [](QChar c) { return c == QLatin1Char('*') || c.isSpace(); });
 }
 
 QString without(QString text, const QString &characters)
@@ -41,16 +37,6 @@ QString without(QString text, const QString &characters)
     for (const QChar c : characters)
         text.remove(c);
     return text;
-}
-
-QString digitsOf(const QString &text)
-{
-    QString digits;
-    for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
-    }
-    return digits;
 }
 
 } // namespace
@@ -74,20 +60,22 @@ bool CnpjSite::isResultPage(const QUrl &url) const
 store::Result readCnpjSite(CnpjSite &out)
 {
     CnpjSite site;
-    site.site =
-        setting(QStringLiteral("Site"), QStringLiteral("https://solucoes.receita.fazenda.gov.br"));
-    site.solicitacao = setting(QStringLiteral("PaginaSolicitacao"),
-                               QStringLiteral("/Servicos/cnpjreva/Cnpjreva_Solicitacao.asp"));
-    site.comprovante =
-        setting(QStringLiteral("PaginaComprovante"), QStringLiteral("Cnpjreva_Comprovante.asp"));
-    site.campoCnpj = setting(QStringLiteral("CampoCnpj"), QStringLiteral("cnpj"));
+    site.site = shell::configValue(section(), QStringLiteral("Site"),
+                                   QStringLiteral("https://solucoes.receita.fazenda.gov.br"));
+    site.solicitacao =
+        shell::configValue(section(), QStringLiteral("PaginaSolicitacao"),
+                           QStringLiteral("/Servicos/cnpjreva/Cnpjreva_Solicitacao.asp"));
+    site.comprovante = shell::configValue(section(), QStringLiteral("PaginaComprovante"),
+                                          QStringLiteral("Cnpjreva_Comprovante.asp"));
+    site.campoCnpj =
+        shell::configValue(section(), QStringLiteral("CampoCnpj"), QStringLiteral("cnpj"));
     const QUrl address(site.site, QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || address.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         return store::Result::failure(
             QStringLiteral("Endereço inválido (%1) na chave Site da seção [%2] de %3.")
-                .arg(site.site, kSection, QStringLiteral("ConfigNorvak.ini")));
+                .arg(site.site, section(), QStringLiteral("ConfigNorvak.ini")));
     }
     out = site;
     return {};
@@ -169,7 +157,7 @@ QList<QPair<QString, QString>> partnerValuesFromResult(const QHash<QString, QStr
         {QStringLiteral("CGC"), without(value("NÚMERO DE INSCRIÇÃO"), QStringLiteral(".-/"))},
         {QStringLiteral("NOME"), value("NOME EMPRESARIAL")},
         {QStringLiteral("ENDERECO"), value("LOGRADOURO")},
-        {QStringLiteral("NUMERO"), digitsOf(value("NÚMERO"))},
+        {QStringLiteral("NUMERO"), services::SoNumeros(value("NÚMERO"))},
         {QStringLiteral("COMPLEMENTO"), value("COMPLEMENTO")},
         {QStringLiteral("BAIRRO"), value("BAIRRO/DISTRITO")},
         {QStringLiteral("COD_CEPEND"), without(value("CEP"), QStringLiteral(".-"))},

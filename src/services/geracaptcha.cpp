@@ -11,8 +11,8 @@ namespace services {
 
 namespace {
 
-const QString kAlfabeto =
-    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890");
+constexpr QLatin1StringView
+    kAlfabeto("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890");
 constexpr int kTamanhoCodigo = 5;
 constexpr int kDesenhados = 4;
 constexpr int kPrimeiraColuna = 10;

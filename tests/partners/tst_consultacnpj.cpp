@@ -37,8 +37,9 @@ QVariant onPage(QWebEngineView *view, const QString &script)
 {
     auto answer = std::make_shared<std::optional<QVariant>>();
     view->page()->runJavaScript(script, [answer](const QVariant &v) { *answer = v; });
-    QTest::qWaitFor([&answer] { return answer->has_value(); }, 10000);
-    return answer->value_or(QVariant());
+    if (!QTest::qWaitFor([&answer] { return answer->has_value(); }, 10000))
+        return QVariant();
+    return answer->value();
 }
 
 // The partner being edited in the registry: an editor per field, with what the user typed.
