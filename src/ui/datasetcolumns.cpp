@@ -115,8 +115,27 @@ QVariant DatasetColumns::data(const QModelIndex &index, int role) const
     return m_dataset->data(m_dataset->index(index.row(), column), Qt::DisplayRole);
 }
 
+void DatasetColumns::setTitleColor(int column, const QColor &color)
+{
+    if (color.isValid())
+        m_titleColors.insert(column, color);
+    else
+        m_titleColors.remove(column);
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void DatasetColumns::clearTitleColors()
+{
+    m_titleColors.clear();
+    if (columnCount() > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
 QVariant DatasetColumns::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::BackgroundRole &&
+        m_titleColors.contains(section))
+        return m_titleColors.value(section);
     if (orientation == Qt::Vertical || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (section < 0 || section >= columnCount())

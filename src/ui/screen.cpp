@@ -1,7 +1,10 @@
 #include "ui/screen.h"
 
 #include "store/prompt.h"
+#include "ui/datasetgrid.h"
 #include "ui/enterastab.h"
+#include "ui/formplacement.h"
+#include "ui/gridlayout.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -35,6 +38,32 @@ Screen::Screen(const QString &componentName, const QString &caption, QWidget *pa
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
     installEnterAsTab(this);
+    m_placement = new FormPlacement(this);
+}
+
+void Screen::setVisible(bool visible)
+{
+    // Before the window first appears, so that it opens in its place at once.
+    if (visible && !m_restored) {
+        m_restored = true;
+        restoreArrangement();
+    }
+    QWidget::setVisible(visible);
+}
+
+void Screen::restoreArrangement()
+{
+    RestauraPosicaoForm(objectName(), *m_placement);
+    for (DatasetGrid *grid : findChildren<DatasetGrid *>())
+        CarregaLayoutGrid(grid);
+}
+
+void Screen::saveArrangement()
+{
+    for (DatasetGrid *grid : findChildren<DatasetGrid *>()) {
+        if (const store::Result saved = SalvaLayoutGrid(grid->isLayoutSaved(), grid); !saved)
+            prompt::warning(saved.message());
+    }
 }
 
 void Screen::showEvent(QShowEvent *event)
@@ -54,6 +83,8 @@ void Screen::closeEvent(QCloseEvent *event)
         return;
     }
     FormClose();
+    if (m_restored)
+        saveArrangement();
     QWidget::closeEvent(event);
 }
 

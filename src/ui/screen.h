@@ -9,6 +9,8 @@ class QShowEvent;
 
 namespace ui {
 
+class FormPlacement;
+
 // What a screen that edits tells the close question about the record being edited.
 struct EditGuard
 {
@@ -27,11 +29,17 @@ struct EditGuard
 bool confirmCloseWhileEditing(const EditGuard &guard);
 
 // A top-level screen: its component name and caption, released when closed, Enter as Tab.
+// It opens where the user left it last time (on a screen present now), and its named grids
+// keep the user's column arrangement between runs.
 class Screen : public QWidget
 {
     Q_OBJECT
 public:
     Screen(const QString &componentName, const QString &caption, QWidget *parent = nullptr);
+
+    // The screen's placement store, for values the screen keeps with its position.
+    FormPlacement *placement() const { return m_placement; }
+    void setVisible(bool visible) override;
 
 protected:
     // The first time the screen is shown: where it opens its tables.
@@ -48,7 +56,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void restoreArrangement();
+    void saveArrangement();
+
     bool m_shown = false;
+    bool m_restored = false;
+    FormPlacement *m_placement = nullptr;
     EditGuard m_editGuard;
 };
 

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void movesTheDataset_data();
     void movesTheDataset();
     void doesNotMoveARowBeingEdited();
+    void marksSeveralRows();
     void activation();
 };
 
@@ -184,6 +185,22 @@ void TestDatasetGrid::doesNotMoveARowBeingEdited()
     QTRY_COMPARE(selectedRow(grid), 0);
     list->cancel();
     QCOMPARE(list->field(QStringLiteral("Descricao")).asString(), QStringLiteral("Kidde"));
+}
+
+void TestDatasetGrid::marksSeveralRows()
+{
+    auto list = brands();
+    QVERIFY(list);
+    ui::DatasetGrid grid(list.get());
+    grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, rowCenter(grid, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ControlModifier, rowCenter(grid, 3));
+    QCOMPARE(list->currentRow(), 3);
+    QCOMPARE(grid.selectionModel()->selectedRows().size(), 2); // moving kept the marks
+    list->first(); // a move of the dataset's own shows only its row
+    QCOMPARE(selectedRow(grid), 0);
 }
 
 void TestDatasetGrid::activation()
