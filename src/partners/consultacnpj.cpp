@@ -316,6 +316,14 @@ void TfoConsultaCnpj::bntMarcarDadosNoClienteClick()
         m_destino(campo, valor);
 }
 
+MarcaNoCliente nosEditores(const QHash<QString, QPointer<QLineEdit>> &editores)
+{
+    return [editores](const QString &campo, const QString &valor) {
+        if (QLineEdit *editor = editores.value(campo))
+            editor->setText(valor);
+    };
+}
+
 void AbreConsultaCnpj(const QString &documento, MarcaNoCliente destino)
 {
     if (documento.size() != kTamanhoCnpj) {

@@ -3,6 +3,7 @@
 #include "partners/cnpjresult.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -23,6 +24,10 @@ namespace partners {
 // "ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "COD_CEPEND", "CIDADE", "ESTADO"). The
 // registry puts it into its field's editor; its own checks apply when the partner is saved.
 using MarcaNoCliente = std::function<void(const QString &campo, const QString &valor)>;
+
+// A destination that puts each value into the editor of its field, as if typed there; a field
+// without an editor (or whose editor is gone) is left alone.
+MarcaNoCliente nosEditores(const QHash<QString, QPointer<QLineEdit>> &editores);
 
 // Looks a company up in the revenue service's public CNPJ consultation inside an embedded
 // browser: fills the number into the request form, lets the user pass the site's verification

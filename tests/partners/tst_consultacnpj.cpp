@@ -48,24 +48,27 @@ struct Partner
     Partner()
     {
         for (const char *name : {"CGC", "NOME", "ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO",
-                                 "COD_CEPEND", "CIDADE", "ESTADO"})
-            editors.insert(QString::fromLatin1(name), new QLineEdit(&form));
+                                 "COD_CEPEND", "CIDADE", "ESTADO"}) {
+            auto *editor = new QLineEdit(&form);
+            editors.insert(QString::fromLatin1(name), editor);
+            QObject::connect(editor, &QLineEdit::textChanged, &form,
+                             [this, name] { written.append(QString::fromLatin1(name)); });
+        }
     }
-    MarcaNoCliente destino()
-    {
-        return [this](const QString &campo, const QString &valor) {
-            written.append(campo);
-            editors.value(campo)->setText(valor);
-        };
-    }
+    MarcaNoCliente destino() { return nosEditores(editors); }
     QString text(const char *field) const
     {
         return editors.value(QString::fromLatin1(field))->text();
     }
+    void type(const char *field, const QString &text)
+    {
+        editors.value(QString::fromLatin1(field))->setText(text);
+        written.clear();
+    }
 
     QWidget form;
-    QHash<QString, QLineEdit *> editors;
-    QStringList written;
+    QHash<QString, QPointer<QLineEdit>> editors;
+    QStringList written; // fields whose editor was changed
 };
 
 // Plays the user on the consultation once the opener shows it: shows it as the modal loop
@@ -137,8 +140,8 @@ void TestConsultaCnpj::consultation()
     writeSite(m_server.site().toString());
     prompt::ScriptedService prompts;
     Partner partner;
-    partner.editors.value(QStringLiteral("COMPLEMENTO"))->setText(QStringLiteral("SALA 2"));
-    partner.editors.value(QStringLiteral("NOME"))->setText(QStringLiteral("NOME DIGITADO"));
+    partner.type("COMPLEMENTO", QStringLiteral("SALA 2"));
+    partner.type("NOME", QStringLiteral("NOME DIGITADO"));
 
     bool driven = false;
     whenShown(prompts, [&](TfoConsultaCnpj *screen) {
