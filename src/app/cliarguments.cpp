@@ -2,19 +2,21 @@
 
 #include "extinguisher/reportinput.h"
 
+#include <algorithm>
+
 namespace app {
 
 store::Result CliArguments::parse(const QStringList &arguments, const QStringList &valued,
-                                  const QStringList &flags)
+                                  const QStringList &flags, const QStringList &repeatable)
 {
     m_values.clear();
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &option = arguments.at(i);
-        if (m_values.contains(option))
+        if (m_values.contains(option) && !repeatable.contains(option))
             return store::Result::failure(QStringLiteral("Opção repetida: %1").arg(option));
         if (flags.contains(option)) {
             m_values.insert(option, QString());
-        } else if (valued.contains(option)) {
+        } else if (valued.contains(option) || repeatable.contains(option)) {
             if (i + 1 >= arguments.size())
                 return store::Result::failure(QStringLiteral("Falta o valor de %1").arg(option));
             m_values.insert(option, arguments.at(++i));
@@ -23,6 +25,14 @@ store::Result CliArguments::parse(const QStringList &arguments, const QStringLis
         }
     }
     return {};
+}
+
+QStringList CliArguments::values(const QString &option) const
+{
+    // The hash gives the latest value first.
+    QStringList given = m_values.values(option);
+    std::reverse(given.begin(), given.end());
+    return given;
 }
 
 store::Result CliArguments::required(const QString &option, QString &value) const

@@ -3,7 +3,7 @@
 #include "store/result.h"
 
 #include <QDate>
-#include <QHash>
+#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,12 +14,15 @@ namespace app {
 class CliArguments
 {
 public:
-    // Options not listed, a value missing after an option or an option given twice fail.
+    // Options not listed, a value missing after an option or an option given twice fail;
+    // a repeatable option takes a value each time it is given.
     store::Result parse(const QStringList &arguments, const QStringList &valued,
-                        const QStringList &flags);
+                        const QStringList &flags, const QStringList &repeatable = {});
 
     bool has(const QString &option) const { return m_values.contains(option); }
     QString value(const QString &option) const { return m_values.value(option); }
+    // Every value of a repeatable option, in the order given.
+    QStringList values(const QString &option) const;
 
     store::Result required(const QString &option, QString &value) const;
     store::Result wholeNumber(const QString &option, int &value) const;
@@ -28,7 +31,7 @@ public:
     store::Result oneOf(const QStringList &options, QString &chosen) const;
 
 private:
-    QHash<QString, QString> m_values;
+    QMultiHash<QString, QString> m_values;
 };
 
 } // namespace app

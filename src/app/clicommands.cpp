@@ -7,6 +7,9 @@
 #include "extinguisher/reportinput.h"
 #include "extinguisher/revisionreport.h"
 #include "extinguisher/sealreport.h"
+#include "partners/clientlisting.h"
+#include "partners/clientregisterreport.h"
+#include "partners/clientsbycityreport.h"
 #include "printing/impres.h"
 #include "printing/preparedreport.h"
 #include "shell/dmfilial.h"
@@ -252,6 +255,27 @@ Outcome selos(CliContext &context)
     return savePdf(report.prepare(period, context.today), path);
 }
 
+// The text report engine set for text printing to the file, as the destination dialog leaves it
+// for a printer port when the user only presses OK (compressed pitch), with --linhas N lines
+// per page (66 by default) and the header dated --hoje.
+Outcome textToFile(const CliContext &context, const QString &path)
+{
+    int lines = 66;
+    if (context.arguments.has(QStringLiteral("--linhas"))) {
+        if (!context.arguments.wholeNumber(QStringLiteral("--linhas"), lines).ok() || lines <= 0)
+            return badArguments(QStringLiteral("Informe o número de linhas por página!"));
+    }
+    printing::L_Impres &imp = printing::impres();
+    imp.ImpModo = QLatin1Char('T');
+    imp.ImpCodCompressao = printing::codigoCompactado();
+    imp.ImpDestino = QLatin1Char('I');
+    imp.ImpSaida = QFileInfo(path).absoluteFilePath();
+    imp.ImpLinhasEscolhidas = lines;
+    const QDate today = context.today;
+    imp.setClock([today] { return QDateTime(today, QTime::currentTime()); });
+    return {};
+}
+
 Outcome consumoPq(CliContext &context)
 {
     const CliArguments &arguments = context.arguments;
@@ -276,11 +300,8 @@ Outcome consumoPq(CliContext &context)
         return badArguments(service ? QStringLiteral("--tipo ambos gera --pdf")
                                     : QStringLiteral("--tipo %1 gera --txt").arg(kind));
     }
-    int lines = 66;
-    if (arguments.has(QStringLiteral("--linhas"))) {
-        if (!arguments.wholeNumber(QStringLiteral("--linhas"), lines).ok() || lines <= 0)
-            return badArguments(QStringLiteral("Informe o número de linhas por página!"));
-    }
+    if (Outcome o = textToFile(context, path); o.status)
+        return o;
     const QList<std::pair<const char *, QDate *>> dates = {
         {"--carga-inicial", &request.firstCharge},
         {"--carga-final", &request.lastCharge},
@@ -307,14 +328,116 @@ Outcome consumoPq(CliContext &context)
             return failed(filled.message());
         return savePdf(report.prepareService(&context.company->TFilial, context.today), path);
     }
-    // The bytes text printing writes to a file, with the report's own pitch.
-    printing::L_Impres &imp = printing::impres();
-    imp.ImpDestino = QLatin1Char('I');
-    imp.ImpSaida = QFileInfo(path).absoluteFilePath();
-    imp.ImpLinhasEscolhidas = lines;
-    const QDate today = context.today;
-    imp.setClock([today] { return QDateTime(today, QTime::currentTime()); });
+    // The report sets its own pitch.
     if (const store::Result printed = report.printText(false); !printed)
+        return failed(printed.message());
+    return {};
+}
+
+// A code option read as a whole number when given; the proposed bound otherwise.
+Outcome optionalCode(const CliArguments &arguments, const QString &option, int &code)
+{
+    if (!arguments.has(option))
+        return {};
+    if (const store::Result read = arguments.wholeNumber(option, code); !read)
+        return badArguments(read.message());
+    return {};
+}
+
+// The text file of a client listing: the engine set for it, and the page long enough for the
+// listing's header and a client.
+Outcome listingFile(const CliContext &context, int minimumLines)
+{
+    QString option;
+    QString path;
+    if (Outcome o = outputPath(context, {QStringLiteral("--txt")}, option, path); o.status)
+        return o;
+    if (Outcome o = textToFile(context, path); o.status)
+        return o;
+    if (const store::Result fits = partners::checkPageLength(printing::impres(), minimumLines);
+        !fits)
+        return badArguments(fits.message());
+    return {};
+}
+
+Outcome cadastroClientes(CliContext &context)
+{
+    const CliArguments &arguments = context.arguments;
+    partners::ClientRegisterRequest request;
+    const QString order = arguments.value(QStringLiteral("--ordem"));
+    if (order == QStringLiteral("alfabetica"))
+        request.order = partners::RegisterOrder::Alfabetica;
+    else if (order == QStringLiteral("codigo"))
+        request.order = partners::RegisterOrder::Codigo;
+    else
+        return badArguments(QStringLiteral("Informe --ordem alfabetica ou codigo"));
+    const QString firstName = QStringLiteral("--nome-inicial");
+    const QString lastName = QStringLiteral("--nome-final");
+    if (request.order == partners::RegisterOrder::Codigo &&
+        (arguments.has(firstName) || arguments.has(lastName)))
+        return badArguments(
+            QStringLiteral("%1 e %2 valem só com --ordem alfabetica").arg(firstName, lastName));
+    if (arguments.has(firstName))
+        request.firstName = arguments.value(firstName);
+    if (arguments.has(lastName))
+        request.lastName = arguments.value(lastName);
+    if (Outcome o = optionalCode(arguments, QStringLiteral("--codigo-inicial"), request.firstCode);
+        o.status)
+        return o;
+    if (Outcome o = optionalCode(arguments, QStringLiteral("--codigo-final"), request.lastCode);
+        o.status)
+        return o;
+    const QString firstDate = QStringLiteral("--cadastro-inicial");
+    const QString lastDate = QStringLiteral("--cadastro-final");
+    if (arguments.has(firstDate) != arguments.has(lastDate))
+        return badArguments(QStringLiteral("Informe %1 e %2 juntos").arg(firstDate, lastDate));
+    if (arguments.has(firstDate)) {
+        for (const auto &[option, date] : {std::pair{firstDate, &request.firstRegistration},
+                                           std::pair{lastDate, &request.lastRegistration}}) {
+            if (const store::Result read = arguments.date(option, *date); !read)
+                return badArguments(read.message());
+        }
+    }
+    request.printInactive = !arguments.has(QStringLiteral("--sem-inativos"));
+    if (Outcome o = listingFile(context, partners::ClientRegisterReport::MinimumLines); o.status)
+        return o;
+    partners::ClientRegisterReport report;
+    if (const store::Result opened = report.open(); !opened)
+        return failed(opened.message());
+    if (const store::Result printed = report.print(request); !printed)
+        return failed(printed.message());
+    if (const store::Result recorded = partners::ClientRegisterReport::recordPrinted(); !recorded)
+        return failed(recorded.message());
+    return {};
+}
+
+Outcome clientesCidade(CliContext &context)
+{
+    const CliArguments &arguments = context.arguments;
+    partners::ClientsByCityRequest request;
+    if (Outcome o = optionalCode(arguments, QStringLiteral("--codigo-inicial"), request.firstCode);
+        o.status)
+        return o;
+    if (Outcome o = optionalCode(arguments, QStringLiteral("--codigo-final"), request.lastCode);
+        o.status)
+        return o;
+    const QList<std::pair<const char *, QString *>> texts = {
+        {"--nome-inicial", &request.firstName},
+        {"--nome-final", &request.lastName},
+        {"--cidade-inicial", &request.firstCity},
+        {"--cidade-final", &request.lastCity},
+        {"--uf", &request.state}};
+    for (const auto &[option, text] : texts) {
+        if (arguments.has(QLatin1String(option)))
+            *text = arguments.value(QLatin1String(option));
+    }
+    request.printInactive = arguments.has(QStringLiteral("--inativos"));
+    request.separateStates = arguments.has(QStringLiteral("--por-estado"));
+    request.cities = arguments.values(QStringLiteral("--cidade"));
+    if (Outcome o = listingFile(context, partners::ClientsByCityReport::MinimumLines); o.status)
+        return o;
+    partners::ClientsByCityReport report;
+    if (const store::Result printed = report.print(request); !printed)
         return failed(printed.message());
     return {};
 }
@@ -326,6 +449,7 @@ struct Command
     QStringList valued;
     QStringList flags;
     std::function<Outcome(CliContext &)> run;
+    QStringList repeatable = {};
 };
 
 QList<Command> commands()
@@ -367,14 +491,37 @@ QList<Command> commands()
           QStringLiteral("--linhas")},
          {},
          consumoPq},
+        {QStringLiteral("cadastro-clientes"),
+         QStringLiteral("cadastro-clientes --ordem alfabetica|codigo [--nome-inicial T] "
+                        "[--nome-final T] [--codigo-inicial N] [--codigo-final N] "
+                        "[--cadastro-inicial D --cadastro-final D] [--sem-inativos] --txt ARQ "
+                        "[--linhas N]"),
+         {QStringLiteral("--ordem"), QStringLiteral("--nome-inicial"),
+          QStringLiteral("--nome-final"), QStringLiteral("--codigo-inicial"),
+          QStringLiteral("--codigo-final"), QStringLiteral("--cadastro-inicial"),
+          QStringLiteral("--cadastro-final"), QStringLiteral("--txt"), QStringLiteral("--linhas")},
+         {QStringLiteral("--sem-inativos")},
+         cadastroClientes},
+        {QStringLiteral("clientes-cidade"),
+         QStringLiteral("clientes-cidade [--codigo-inicial N] [--codigo-final N] "
+                        "[--nome-inicial T] [--nome-final T] [--cidade-inicial T] "
+                        "[--cidade-final T] [--uf UF] [--inativos] [--por-estado] "
+                        "[--cidade NOME]... --txt ARQ [--linhas N]"),
+         {QStringLiteral("--codigo-inicial"), QStringLiteral("--codigo-final"),
+          QStringLiteral("--nome-inicial"), QStringLiteral("--nome-final"),
+          QStringLiteral("--cidade-inicial"), QStringLiteral("--cidade-final"),
+          QStringLiteral("--uf"), QStringLiteral("--txt"), QStringLiteral("--linhas")},
+         {QStringLiteral("--inativos"), QStringLiteral("--por-estado")},
+         clientesCidade,
+         {QStringLiteral("--cidade")}},
     };
 }
 
 Outcome run(const Command &command, const QStringList &options)
 {
     CliContext context;
-    if (const store::Result parsed =
-            context.arguments.parse(options, command.valued + commonOptions, command.flags);
+    if (const store::Result parsed = context.arguments.parse(
+            options, command.valued + commonOptions, command.flags, command.repeatable);
         !parsed)
         return badArguments(parsed.message());
     if (Outcome o = readToday(context); o.status)

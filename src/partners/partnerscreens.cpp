@@ -1,5 +1,7 @@
 #include "partners/partnerscreens.h"
 
+#include "partners/relcadclifor.h"
+#include "partners/relclientesporcidade.h"
 #include "ui/screenregistry.h"
 
 namespace partners {
@@ -13,16 +15,6 @@ TLimiteCodigo::TLimiteCodigo(QWidget *parent)
     : ui::Screen(QStringLiteral("LimiteCodigo"), QStringLiteral("Intervalo de Codigos"), parent)
 {}
 
-TfoPesquisaCliFor::TfoPesquisaCliFor(QWidget *parent)
-    : ui::Screen(QStringLiteral("foPesquisaCliFor"),
-                 QStringLiteral("Pesquisa de Clientes / Fornecedores"), parent)
-{}
-
-TfoAtualizaCodMunicipio::TfoAtualizaCodMunicipio(QWidget *parent)
-    : ui::Screen(QStringLiteral("foAtualizaCodMunicipio"),
-                 QStringLiteral("Cadastrar Código do Município no Cliente"), parent)
-{}
-
 void registerPartnerScreens()
 {
     ui::ScreenRegistry &registry = ui::ScreenRegistry::instance();
@@ -31,6 +23,8 @@ void registerPartnerScreens()
     registry.add(QStringLiteral("TfoPesquisaCliFor"), foPesquisaCliFor);
     registry.add(QStringLiteral("TfoConfirmaCaptcha"), foConfirmaCaptcha);
     registry.add(QStringLiteral("TfoAtualizaCodMunicipio"), foAtualizaCodMunicipio);
+    registry.add(QStringLiteral("TFoRelCadCliFor"), FoRelCadCliFor);
+    registry.add(QStringLiteral("TfoRelClientesPorCidade"), foRelClientesPorCidade);
 }
 
 } // namespace partners

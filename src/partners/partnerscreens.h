@@ -1,6 +1,8 @@
 #pragma once
 
+#include "partners/atualizacodmunicipio.h"
 #include "partners/confirmacaptcha.h"
+#include "partners/pesquisaclifor.h"
 #include "ui/screen.h"
 
 #include <QPointer>
@@ -24,22 +26,6 @@ public:
     explicit TLimiteCodigo(QWidget *parent = nullptr);
 };
 inline QPointer<TLimiteCodigo> LimiteCodigo;
-
-class TfoPesquisaCliFor final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoPesquisaCliFor(QWidget *parent = nullptr);
-};
-inline QPointer<TfoPesquisaCliFor> foPesquisaCliFor;
-
-class TfoAtualizaCodMunicipio final : public ui::Screen
-{
-    Q_OBJECT
-public:
-    explicit TfoAtualizaCodMunicipio(QWidget *parent = nullptr);
-};
-inline QPointer<TfoAtualizaCodMunicipio> foAtualizaCodMunicipio;
 
 // Makes the screens above known to the menu.
 void registerPartnerScreens();

@@ -120,6 +120,12 @@ void L_Impres::ImpEscolheDestino()
     prompt::showModal(foTipoImpr);
 }
 
+void L_Impres::proposeTextModeIfUnchosen()
+{
+    if (ImpModo.isNull())
+        ImpModo = QLatin1Char('T');
+}
+
 void L_Impres::ImpLimpaPagina()
 {
     for (int index : m_written)

@@ -65,6 +65,9 @@ public:
 
     // Shows the destination dialog modally; on return the settings hold the user's choice.
     void ImpEscolheDestino();
+    // For reports that preset no mode: before any choice in the run the dialog proposes text
+    // printing with 66 lines instead of no mode and no lines, which would emit empty pages.
+    void proposeTextModeIfUnchosen();
     // Opens the output of text printing, and of the view and browser destinations.
     bool ImpAbre();
     void ImpLimpaPagina();

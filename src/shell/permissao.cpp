@@ -1,5 +1,6 @@
 #include "shell/permissao.h"
 
+#include "shell/session.h"
 #include "store/database.h"
 #include "store/prompt.h"
 #include "store/query.h"
@@ -162,6 +163,15 @@ bool TemPermissao(const QString &banco, const QString &filial, const QString &us
 void descartaPermissoes()
 {
     caches() = Caches();
+}
+
+bool permiteOperacao(const QString &permissao)
+{
+    const Session &s = session();
+    if (!s.ControlePermissao1 || !s.ControlePermissao2)
+        return true;
+    return TemPermissao(s.BancoPermissoes, s.FilialAtualTexto, s.UsuarioAtual, permissao,
+                        s.NivelUsuario, true);
 }
 
 } // namespace shell

@@ -17,6 +17,10 @@ namespace shell {
 bool TemPermissao(const QString &banco, const QString &filial, const QString &usuario,
                   const QString &permissao, const QString &nivel, bool mostraMensagem);
 
+// Whether the current user may do a guarded operation: asks TemPermissao (with its message)
+// only while both permission switches of the session are on; otherwise it is allowed.
+bool permiteOperacao(const QString &permissao);
+
 // Forgets the permissions read so far (tests; a new run).
 void descartaPermissoes();
 

@@ -295,6 +295,43 @@ TableDef contactTable()
         .primaryKey(QStringLiteral("Filial;Cod_CliFor;Sequencia"));
 }
 
+// Extra addresses of a client (delivery and work sites), numbered within the client.
+TableDef addressTable()
+{
+    return TableBuilder(QStringLiteral("Endereco.DB"))
+        .integer(QStringLiteral("Filial"))
+        .integer(QStringLiteral("Cod_Clifor"))
+        .integer(QStringLiteral("Codigo"))
+        .text(QStringLiteral("Endereco"), 40)
+        .smallInt(QStringLiteral("Numero"))
+        .text(QStringLiteral("Complemento"), 20)
+        .text(QStringLiteral("Bairro"), 20)
+        .text(QStringLiteral("Cep"), 8)
+        .text(QStringLiteral("Cidade"), 20)
+        .text(QStringLiteral("Estado"), 2)
+        .text(QStringLiteral("Horario"), 25)
+        .text(QStringLiteral("Obra"), 40)
+        .text(QStringLiteral("Responsavel"), 30)
+        .text(QStringLiteral("Fone1"), 15)
+        .text(QStringLiteral("Fone2"), 15)
+        .text(QStringLiteral("CodMunicipio"), 7)
+        .primaryKey(QStringLiteral("Filial;Cod_Clifor;Codigo"));
+}
+
+// The e-mail contacts of a client for its electronic invoices; one contact per number.
+TableDef emailContactTable()
+{
+    return TableBuilder(QStringLiteral("Nfe_email_clientes.DB"))
+        .integer(QStringLiteral("Filial"))
+        .integer(QStringLiteral("Cliente"))
+        .integer(QStringLiteral("Ordem"))
+        .text(QStringLiteral("Tipo"), 1)
+        .text(QStringLiteral("Nome"), 60)
+        .text(QStringLiteral("Email"), 255)
+        .date(QStringLiteral("Dt_manutencao"))
+        .primaryKey(QStringLiteral("Filial;Cliente;Ordem"));
+}
+
 TableDef remarksTable()
 {
     return TableBuilder(QStringLiteral("ObserCli.db"))
@@ -517,6 +554,8 @@ QList<TableDef> partnerTables()
         tables.append(accountLevelTable(level));
     tables.append(groupSellerTable());
     tables.append(productGroupTable());
+    tables.append(addressTable());
+    tables.append(emailContactTable());
     return tables;
 }
 

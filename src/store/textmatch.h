@@ -17,4 +17,9 @@ QString textMatchCondition(const QString &column, const QString &parameter);
 // matched literally.
 QString textMatchPattern(const QString &text, TextMatch match);
 
+// The same, comparing also without regard to accents: "D'AVILA" finds "D'ÁVILA" and the other way
+// round. The column is folded with REPLACE, which both backends know.
+QString textMatchConditionIgnoringAccents(const QString &column, const QString &parameter);
+QString textMatchPatternIgnoringAccents(const QString &text, TextMatch match);
+
 } // namespace store

@@ -1,11 +1,16 @@
-#include "common/testfiles.h"
+#include "common/clientfixture.h"
+#include "common/queryrows.h"
 #include "common/sampletables.h"
+#include "common/testfiles.h"
 #include "common/testdatabase.h"
+#include "shell/logsistema.h"
 #include "store/database.h"
+#include "store/query.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,6 +116,8 @@ private Q_SLOTS:
     void badArgumentsWriteNothing();
     void dataDirectoryOption();
     void powderTextFile();
+    void clientListings_data();
+    void clientListings();
 };
 
 void tst_Cli::documents_data()
@@ -219,6 +226,35 @@ void tst_Cli::badArgumentsWriteNothing_data()
     QTest::newRow("bad today") << QStringList{"memorial",   "--cliente", "7",   "--hoje",
                                               "31/02/2026", "--pdf",     "@out"}
                                << QStringLiteral("--hoje: '31/02/2026' não é uma data válida!");
+    const QStringList cadastro = {"cadastro-clientes", "--txt", "@out"};
+    const QStringList cidades = {"clientes-cidade", "--txt", "@out"};
+    QTest::newRow("register without an order")
+        << cadastro << QStringLiteral("Informe --ordem alfabetica ou codigo");
+    QTest::newRow("register, names in code order")
+        << cadastro + QStringList{"--ordem", "codigo", "--nome-final", "M"}
+        << QStringLiteral("--nome-inicial e --nome-final valem só com --ordem alfabetica");
+    QTest::newRow("register, one registration date")
+        << cadastro + QStringList{"--ordem", "codigo", "--cadastro-inicial", "01/01/2020"}
+        << QStringLiteral("Informe --cadastro-inicial e --cadastro-final juntos");
+    QTest::newRow("register, impossible registration date")
+        << cadastro + QStringList{"--ordem",    "codigo",           "--cadastro-inicial",
+                                  "01/01/2020", "--cadastro-final", "31/02/2026"}
+        << QStringLiteral("--cadastro-final: '31/02/2026' não é uma data válida!");
+    QTest::newRow("register, code not a number")
+        << cadastro + QStringList{"--ordem", "alfabetica", "--codigo-inicial", "abc"}
+        << QStringLiteral("--codigo-inicial: 'abc' não é um número inteiro");
+    QTest::newRow("register, page too short")
+        << cadastro + QStringList{"--ordem", "codigo", "--linhas", "15"}
+        << QStringLiteral("Este relatório precisa de pelo menos 16 linhas por página.");
+    QTest::newRow("by city, no lines") << cidades + QStringList{"--linhas", "0"}
+                                       << QStringLiteral("Informe o número de linhas por página!");
+    QTest::newRow("by city, no output")
+        << QStringList{"clientes-cidade", "--uf", "RS"}
+        << QStringLiteral("Informe uma e só uma destas opções: --txt");
+    QTest::newRow("by city, state twice") << cidades + QStringList{"--uf", "RS", "--uf", "SP"}
+                                          << QStringLiteral("Opção repetida: --uf");
+    QTest::newRow("by city, city without a name")
+        << cidades + QStringList{"--cidade"} << QStringLiteral("Falta o valor de --cidade");
 }
 
 void tst_Cli::badArgumentsWriteNothing()
@@ -279,6 +315,72 @@ void tst_Cli::powderTextFile()
     QVERIFY(lines.first().contains("DATA.:08/12/2026"));
     QVERIFY(lines.at(7).startsWith("Mes/Ano: 01/2026"));
     QVERIFY(lines.at(8).startsWith("     PO QUIMICO SECO 4                4 KG                4"));
+}
+
+void tst_Cli::clientListings_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("fatModNf");
+    QTest::addColumn<QString>("expected");
+    testing::forEachBackend([](const QString &backend) {
+        testing::backendRow(backend, "register, alphabetical")
+            << backend << QStringList{"cadastro-clientes", "--ordem", "alfabetica"} << 0
+            << "cadastro_alfabetica.txt";
+        testing::backendRow(backend, "register by code, 50 lines")
+            << backend << QStringList{"cadastro-clientes", "--ordem",  "codigo",
+                                      "--sem-inativos",    "--linhas", "50"}
+            << 0 << "cadastro_codigo_50.txt";
+        testing::backendRow(backend, "by city")
+            << backend << QStringList{"clientes-cidade"} << 0 << "cidades.txt";
+        testing::backendRow(backend, "by state, 20 lines")
+            << backend
+            << QStringList{"clientes-cidade", "--por-estado", "--inativos", "--linhas", "20"} << 132
+            << "cidades_estado_20.txt";
+        testing::backendRow(backend, "chosen cities")
+            << backend << QStringList{"clientes-cidade", "--cidade", "SANT'ANA DO LIVRAMENTO",
+                                      "--cidade",        "GRAMADO",  "--cidade",
+                                      "CAMPINAS",        "--uf",     "rs"}
+            << 0 << "cidades_escolhidas.txt";
+    });
+}
+
+// The listings' bytes exactly as text printing writes them to a file; only the time of day in
+// the header is the moment's own.
+void tst_Cli::clientListings()
+{
+    QFETCH(QString, backend);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, fatModNf);
+    QFETCH(QString, expected);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(testing::addListedClients());
+    store::Query model(QStringLiteral("NORVAK"));
+    model.addSql(QStringLiteral("UPDATE Filial SET FatModNf = %1").arg(fatModNf));
+    QVERIFY(model.execSql().ok());
+    Companion companion(tdb.location());
+    const QString out = companion.output(QStringLiteral("listagem.txt"));
+    QCOMPARE(companion.run(arguments + QStringList{"--txt", out, "--hoje", "02/03/2026"}), 0);
+    QVERIFY2(companion.errors().isEmpty(), qPrintable(companion.errors()));
+    QByteArray bytes = testing::fileBytes(out);
+    static const QRegularExpression time(QStringLiteral("HORA\\.:  \\d\\d:\\d\\d:\\d\\d"));
+    bytes = QString::fromLatin1(bytes).replace(time, QStringLiteral("HORA.:  09:30:05")).toLatin1();
+    const QByteArray want = testing::fileBytes(QStringLiteral(EXPECTED_DIR "/") + expected);
+    QVERIFY(!want.isEmpty());
+    QCOMPARE(bytes, want);
+    // The register is audited as from its screen, without a user; the listing by city is not.
+    const QString log = shell::tabelaLogSistema(QDate::currentDate());
+    const QStringList entries =
+        arguments.first() == QStringLiteral("cadastro-clientes")
+            ? QStringList{"1|FoRelCadCliFor|R|Nenhum||Relatorio do Cadastro - Completo"}
+            : QStringList{};
+    QCOMPARE(tdb.database()->tableExists(log), !entries.isEmpty());
+    if (!entries.isEmpty()) {
+        QCOMPARE(testing::queryRows(QStringLiteral("SELECT Filial, Janela, Acao, Usuario, Tabela, "
+                                                   "Log FROM \"%1\"")
+                                        .arg(log)),
+                 entries);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

@@ -72,8 +72,9 @@ void tst_Catalog::tableIsWellFormed()
         const QString lower = field.name.toLower();
         QVERIFY2(!names.contains(lower), qPrintable(field.name)); // lookup ignores case
         names.insert(lower);
+        // 255: the widest text the suite's tables hold (an e-mail contact's address).
         if (field.type == FieldType::Text)
-            QVERIFY2(field.width >= 1 && field.width <= 250, qPrintable(field.name));
+            QVERIFY2(field.width >= 1 && field.width <= 255, qPrintable(field.name));
         else
             QVERIFY2(field.width == 0, qPrintable(field.name));
     }

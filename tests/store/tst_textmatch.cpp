@@ -8,7 +8,7 @@
 using namespace store;
 
 // Typed text searched in a text column: case folded alike on both backends (accented letters
-// included), the text bound, its wildcard characters taken literally.
+// included), accents too when asked, the text bound, its wildcard characters taken literally.
 class TestTextMatch : public QObject
 {
     Q_OBJECT
@@ -23,12 +23,14 @@ void TestTextMatch::matches_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("contains");
     QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<bool>("ignoringAccents");
     const struct
     {
         const char *name;
         const char *typed;
         bool contains;
         QStringList codes;
+        bool ignoringAccents = false;
     } cases[] = {
         {"lower-case accented finds upper-case", "água", true, {"3"}},
         {"begins with, accent and case folded", "ágata", false, {"2"}},
@@ -42,11 +44,15 @@ void TestTextMatch::matches_data()
          "",
          false,
          {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},
+        {"accents respected: plain misses accented", "agua", true, {"10"}},
+        {"accents ignored: plain finds accented", "agua", true, {"3", "10"}, true},
+        {"accents ignored: accented finds plain", "éxtintor pqs", false, {"1"}, true},
+        {"accents ignored, wildcard still literal", "50%", true, {"6"}, true},
     };
     for (const QString &backend : testing::testBackends()) {
         for (const auto &c : cases)
-            testing::backendRow(backend, c.name)
-                << backend << QString::fromUtf8(c.typed) << c.contains << c.codes;
+            testing::backendRow(backend, c.name) << backend << QString::fromUtf8(c.typed)
+                                                 << c.contains << c.codes << c.ignoringAccents;
     }
 }
 
@@ -56,6 +62,7 @@ void TestTextMatch::matches()
     QFETCH(QString, typed);
     QFETCH(bool, contains);
     QFETCH(QStringList, codes);
+    QFETCH(bool, ignoringAccents);
     SAMPLE_DATABASE(tdb, backend);
     const QList<QPair<int, QString>> more{{6, "Carga 50% PQS"}, {7, "A_B"},
                                           {8, "AXB 500 PQS"},   {9, "C\\D"},
@@ -66,11 +73,13 @@ void TestTextMatch::matches()
     }
     Query query(QStringLiteral("NORVAK"));
     query.addSql(QStringLiteral("SELECT Codigo FROM Itens"));
+    const auto condition = ignoringAccents ? textMatchConditionIgnoringAccents : textMatchCondition;
+    const auto pattern = ignoringAccents ? textMatchPatternIgnoringAccents : textMatchPattern;
     query.addSql(QStringLiteral(" WHERE ") +
-                 textMatchCondition(QStringLiteral("Nome"), QStringLiteral(":P-NOME")));
+                 condition(QStringLiteral("Nome"), QStringLiteral(":P-NOME")));
     query.addSql(QStringLiteral(" ORDER BY Codigo"));
     query.setParam(QStringLiteral("P-NOME"),
-                   textMatchPattern(typed, contains ? TextMatch::Contains : TextMatch::BeginsWith));
+                   pattern(typed, contains ? TextMatch::Contains : TextMatch::BeginsWith));
     QVERIFY2(query.open(), qPrintable(query.lastError()));
     QStringList found;
     for (query.first(); !query.eof(); query.next())
