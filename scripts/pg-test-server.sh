@@ -5,10 +5,14 @@
 #                              extintor_test and prints its libpq connection text on stdout
 #   pg-test-server.sh stop     stops it; nothing to do when it is not running
 #   pg-test-server.sh status   prints the connection text and exits 0 when it is running
+#   pg-test-server.sh pause    stops it, keeping its database and connection text
+#   pg-test-server.sh resume   starts a paused server again on the same port, data kept
 #
 # The cluster lives in build/pg-test (or under /tmp when the postgres user cannot reach the
 # build folder) and is kept between runs, so only the first start pays for initdb. As root the
 # server runs as the postgres user; otherwise as the current user. Messages go to stderr.
+# EXTINTOR_PG_BASE names another folder for the cluster: a test that stops and starts its own
+# server leaves the shared one alone.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -42,9 +46,9 @@ else
     as_owner() { (cd / && "$@"); }
 fi
 
-hash=$(printf '%s' "$root" | md5sum | cut -c1-10)
-base="$root/build/pg-test"
-if [ "$(id -u)" -eq 0 ] && ! runuser -u "$owner" -- test -x "$root"; then
+base="${EXTINTOR_PG_BASE:-$root/build/pg-test}"
+hash=$(printf '%s' "$base" | md5sum | cut -c1-10)
+if [ "$(id -u)" -eq 0 ] && ! runuser -u "$owner" -- test -x "$(dirname "$base")"; then
     base="/tmp/extintor-pg-test-$hash"
 fi
 data="$base/data"
@@ -85,7 +89,7 @@ port_in_use() {
     (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
-stop_server() {
+pause_server() {
     if running_pid >/dev/null; then
         as_owner "$pg_bin/pg_ctl" -D "$data" -m fast -w -t 30 stop >/dev/null 2>&1 \
             || as_owner "$pg_bin/pg_ctl" -D "$data" -m immediate -w -t 30 stop >/dev/null 2>&1 \
@@ -95,7 +99,21 @@ stop_server() {
         fi
         say "stopped"
     fi
+}
+
+stop_server() {
+    pause_server
     rm -f "$conninfo_file"
+}
+
+resume() {
+    [ -f "$conninfo_file" ] || die "no paused server in $base"
+    running_pid >/dev/null && return 0
+    local port
+    port=$(sed -n 's/.*port=\([0-9]*\).*/\1/p' "$conninfo_file")
+    rm -f "$data/postmaster.pid"
+    start_server "$port" || { cat "$log" >&2; die "the server did not start again (log: $log)"; }
+    say "resumed on port $port"
 }
 
 init_cluster() {
@@ -176,6 +194,8 @@ start() {
 case "${1:-}" in
     start) start ;;
     stop) stop_server ;;
+    pause) pause_server ;;
+    resume) resume ;;
     status)
         if running_pid >/dev/null && [ -f "$conninfo_file" ]; then
             cat "$conninfo_file"
@@ -185,7 +205,7 @@ case "${1:-}" in
         fi
         ;;
     *)
-        echo "usage: $0 start|stop|status" >&2
+        echo "usage: $0 start|stop|status|pause|resume" >&2
         exit 2
         ;;
 esac

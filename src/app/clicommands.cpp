@@ -57,12 +57,13 @@ struct CliContext
     int filial() const { return shell::session().FilialAtual; }
 };
 
-Outcome openDataDirectory(const CliArguments &arguments)
+// Points the alias at --dados when given; nothing is opened yet.
+Outcome chooseDataDirectory(const CliArguments &arguments)
 {
     if (arguments.has(QStringLiteral("--dados"))) {
         const QString directory = arguments.value(QStringLiteral("--dados"));
         // An absent directory would silently become a new empty database.
-        if (!QFileInfo::exists(QDir(directory).filePath(QStringLiteral("norvak.sqlite3")))) {
+        if (!QFileInfo::exists(store::sqliteDatabaseFile(directory))) {
             return badArguments(
                 QStringLiteral("--dados: '%1' não é um diretório de dados").arg(directory));
         }
@@ -71,6 +72,24 @@ Outcome openDataDirectory(const CliArguments &arguments)
         location.directory = QDir(directory).absolutePath();
         store::Databases::setAliasSpec(location);
     }
+    return {};
+}
+
+// A document aimed at a file of the database would replace the data: refused before anything
+// is opened or written.
+Outcome checkOutputFiles(const CliArguments &arguments)
+{
+    for (const QString &option : {QStringLiteral("--pdf"), QStringLiteral("--txt")}) {
+        if (arguments.has(option) && store::Databases::isDatabaseFile(arguments.value(option)))
+            return badArguments(QStringLiteral("%1: o arquivo %2 é do banco de dados; informe "
+                                               "outro arquivo para o documento")
+                                    .arg(option, arguments.value(option)));
+    }
+    return {};
+}
+
+Outcome openDataDirectory()
+{
     store::Database *database = nullptr;
     if (const store::Result opened = store::Databases::open(QStringLiteral("NORVAK"), &database);
         !opened)
@@ -526,7 +545,11 @@ Outcome run(const Command &command, const QStringList &options)
         return badArguments(parsed.message());
     if (Outcome o = readToday(context); o.status)
         return o;
-    if (Outcome o = openDataDirectory(context.arguments); o.status)
+    if (Outcome o = chooseDataDirectory(context.arguments); o.status)
+        return o;
+    if (Outcome o = checkOutputFiles(context.arguments); o.status)
+        return o;
+    if (Outcome o = openDataDirectory(); o.status)
         return o;
     shell::TDMFilial company;
     context.company = &company;

@@ -12,7 +12,9 @@
 #include "shell/menufilial.h"
 #include "shell/shellscreens.h"
 #include "store/database.h"
+#include "store/query.h"
 #include "store/table.h"
+#include "ui/windoworder.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -85,6 +87,17 @@ store::Result registerCompany(const QString &dataDirectory)
     return empresas.post();
 }
 
+// Whether the data directory already keeps a company: its data is real, never a demo's place.
+store::Result holdsCompany(bool &holds)
+{
+    store::Query companies;
+    companies.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM Filial"));
+    if (const store::Result r = companies.open(); !r)
+        return r;
+    holds = companies.field(QStringLiteral("N")).asInteger() > 0;
+    return {};
+}
+
 } // namespace
 
 store::Result prepareFirstRun()
@@ -102,11 +115,15 @@ store::Result prepareFirstRun()
     location.directory = data;
     store::Databases::setAliasSpec(location);
     store::Result r = store::Databases::open(QStringLiteral("NORVAK"), &db);
+    bool existing = false;
     if (r)
+        r = holdsCompany(existing);
+    // Without its configuration the installation is found again where it was.
+    if (r && !existing)
         r = shell::generateDemoData(*db, shell::DemoSizes{});
-    if (r)
+    if (r && !existing)
         r = setCompanyLogo(demoLogo());
-    if (r)
+    if (r && !existing)
         r = registerCompany(data);
     store::Databases::closeAll();
     store::Databases::clearAliasSpec();
@@ -149,6 +166,7 @@ struct StartUp::Objects
 
 StartUp::StartUp() : m_objects(std::make_unique<Objects>())
 {
+    ui::trackWindowOrder(); // leaving the program closes the windows in that order
     Objects &o = *m_objects;
     o.menuFilial = std::make_unique<shell::TMenuFilial>();
     shell::MenuFilial = o.menuFilial.get();

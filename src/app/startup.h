@@ -7,7 +7,9 @@
 namespace app {
 
 // On the first run (no configuration in the maker folder) writes the configuration, the
-// maker-wide company register and a demonstration data directory with one company.
+// maker-wide company register and a demonstration data directory with one company. A default
+// data directory that already holds a company keeps its data: the configuration points at it
+// and no demo is written.
 store::Result prepareFirstRun();
 
 // Registers every subsystem's screens with the menu.

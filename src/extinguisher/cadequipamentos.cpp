@@ -409,19 +409,20 @@ void TfoCadEquipamentos::AbreEquipamentos(int ordem)
 {
     m_ordemEquip = ordem;
     m_equipSearch->setOrder(ordem);
-    qrEquip.close();
-    qrEquip.clearSql();
-    if (!clientSelected())
-        return;
-    const qint64 client = Clientes->qrCli()->field(QStringLiteral("Cod_Clifor")).asInteger();
-    qrEquip.addSql(QStringLiteral("SELECT * FROM EXEQUIP WHERE COD_CLIFOR = ") +
-                   QString::number(client));
-    qrEquip.addSql(equipmentOrderClause(ordem));
-    if (const store::Result opened = qrEquip.open(); !opened) {
-        prompt::error(opened.message());
+    if (!clientSelected()) {
+        qrEquip.close();
+        qrEquip.clearSql();
         return;
     }
-    qrEquip.first();
+    const qint64 client = Clientes->qrCli()->field(QStringLiteral("Cod_Clifor")).asInteger();
+    // Back on the extinguisher under the cursor when it is still this client's.
+    const QStringList lines = {
+        QStringLiteral("SELECT * FROM EXEQUIP WHERE COD_CLIFOR = ") + QString::number(client),
+        equipmentOrderClause(ordem)};
+    if (const store::Result opened =
+            qrEquip.reopen(lines, QStringLiteral("Cod_CliFor;Cod_Predio;Num_Ordem"));
+        !opened)
+        prompt::error(opened.message());
 }
 
 void TfoCadEquipamentos::setMode(Mode mode)
@@ -458,7 +459,7 @@ void TfoCadEquipamentos::btIncluirClick()
         prompt::error(started.message());
         return;
     }
-    m_clearedSeals.clear();
+    m_sealChanges.clear();
     setMode(Mode::ChoosingKey);
     edOrdem->clear();
     dbPredio->setFocus();
@@ -524,7 +525,7 @@ void TfoCadEquipamentos::btAlterarClick()
         return;
     if (!EditaRegistro(tbEquip))
         return;
-    m_clearedSeals.clear();
+    m_sealChanges.clear();
     setMode(Mode::EditingExisting);
     edOrdem->setText(orderNumberShown(tbEquip.field(kOrdem).asString()));
     DBLookupComboBox1->setFocus();
@@ -592,54 +593,15 @@ void TfoCadEquipamentos::btGravarClick()
         if (!date.isNull())
             prompt::succeeded(date.setAsDate(firstOfMonth(date.asDate())));
     }
-    if (!GravaRegistro(tbEquip))
+    // The seals given up go into the history with the save, or not at all.
+    if (!GravaRegistro(tbEquip, [this] { return m_sealChanges.write(tbMovSelo); })) {
+        prompt::succeeded(tbMovSelo.refresh());
         return;
-    archiveClearedSeal();
+    }
+    m_sealChanges.clear();
     AbreEquipamentos(m_ordemEquip);
     setMode(Mode::Browsing);
     DBGrid2->setFocus();
-}
-
-// Files the seal a condition word took off, now that the extinguisher is saved without it.
-void TfoCadEquipamentos::archiveClearedSeal()
-{
-    const QStringList seals = m_clearedSeals;
-    m_clearedSeals.clear();
-    for (const QString &seal : seals) {
-        if (!archiveSeal(seal))
-            return;
-    }
-}
-
-bool TfoCadEquipamentos::archiveSeal(const QString &seal)
-{
-    if (const store::Result started = tbMovSelo.append(); !started) {
-        prompt::error(started.message());
-        return false;
-    }
-    const struct
-    {
-        QString target;
-        QVariant value;
-    } values[] = {
-        {QStringLiteral("Cod_Clifor"), tbEquip.field(kCliFor).value()},
-        {kPredio, tbEquip.field(kPredio).value()},
-        {kOrdem, tbEquip.field(kOrdem).value()},
-        {kInmetro, seal},
-        {QStringLiteral("DataFim"), QDate::currentDate()},
-    };
-    for (const auto &v : values) {
-        if (const store::Result set = tbMovSelo.field(v.target).setValue(v.value); !set) {
-            tbMovSelo.cancel();
-            prompt::error(set.message());
-            return false;
-        }
-    }
-    if (!GravaRegistro(tbMovSelo)) {
-        tbMovSelo.cancel();
-        return false;
-    }
-    return true;
 }
 
 void TfoCadEquipamentos::btCancelarClick()
@@ -647,7 +609,7 @@ void TfoCadEquipamentos::btCancelarClick()
     if (m_mode == Mode::Browsing)
         return;
     tbEquip.cancel();
-    m_clearedSeals.clear();
+    m_sealChanges.clear();
     setMode(Mode::Browsing);
     DBGrid2->setFocus();
 }
@@ -673,9 +635,15 @@ void TfoCadEquipamentos::ComboBox1Change(int index)
     prompt::succeeded(tbEquip.field(QStringLiteral("Observacao")).setAsString(word));
     if (!conditionClearsService(word))
         return;
+    // Only a seal the extinguisher carried when the edit began leaves a history behind; one
+    // typed or given in this edit never was on it.
     const QString seal = tbEquip.field(kInmetro).asString();
-    if (!seal.isEmpty() && !m_clearedSeals.contains(seal))
-        m_clearedSeals.append(seal);
+    const QString stored =
+        m_mode == Mode::EditingExisting
+            ? tbEquip.valueAt(tbEquip.currentRow(), tbEquip.fieldIndex(kInmetro)).toString()
+            : QString();
+    if (!seal.isEmpty() && seal == stored && !m_sealChanges.contains(seal))
+        m_sealChanges.file(seal, QDate::currentDate());
     const QStringList cleared = {kDtCarga, QStringLiteral("DtVctCarga"), kDtReteste, kInmetro};
     for (const QString &name : cleared)
         prompt::succeeded(tbEquip.field(name).clear());
@@ -686,7 +654,7 @@ void TfoCadEquipamentos::Button1Click()
     if (m_mode != Mode::EditingExisting)
         return;
     if (!foMovSelos)
-        foMovSelos = new TfoMovSelos(&tbEquip, &tbMovSelo, this);
+        foMovSelos = new TfoMovSelos(&tbEquip, &tbMovSelo, &m_sealChanges, this);
     prompt::showModal(foMovSelos);
     // Released when closed; the extinguisher stays in editing.
     delete foMovSelos.data();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extinguisher/movselos.h"
 #include "store/query.h"
 #include "store/table.h"
 #include "ui/screen.h"
@@ -134,14 +135,12 @@ private:
     void editorLeft(QWidget *editor);
     bool clientSelected() const;
     bool sealIsFree();
-    void archiveClearedSeal();
-    bool archiveSeal(const QString &seal);
     bool deleteSealHistory(const QVariantList &key);
 
     Mode m_mode = Mode::Browsing;
     int m_ordemEquip = 1;
-    // Seals taken off by a condition word, filed in the history when the row is saved.
-    QStringList m_clearedSeals;
+    // Seals the extinguisher gives up in this edit, filed in the history with its save.
+    SealChanges m_sealChanges;
     ui::FieldBinder *m_binder = nullptr;
     ui::FieldBinder *m_clientBinder = nullptr;
     ui::ListSearch *m_equipSearch = nullptr;

@@ -110,19 +110,14 @@ void TfoConsultaExtintores::FormClose()
 
 void TfoConsultaExtintores::AbreSelos()
 {
-    qrEquip.close();
-    qrEquip.clearSql();
-    for (const QString &line : sealListSql(CheckBox1->isChecked(), ordemSelo()))
-        qrEquip.addSql(line);
     // Every extinguisher of every company: the opening can take a moment.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const store::Result opened = qrEquip.open();
+    const store::Result opened =
+        qrEquip.reopen(sealListSql(CheckBox1->isChecked(), ordemSelo()),
+                       QStringLiteral("INMETRO;CILINDRO;COD_CLIFOR;NUM_ORDEM;NOME"));
     QApplication::restoreOverrideCursor();
-    if (!opened) {
+    if (!opened)
         prompt::error(opened.message());
-        return;
-    }
-    qrEquip.first();
 }
 
 void TfoConsultaExtintores::CheckBox1Click()

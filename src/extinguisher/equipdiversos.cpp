@@ -288,15 +288,9 @@ void TfoCadEquipDiversos::FormClose()
 void TfoCadEquipDiversos::AbreDiversos()
 {
     m_search->setOrder(m_ordemDiv);
-    qrDiv.close();
-    qrDiv.clearSql();
-    qrDiv.addSql(QStringLiteral("SELECT * FROM EXDIVERS"));
-    qrDiv.addSql(orderClause(m_ordemDiv));
-    if (const store::Result opened = qrDiv.open(); !opened) {
+    const QStringList lines = {QStringLiteral("SELECT * FROM EXDIVERS"), orderClause(m_ordemDiv)};
+    if (const store::Result opened = qrDiv.reopen(lines, QStringLiteral("Codigo")); !opened)
         prompt::error(opened.message());
-        return;
-    }
-    qrDiv.first();
 }
 
 // Moves tbDiv to the record under the list's cursor.

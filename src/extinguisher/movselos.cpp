@@ -1,7 +1,6 @@
 #include "extinguisher/movselos.h"
 
 #include "store/prompt.h"
-#include "store/saveroutines.h"
 #include "store/table.h"
 #include "ui/browseeditbuttons.h"
 #include "ui/datasetgrid.h"
@@ -15,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace extinguisher {
 
@@ -32,8 +33,39 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
 
 } // namespace
 
-TfoMovSelos::TfoMovSelos(store::Table *tbEquip, store::Table *tbMovSelo, QWidget *parent)
-    : QDialog(parent), m_tbEquip(tbEquip), m_tbMovSelo(tbMovSelo)
+void SealChanges::file(const QString &seal, const QDate &until)
+{
+    m_changes.append({seal, until});
+}
+
+bool SealChanges::contains(const QString &seal) const
+{
+    return std::any_of(m_changes.begin(), m_changes.end(),
+                       [&seal](const Change &change) { return change.seal == seal; });
+}
+
+store::Result SealChanges::write(store::Table &history) const
+{
+    // The history is a detail of the extinguisher: each row takes its key from it.
+    for (const Change &change : m_changes) {
+        store::Result r = history.append();
+        if (r)
+            r = history.field(QStringLiteral("Inmetro")).setAsString(change.seal);
+        if (r)
+            r = history.field(QStringLiteral("DataFim")).setAsDate(change.until);
+        if (r)
+            r = history.post();
+        if (!r) {
+            history.cancel();
+            return r;
+        }
+    }
+    return {};
+}
+
+TfoMovSelos::TfoMovSelos(store::Table *tbEquip, store::Table *tbMovSelo, SealChanges *changes,
+                         QWidget *parent)
+    : QDialog(parent), m_tbEquip(tbEquip), m_tbMovSelo(tbMovSelo), m_changes(changes)
 {
     setObjectName(QStringLiteral("foMovSelos"));
     setWindowTitle(QStringLiteral("Movimentação de Selos"));
@@ -146,44 +178,17 @@ void TfoMovSelos::Button4Click()
 {
     if (Edit1->text().trimmed().isEmpty())
         return;
-    if (!m_tbEquip || !m_tbMovSelo || !m_tbEquip->isEditing())
+    if (!m_tbEquip || !m_changes || !m_tbEquip->isEditing())
         return;
-    store::Table &equip = *m_tbEquip;
-    store::Table &history = *m_tbMovSelo;
-    if (const store::Result started = history.append(); !started) {
-        prompt::error(started.message());
-        return;
-    }
-    const struct
-    {
-        const char *target;
-        QVariant value;
-    } values[] = {
-        {"Cod_Clifor", equip.field(QStringLiteral("Cod_CliFor")).value()},
-        {"Cod_Predio", equip.field(QStringLiteral("Cod_Predio")).value()},
-        {"Num_Ordem", equip.field(QStringLiteral("Num_Ordem")).value()},
-        {"Inmetro", equip.field(QStringLiteral("Inmetro")).value()}, // the outgoing seal
-        {"DataFim", QDate::currentDate()},
-    };
-    for (const auto &v : values) {
-        if (const store::Result set =
-                history.field(QString::fromLatin1(v.target)).setValue(v.value);
-            !set) {
-            history.cancel();
-            prompt::error(set.message());
-            return;
-        }
-    }
-    if (!GravaRegistro(history)) {
-        history.cancel();
-        return;
-    }
-    // Stored with the extinguisher only when it is saved, after the seal check.
-    store::Field seal = equip.field(QStringLiteral("Inmetro"));
+    // The outgoing seal is filed, and the new one stored, only when the extinguisher is saved
+    // after its seal check.
+    store::Field seal = m_tbEquip->field(QStringLiteral("Inmetro"));
+    const QString outgoing = seal.asString();
     if (const store::Result set = seal.setAsString(Edit1->text()); !set) {
         prompt::error(set.message());
         return;
     }
+    m_changes->file(outgoing, QDate::currentDate());
     showHistory();
 }
 

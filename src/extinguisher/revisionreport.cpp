@@ -1,11 +1,11 @@
 #include "extinguisher/revisionreport.h"
 
 #include "extinguisher/reportinput.h"
+#include "printing/documentfile.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace extinguisher {
@@ -306,6 +306,7 @@ RevisionTextLine RevisionReport::currentTextLine()
 
 store::Result RevisionReport::exportText(const QString &path)
 {
+    const store::FailureWatch reads;
     QStringList lines{revisionTextTitle()};
     if (tbEquip.isOpen() && !tbEquip.isEmpty()) {
         const int saved = tbEquip.currentRow();
@@ -319,11 +320,11 @@ store::Result RevisionReport::exportText(const QString &path)
     for (const QString &line : lines)
         content += line + QStringLiteral("\r\n");
 
+    // A line whose brand, type or model could not be read is not a line to hand out.
+    if (const store::Result read = reads.result(); !read)
+        return read;
     QStringEncoder encoder("windows-1252");
-    const QByteArray bytes = encoder.encode(content);
-    // Written aside and renamed at the end, so a failure never leaves half a file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!printing::writeDocument(path, encoder.encode(content)))
         return store::Result::failure(QStringLiteral("Impossível gerar o arquivo"));
     return {};
 }

@@ -417,7 +417,11 @@ private:
 
 PreparedReport BandedReport::prepare(const QDate &today) const
 {
-    return Preparation(*this, today).run();
+    // A lookup or a detail that cannot be read would print as blanks.
+    const store::FailureWatch reads;
+    PreparedReport report = Preparation(*this, today).run();
+    report.status = reads.result();
+    return report;
 }
 
 } // namespace printing

@@ -1,5 +1,6 @@
 #include "printing/impres.h"
 
+#include "printing/documentfile.h"
 #include "printing/textoutput.h"
 #include "printing/textviewer.h"
 #include "printing/tipoimpr.h"
@@ -95,7 +96,7 @@ QString L_Impres::temporaryFolder() const
 
 QString L_Impres::outputPath() const
 {
-    return m_file ? m_file->fileName() : QString();
+    return m_file ? m_file->target() : QString();
 }
 
 QPrinter &L_Impres::impressora()
@@ -220,6 +221,7 @@ bool L_Impres::ImpAbre()
 {
     m_failed = false;
     m_file.reset();
+    m_reads.reset();
     m_target = Target::None;
     if (ImpModo == QLatin1Char('G'))
         return true;
@@ -250,13 +252,15 @@ bool L_Impres::ImpAbre()
             path = m_outputName;
         }
     }
-    m_file = std::make_unique<QFile>(path);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString reason = m_file->errorString();
+    // A file is written beside its name and put in place when the report ends; a printer
+    // port receives each page as it is made.
+    m_file = std::make_unique<DocumentFile>(path);
+    if (const store::Result begun = m_file->begin(); !begun) {
         m_file.reset();
         return fail(QStringLiteral("Não foi possível abrir a saída de impressão \"%1\":\r%2")
-                        .arg(m_outputName, reason));
+                        .arg(m_outputName, begun.message()));
     }
+    m_reads.emplace();
     return true;
 }
 
@@ -287,9 +291,9 @@ bool L_Impres::writePage()
     if (!m_file)
         return fail(QStringLiteral("A saída de impressão não está aberta."));
     const QByteArray bytes = textPage();
-    if (m_file->write(bytes) != bytes.size() || !m_file->flush()) {
+    if (const store::Result written = m_file->writePage(bytes); !written) {
         return fail(QStringLiteral("Erro ao gravar na saída de impressão \"%1\":\r%2")
-                        .arg(m_outputName, m_file->errorString()));
+                        .arg(m_outputName, written.message()));
     }
     return true;
 }
@@ -360,9 +364,9 @@ bool L_Impres::drawPage()
     return painter.end();
 }
 
-bool L_Impres::writeBrowserPage(QString *htmlPath)
+bool L_Impres::writeBrowserPage(const QString &textPath, QString *htmlPath)
 {
-    QFile text(m_file->fileName());
+    QFile text(textPath);
     if (!text.open(QIODevice::ReadOnly))
         return false;
     const QStringList lines = readableText(text.readAll()).split(QLatin1Char('\n'));
@@ -379,10 +383,9 @@ bool L_Impres::writeBrowserPage(QString *htmlPath)
                        "monospace; font-size: 10pt; margin: 0 0 2em 0; "
                        "break-after: page; }</style>\n</head><body>\n%2</body></html>\n")
             .arg(shell::session().SistemaAtual.toHtmlEscaped(), body);
-    QString path = m_file->fileName();
+    QString path = textPath;
     path.replace(QRegularExpression(QStringLiteral("\\.IMP$")), QStringLiteral(".html"));
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(html.toUtf8()) < 0)
+    if (!writeDocument(path, html.toUtf8()))
         return false;
     *htmlPath = path;
     return true;
@@ -395,13 +398,17 @@ bool L_Impres::ImpFinaliza()
     QCoreApplication::processEvents();
     if (!m_file)
         return false;
-    m_file->close();
-    const QString path = m_file->fileName();
+    const QString path = m_file->target();
+    // A report with a failed read lacks lines: it never takes the place of a good file.
+    if (const store::Result read = m_reads ? m_reads->result() : store::Result(); !read)
+        fail(read.message());
+    m_reads.reset();
     if (m_failed) {
-        if (m_target == Target::Queue)
-            QFile::remove(path);
+        m_file->discard();
         return false;
     }
+    if (const store::Result written = m_file->commit(); !written)
+        return fail(written.message());
     switch (m_target) {
     case Target::View:
         if (ImpPagina > 0)
@@ -409,7 +416,7 @@ bool L_Impres::ImpFinaliza()
         return true;
     case Target::Browser: {
         QString html;
-        if (!writeBrowserPage(&html))
+        if (!writeBrowserPage(path, &html))
             return fail(QStringLiteral("Não foi possível gravar a página do relatório em \"%1\".")
                             .arg(temporaryFolder()));
         if (!textOutputPlatform().openForUser(QUrl::fromLocalFile(html)))

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "store/database.h"
+
 #include <QChar>
 #include <QDateTime>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QFont>
@@ -16,6 +19,8 @@ class QPaintDevice;
 class QPrinter;
 
 namespace printing {
+
+class DocumentFile;
 
 // Pitch codes of text printing: the single control character sent before each page.
 inline QString codigoCompactado()
@@ -102,14 +107,15 @@ private:
     bool drawPage();
     bool fail(const QString &message);
     void removeOldViewFiles(const QString &keepPrefix) const;
-    bool writeBrowserPage(QString *htmlPath);
+    bool writeBrowserPage(const QString &textPath, QString *htmlPath);
 
     std::vector<std::vector<QString>> m_lines; // per line, cells from column 1; short lines pad
     std::vector<int> m_written;                // lines holding cells, for a quick clear
     std::function<QDateTime()> m_clock;
     QString m_temporaryFolder;
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<DocumentFile> m_file;
+    std::optional<store::FailureWatch> m_reads; // the report's reads while it is printed
     Target m_target = Target::None;
     QString m_outputName; // as the user knows it: the port, file or queue
     bool m_failed = false;

@@ -1,5 +1,7 @@
 #include "printing/preparedreport.h"
 
+#include "printing/documentfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -216,22 +218,24 @@ bool PreparedReport::paint(QPagedPaintDevice &device) const
 
 store::Result PreparedReport::savePdf(const QString &path) const
 {
-    const QString failure =
-        QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QFileInfo(path).fileName());
+    if (!status)
+        return status;
+    DocumentFile file(path);
+    if (const store::Result begun = file.begin(); !begun)
+        return begun;
     {
-        // QPdfWriter reports nothing when its file cannot be opened; try it first.
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            return store::Result::failure(failure);
+        QPdfWriter writer(&file);
+        writer.setResolution(300);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Sistema de Controle de Extintores"));
+        writer.setPageLayout(pageLayout());
+        if (!paint(writer)) {
+            file.discard();
+            return store::Result::failure(QStringLiteral("Não foi possível gravar o arquivo %1.")
+                                              .arg(QFileInfo(path).fileName()));
+        }
     }
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Sistema de Controle de Extintores"));
-    writer.setPageLayout(pageLayout());
-    if (!paint(writer))
-        return store::Result::failure(failure);
-    return {};
+    return file.commit();
 }
 
 } // namespace printing

@@ -100,6 +100,9 @@ public:
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QString title;
     QList<PreparedPage> pages;
+    // A read of the store that failed while the pages were laid out: such a report lacks data
+    // and is neither shown, printed nor saved.
+    store::Result status;
 
     QSizeF paperSize() const; // millimetres, turned for landscape
     QPageLayout pageLayout() const;
@@ -111,7 +114,8 @@ public:
     void paintPage(QPainter &painter, int page) const;
     // Draws every page on a printer or PDF writer already set to the report's page layout.
     bool paint(QPagedPaintDevice &device) const;
-    // Writes the report to a PDF file; a file that cannot be written gives a clear message.
+    // Writes the report to a PDF file beside the target and puts it in place when complete; a
+    // file that cannot be written gives a clear message and leaves the target as it was.
     store::Result savePdf(const QString &path) const;
 };
 

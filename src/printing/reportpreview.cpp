@@ -80,6 +80,10 @@ void ReportPreview::printReport()
 
 void showPreview(PreparedReport report)
 {
+    if (!report.status) {
+        prompt::error(report.status.message());
+        return;
+    }
     ReportPreview preview(std::move(report));
     prompt::showModal(&preview);
 }

@@ -28,7 +28,8 @@ private:
     QPrintPreviewWidget *m_view = nullptr;
 };
 
-// Shows the report in the preview and waits until the user closes it.
+// Shows the report in the preview and waits until the user closes it; a report whose reads
+// failed shows the store's message instead, and nothing is printed.
 void showPreview(PreparedReport report);
 
 } // namespace printing

@@ -1,5 +1,6 @@
 #include "printing/textviewer.h"
 
+#include "printing/documentfile.h"
 #include "store/prompt.h"
 #include "ui/formlayout.h"
 
@@ -11,7 +12,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
@@ -102,11 +102,8 @@ void TextViewer::btSalvarClick()
     if (target.isEmpty())
         return;
     // The bytes as printed, control codes included, so the copy can be sent to a printer.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(m_bytes) != m_bytes.size() || !out.commit()) {
-        prompt::error(QStringLiteral("Não foi possível gravar o arquivo \"%1\":\r%2")
-                          .arg(target, out.errorString()));
-    }
+    if (const store::Result saved = writeDocument(target, m_bytes); !saved)
+        prompt::error(saved.message());
 }
 
 TextViewer *showTextReport(const QString &path)

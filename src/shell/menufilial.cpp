@@ -5,6 +5,7 @@
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "ui/enterastab.h"
+#include "ui/windoworder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,9 +123,10 @@ bool TMenuFilial::FormCloseQuery()
 
 bool TMenuFilial::closeOtherWindows()
 {
-    // The list is taken once: closing may release windows while the loop runs.
+    // In the order they were opened; the count is taken once: closing may release windows
+    // while the loop runs.
     QList<QPointer<QWidget>> windows;
-    for (QWidget *window : QApplication::topLevelWidgets())
+    for (QWidget *window : ui::windowsInOpeningOrder())
         windows.append(window);
     for (const QPointer<QWidget> &window : std::as_const(windows)) {
         if (!window || window->objectName() == QLatin1String("MenuFilial") || !window->isVisible())

@@ -27,6 +27,14 @@ public:
     // Column type for a declared field in CREATE TABLE.
     virtual QString columnType(const FieldDef &field) const = 0;
 
+    // Inside a transaction: holds off other workstations numbering rows of the table until
+    // the transaction ends. Engines whose writes already run one at a time need nothing.
+    virtual Result lockForNumbering(const QString &sqlName)
+    {
+        Q_UNUSED(sqlName);
+        return {};
+    }
+
     virtual Result begin() = 0;
     virtual Result commit() = 0;
     virtual void rollback() = 0;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include <map>
 #include <optional>
@@ -18,6 +19,8 @@ namespace {
 
 struct Registry
 {
+    std::vector<FailureWatch *> watches;
+    Databases::FileSystemProbe fileSystemProbe;
     QString makerFolder;
     std::optional<ConnectionSpec> aliasSpec;
     std::map<QString, std::unique_ptr<Database>> open; // key: "NORVAK" or a clean path
@@ -30,14 +33,172 @@ Registry &registry()
     return instance;
 }
 
+QString fileSystemType(const QString &directory)
+{
+    if (const auto &probe = registry().fileSystemProbe)
+        return probe(directory);
+    return QString::fromUtf8(QStorageInfo(directory).fileSystemType());
+}
+
+// SQLite keeps its write-ahead log in shared memory beside the file, which a share cannot
+// give to two machines: a company moving from a shared folder must move to the server.
+Result checkLocalDirectory(const QString &directory)
+{
+    const QString path = QDir::toNativeSeparators(QDir(directory).absolutePath());
+    const bool unc = path.startsWith(QLatin1String("\\\\")) ||
+                     path.startsWith(QLatin1String("//"));
+    const QString type = unc ? QStringLiteral("UNC") : fileSystemType(directory);
+    if (!unc && !isNetworkFileSystem(type))
+        return {};
+    return Result::failure(
+        QStringLiteral("O diretório de dados %1 está numa pasta de rede (%2). O banco SQLite não "
+                       "é seguro em pastas compartilhadas: para usar os dados em várias "
+                       "estações, configure um servidor PostgreSQL (Driver=postgres na seção "
+                       "[NORVAK] do ConfigNorvak.ini, como explica o README).")
+            .arg(path, type));
+}
+
+bool isCompanyName(const QString &name)
+{
+    return name.trimmed().startsWith(QLatin1String("EMPRESA:"), Qt::CaseInsensitive);
+}
+
 QString registryKey(const QString &nameOrPath)
 {
     if (Databases::isAlias(nameOrPath))
         return Databases::aliasName();
+    if (isCompanyName(nameOrPath))
+        return nameOrPath.trimmed();
     return QDir::cleanPath(QDir(nameOrPath).absolutePath());
 }
 
+// The folders of a register's directory, relative to the companies' root; a path that climbs
+// out of the root is refused.
+Result companyFolders(const QString &directory, QStringList &out)
+{
+    QString path = directory.trimmed().replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.size() >= 2 && path.at(1) == QLatin1Char(':'))
+        path = path.mid(2); // the drive of the original platform
+    out = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (out.isEmpty())
+        return Result::failure(QStringLiteral("O diretório da empresa não foi informado."));
+    for (const QString &part : std::as_const(out)) {
+        if (part == QLatin1String(".") || part == QLatin1String(".."))
+            return Result::failure(
+                QStringLiteral("O diretório da empresa %1 sai da pasta das empresas.")
+                    .arg(directory));
+    }
+    return {};
+}
+
+// The folder under the root, each part as written or, when absent, in another letter case:
+// the register comes from systems that ignore case.
+QString findFolder(const QString &root, const QStringList &parts)
+{
+    QDir dir(root);
+    for (const QString &part : parts) {
+        QString name = part;
+        if (!dir.exists(part)) {
+            const QStringList entries = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            for (const QString &entry : entries) {
+                if (entry.compare(part, Qt::CaseInsensitive) == 0)
+                    name = entry;
+            }
+        }
+        dir.setPath(dir.filePath(name));
+    }
+    return QDir::cleanPath(dir.absolutePath());
+}
+
+Result companyLocation(const QString &directory, ConnectionSpec &out)
+{
+    QStringList parts;
+    if (const Result r = companyFolders(directory, parts); !r)
+        return r;
+    out = Databases::aliasSpec();
+    if (out.kind == ConnectionSpec::Kind::Postgres) {
+        out.schema = parts.constLast().toLower();
+        return {};
+    }
+    out.directory = findFolder(Databases::companiesRoot(), parts);
+    if (!QFileInfo::exists(sqliteDatabaseFile(out.directory)))
+        return Result::failure(QStringLiteral("Não há dados de empresa no diretório %1.")
+                                   .arg(QDir::toNativeSeparators(out.directory)));
+    return {};
+}
+
+// A company's schema must exist on the server: nothing is created for a company that has none.
+Result checkCompanySchema(const QString &schema)
+{
+    Database *alias = nullptr;
+    if (const Result r = Databases::open(Databases::aliasName(), &alias); !r)
+        return r;
+    RowSet rows;
+    if (const Result r = alias->selectNative(QStringLiteral("SELECT 1 FROM information_schema."
+                                                            "schemata WHERE schema_name = ?"),
+                                             {schema}, {}, rows);
+        !r)
+        return r;
+    if (rows.rows.empty())
+        return Result::failure(
+            QStringLiteral("Não há dados de empresa no esquema %1 do servidor.").arg(schema));
+    return {};
+}
+
 } // namespace
+
+FailureWatch::FailureWatch()
+{
+    registry().watches.push_back(this);
+}
+
+FailureWatch::~FailureWatch()
+{
+    auto &watches = registry().watches;
+    watches.erase(std::remove(watches.begin(), watches.end(), this), watches.end());
+}
+
+void noteStoreFailure(const QString &message)
+{
+    for (FailureWatch *watch : registry().watches) {
+        if (!watch->m_failed) {
+            watch->m_failed = true;
+            watch->m_message = message;
+        }
+    }
+}
+
+namespace {
+
+// Passes a result on, telling the watches when it is a failure.
+Result noted(Result result)
+{
+    if (!result)
+        noteStoreFailure(result.message());
+    return result;
+}
+
+} // namespace
+
+bool isNetworkFileSystem(const QString &type)
+{
+    static const QStringList network = {
+        QStringLiteral("nfs"),     QStringLiteral("nfs4"),      QStringLiteral("cifs"),
+        QStringLiteral("smb"),     QStringLiteral("smb2"),      QStringLiteral("smb3"),
+        QStringLiteral("smbfs"),   QStringLiteral("afs"),       QStringLiteral("coda"),
+        QStringLiteral("ncp"),     QStringLiteral("ncpfs"),     QStringLiteral("9p"),
+        QStringLiteral("ceph"),    QStringLiteral("glusterfs"), QStringLiteral("lustre"),
+        QStringLiteral("gpfs"),    QStringLiteral("beegfs"),    QStringLiteral("davfs"),
+        QStringLiteral("sshfs"),   QStringLiteral("gfs2"),      QStringLiteral("ocfs2"),
+        QStringLiteral("vboxsf"),  QStringLiteral("vmhgfs"),    QStringLiteral("prl_fs"),
+        QStringLiteral("webdav"),  QStringLiteral("rclone"),    QStringLiteral("vmhgfs-fuse"),
+    };
+    QString name = type.trimmed().toLower();
+    // FUSE names the program behind the mount: "fuse.sshfs".
+    if (name.startsWith(QLatin1String("fuse.")))
+        name = name.mid(5);
+    return network.contains(name);
+}
 
 Database::Database(const QString &name, const ConnectionSpec &location,
                    std::unique_ptr<Backend> backend)
@@ -110,37 +271,37 @@ Result Database::checkTablePaths(const QStringList &paths) const
     return {};
 }
 
-Result Database::select(const QString &localSql, const QVariantMap &params, RowSet &out)
+Result Database::translate(const QString &localSql, const QVariantMap &params,
+                           TranslatedSql &translated, QVariantList &values) const
 {
-    TranslatedSql translated;
     if (const Result r = translateLocalSql(localSql, dialect(), translated); !r)
-        return r;
+        return noted(r);
     if (const Result r = checkTablePaths(translated.tablePaths); !r)
-        return r;
-    QVariantList values;
+        return noted(r);
     for (const QString &name : translated.parameters) {
         const auto it = params.constFind(name.toLower());
         if (it == params.constEnd())
-            return Result::failure(QStringLiteral("Parâmetro sem valor: %1").arg(name));
+            return noted(Result::failure(QStringLiteral("Parâmetro sem valor: %1").arg(name)));
         values.append(*it);
     }
+    return {};
+}
+
+Result Database::select(const QString &localSql, const QVariantMap &params, RowSet &out)
+{
+    TranslatedSql translated;
+    QVariantList values;
+    if (const Result r = translate(localSql, params, translated, values); !r)
+        return r;
     return selectNative(translated.sql, values, translated.tables, out);
 }
 
 Result Database::execute(const QString &localSql, const QVariantMap &params, int *rowsAffected)
 {
     TranslatedSql translated;
-    if (const Result r = translateLocalSql(localSql, dialect(), translated); !r)
-        return r;
-    if (const Result r = checkTablePaths(translated.tablePaths); !r)
-        return r;
     QVariantList values;
-    for (const QString &name : translated.parameters) {
-        const auto it = params.constFind(name.toLower());
-        if (it == params.constEnd())
-            return Result::failure(QStringLiteral("Parâmetro sem valor: %1").arg(name));
-        values.append(*it);
-    }
+    if (const Result r = translate(localSql, params, translated, values); !r)
+        return r;
     const Result r = executeNative(translated.sql, values, rowsAffected);
     // A statement may have changed the shape of a table.
     if (translated.kind == StatementKind::Other)
@@ -152,7 +313,7 @@ Result Database::selectNative(const QString &sql, const QVariantList &params,
                               const QStringList &tables, RowSet &out)
 {
     if (const Result r = m_backend->select(sql, params, out); !r)
-        return r;
+        return noted(r);
     applyDeclarations(out.columns, tables);
     return {};
 }
@@ -160,7 +321,20 @@ Result Database::selectNative(const QString &sql, const QVariantList &params,
 Result Database::executeNative(const QString &sql, const QVariantList &params, int *rowsAffected,
                                QVariantList *returned)
 {
-    return m_backend->execute(sql, params, rowsAffected, returned);
+    return noted(m_backend->execute(sql, params, rowsAffected, returned));
+}
+
+Result Database::executeNumbered(const QString &sqlTable, const QString &sql,
+                                 const QVariantList &params, QVariantList *returned)
+{
+    Transaction transaction(*this);
+    if (!transaction.begun())
+        return transaction.begun();
+    if (const Result r = m_backend->lockForNumbering(sqlTable); !r)
+        return r;
+    if (const Result r = executeNative(sql, params, nullptr, returned); !r)
+        return r;
+    return transaction.commit();
 }
 
 bool Database::tableExists(const QString &fileName)
@@ -241,10 +415,10 @@ Result Database::tableColumns(const QString &fileName, ColumnList &out)
         return {};
     }
     if (!m_backend->tableExists(name))
-        return Result::failure(QStringLiteral("Tabela não encontrada: %1").arg(fileName));
+        return noted(Result::failure(QStringLiteral("Tabela não encontrada: %1").arg(fileName)));
     ColumnList columns;
     if (const Result r = m_backend->columns(name, columns); !r)
-        return r;
+        return noted(r);
     applyDeclarations(columns, {name});
     m_columnCache.insert(name, columns);
     out = columns;
@@ -269,18 +443,43 @@ Result Database::tableDefinition(const QString &fileName, TableDef &out)
     return {};
 }
 
-Result Database::beginBulk()
+Result Database::begin()
 {
-    return m_backend->begin();
+    if (m_depth == 0) {
+        if (const Result r = m_backend->begin(); !r)
+            return r;
+        m_doomed = false;
+    }
+    ++m_depth;
+    return {};
 }
 
-Result Database::commitBulk()
+Result Database::commit()
 {
-    return m_backend->commit();
+    if (m_depth == 0)
+        return Result::failure(QStringLiteral("Não há transação em andamento."));
+    if (--m_depth > 0)
+        return {};
+    if (m_doomed) {
+        m_backend->rollback();
+        return Result::failure(QStringLiteral("A gravação foi desfeita: uma das suas etapas "
+                                              "falhou."));
+    }
+    if (const Result r = m_backend->commit(); !r) {
+        m_backend->rollback();
+        return r;
+    }
+    return {};
 }
 
-void Database::rollbackBulk()
+void Database::rollback()
 {
+    if (m_depth == 0)
+        return;
+    if (--m_depth > 0) {
+        m_doomed = true;
+        return;
+    }
     m_backend->rollback();
 }
 
@@ -305,15 +504,14 @@ Result Database::createMissingTables(const QList<TableDef> &tables)
     if (missing.isEmpty())
         return {};
     // One transaction: a new installation is created whole or not at all, and fast.
-    if (const Result r = m_backend->begin(); !r)
-        return r;
+    Transaction transaction(*this);
+    if (!transaction.begun())
+        return transaction.begun();
     for (const TableDef *def : std::as_const(missing)) {
-        if (const Result r = createTable(*def); !r) {
-            m_backend->rollback();
+        if (const Result r = createTable(*def); !r)
             return r;
-        }
     }
-    return m_backend->commit();
+    return transaction.commit();
 }
 
 QString Databases::makerFolder()
@@ -378,8 +576,13 @@ bool Databases::isAlias(const QString &nameOrPath)
 
 Result Databases::open(const QString &nameOrPath, Database **out)
 {
+    return noted(connect(nameOrPath, out));
+}
+
+Result Databases::connect(const QString &nameOrPath, Database **out)
+{
     Registry &r = registry();
-    const QString key = registryKey(nameOrPath);
+    QString key = registryKey(nameOrPath);
     if (const auto it = r.open.find(key); it != r.open.end()) {
         *out = it->second.get();
         return {};
@@ -387,6 +590,18 @@ Result Databases::open(const QString &nameOrPath, Database **out)
     ConnectionSpec location;
     if (isAlias(nameOrPath)) {
         location = aliasSpec();
+    } else if (isCompanyName(nameOrPath)) {
+        if (const Result found = companyLocation(key.mid(8), location); !found)
+            return found;
+        if (location.kind == ConnectionSpec::Kind::Sqlite)
+            return open(location.directory, out);
+        if (const Result exists = checkCompanySchema(location.schema); !exists)
+            return exists;
+        key = companyName(location.schema);
+        if (const auto it = r.open.find(key); it != r.open.end()) {
+            *out = it->second.get();
+            return {};
+        }
     } else {
         location.kind = ConnectionSpec::Kind::Sqlite;
         location.directory = key;
@@ -394,6 +609,10 @@ Result Databases::open(const QString &nameOrPath, Database **out)
     if (r.connections == 0)
         qAddPostRoutine(&Databases::closeAll); // connections go before the application object
     const QString connection = QStringLiteral("store-%1").arg(++r.connections);
+    if (location.kind == ConnectionSpec::Kind::Sqlite && QDir(location.directory).exists()) {
+        if (const Result local = checkLocalDirectory(location.directory); !local)
+            return local;
+    }
     auto backend = location.kind == ConnectionSpec::Kind::Postgres
                        ? makePostgresBackend(location, connection)
                        : makeSqliteBackend(location, connection);
@@ -410,6 +629,91 @@ Result Databases::open(const QString &nameOrPath, Database **out)
     *out = db.get();
     r.open.emplace(key, std::move(db));
     return {};
+}
+
+Result Databases::openCompany(const QString &directory, Database **out)
+{
+    Database *alias = nullptr;
+    if (const Result r = open(aliasName(), &alias); !r)
+        return r;
+    ConnectionSpec location;
+    if (const Result r = companyLocation(directory, location); !r)
+        return r;
+    const ConnectionSpec &own = alias->location();
+    const bool sameData =
+        location.kind == ConnectionSpec::Kind::Sqlite
+            ? registryKey(location.directory) == registryKey(own.directory)
+            : location.schema == (own.schema.isEmpty() ? QStringLiteral("public") : own.schema);
+    if (sameData) {
+        *out = alias;
+        return {};
+    }
+    return open(companyName(directory), out);
+}
+
+QString Databases::companyName(const QString &directory)
+{
+    return QStringLiteral("EMPRESA:") + directory.trimmed();
+}
+
+QString Databases::companiesRoot()
+{
+    QSettings ini(configFilePath(), QSettings::IniFormat);
+    const QString root = ini.value(QStringLiteral("Empresas/Raiz")).toString();
+    if (!root.isEmpty())
+        return root;
+    // Each company's data directory beside the others, as the demo's "dados" lies.
+    return QFileInfo(QDir::cleanPath(aliasSpec().directory)).absolutePath();
+}
+
+namespace {
+
+QString canonicalDirectory(const QString &directory)
+{
+    const QFileInfo info(directory);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
+bool Databases::isDatabaseFile(const QString &path)
+{
+    QFileInfo info(path);
+    if (info.exists() && !info.canonicalFilePath().isEmpty())
+        info.setFile(info.canonicalFilePath()); // a link to a database file is one too
+    const QString directory = canonicalDirectory(info.absolutePath());
+    const QString name = info.fileName();
+    const QString base = QFileInfo(sqliteDatabaseFile(QStringLiteral("."))).fileName();
+    const QStringList files = {base,
+                               base + QStringLiteral("-wal"),
+                               base + QStringLiteral("-shm"),
+                               base + QStringLiteral("-journal"),
+                               QStringLiteral("norvak.locks")};
+    if (!files.contains(name, Qt::CaseInsensitive))
+        return false;
+    QStringList directories = {makerFolder()};
+    if (const ConnectionSpec alias = aliasSpec(); alias.kind == ConnectionSpec::Kind::Sqlite)
+        directories.append(alias.directory);
+    for (const auto &[key, database] : registry().open) {
+        if (database->location().kind == ConnectionSpec::Kind::Sqlite)
+            directories.append(database->location().directory);
+    }
+    for (const QString &candidate : std::as_const(directories)) {
+        if (canonicalDirectory(candidate) == directory)
+            return true;
+    }
+    return false;
+}
+
+QString sqliteDatabaseFile(const QString &directory)
+{
+    return QDir(directory).filePath(QStringLiteral("norvak.sqlite3"));
+}
+
+void Databases::setFileSystemProbe(FileSystemProbe probe)
+{
+    registry().fileSystemProbe = std::move(probe);
 }
 
 void Databases::closeAll()

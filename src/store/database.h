@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct RowSet
 };
 
 class Backend;
+struct TranslatedSql;
 
 // One open database: the alias NORVAK or a directory path. Owned by the registry below.
 class Database
@@ -60,6 +62,11 @@ public:
     Result executeNative(const QString &sql, const QVariantList &params,
                          int *rowsAffected = nullptr, QVariantList *returned = nullptr);
 
+    // An INSERT that numbers an auto-increment field as the largest number plus one: run so
+    // that two workstations never take the same number.
+    Result executeNumbered(const QString &sqlTable, const QString &sql, const QVariantList &params,
+                           QVariantList *returned);
+
     // Schema at run time.
     bool tableExists(const QString &fileName);
     Result createTable(const TableDef &def);
@@ -72,10 +79,16 @@ public:
     // The declared table, or the stored one described from its columns (no key).
     Result tableDefinition(const QString &fileName, TableDef &out);
 
-    // Many writes as one transaction: for generators and imports, never for screens.
-    Result beginBulk();
-    Result commitBulk();
-    void rollbackBulk();
+    // Writes that stand or fall together. A transaction begun inside another one joins it:
+    // only the outermost commits, and a rollback inside dooms the whole.
+    Result begin();
+    Result commit(); // a failed commit rolls back
+    void rollback();
+    bool inTransaction() const { return m_depth > 0; }
+    // Many writes as one transaction, for generators and imports.
+    Result beginBulk() { return begin(); }
+    Result commitBulk() { return commit(); }
+    void rollbackBulk() { rollback(); }
 
     std::unique_ptr<RecordLock> tryLockRecord(const QString &table, const QString &key,
                                               QString *error);
@@ -87,6 +100,8 @@ private:
     friend class Databases;
     Database(const QString &name, const ConnectionSpec &location, std::unique_ptr<Backend> backend);
     Result createMissingTables(const QList<TableDef> &tables);
+    Result translate(const QString &localSql, const QVariantMap &params,
+                     TranslatedSql &translated, QVariantList &values) const;
     const TableDef *declaration(const QString &sqlName) const;
     Result checkTablePaths(const QStringList &paths) const;
     void applyDeclarations(ColumnList &columns, const QStringList &tables) const;
@@ -96,7 +111,66 @@ private:
     std::unique_ptr<Backend> m_backend;
     QHash<QString, ColumnList> m_columnCache;
     QHash<QString, TableDef> m_created; // tables declared at run time, by SQL name
+    int m_depth = 0;                    // transactions begun and not yet ended
+    bool m_doomed = false;              // an inner transaction rolled back
 };
+
+// A transaction for one routine's writes: rolled back when it goes out of scope without
+// commit(). Inside another transaction it joins that one.
+class Transaction
+{
+public:
+    explicit Transaction(Database &database) : m_database(database), m_begun(database.begin()) {}
+    ~Transaction()
+    {
+        if (m_begun && !m_ended)
+            m_database.rollback();
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    const Result &begun() const { return m_begun; }
+    Result commit()
+    {
+        m_ended = true;
+        return m_begun ? m_database.commit() : m_begun;
+    }
+
+private:
+    Database &m_database;
+    Result m_begun;
+    bool m_ended = false;
+};
+
+// Watches the store's failures from its creation to its end: a document checks that none of
+// the reads it made failed, so that a lookup or a detail that could not be read never prints
+// as a blank. Watches may nest.
+class FailureWatch
+{
+public:
+    FailureWatch();
+    ~FailureWatch();
+    FailureWatch(const FailureWatch &) = delete;
+    FailureWatch &operator=(const FailureWatch &) = delete;
+
+    // The first failure seen, with the store's message; success when there was none.
+    Result result() const { return m_failed ? Result::failure(m_message) : Result(); }
+
+private:
+    friend void noteStoreFailure(const QString &message);
+    bool m_failed = false;
+    QString m_message;
+};
+
+// Tells the watches of a failure; the store calls it for each failed operation.
+void noteStoreFailure(const QString &message);
+
+// The SQLite file of a data directory.
+QString sqliteDatabaseFile(const QString &directory);
+
+// Whether a file system type, as the system names it ("nfs4", "cifs", "fuse.sshfs"), lies on
+// another machine: SQLite's write-ahead log is unsafe there.
+bool isNetworkFileSystem(const QString &type);
 
 // The process-wide registry of open databases and of the alias configuration.
 class Databases
@@ -117,11 +191,40 @@ public:
     static void setAliasSpec(const ConnectionSpec &location);
     static void clearAliasSpec(); // back to the ini file
 
-    // The alias in any letter case, or a directory path. Opens on first use and creates the
-    // declared tables that are missing; never alters existing ones.
+    // The alias in any letter case, a directory path, or a company's name as companyName()
+    // gives it. Opens on first use and creates the declared tables that are missing; never
+    // alters existing ones.
     static Result open(const QString &nameOrPath, Database **out);
+
+    // Another company's data, for the copies of a record to another company: its directory
+    // as the company register empresa.DB names it (field Diretorio: "LOJA2", "NORVAK\LOJA2").
+    // - SQLite: that folder under the companies' root, section [Empresas], key Raiz of
+    //   ConfigNorvak.ini; by default the folder that holds the alias' data directory.
+    // - PostgreSQL: the schema named by the directory's last folder, in lower case, on the
+    //   alias' server.
+    // The company's data must already be there: nothing is created for a company that has
+    // none. The alias' own data answers the alias' database, so a caller can tell a copy onto
+    // itself. Tables and queries reach the company's data by the database's name().
+    static Result openCompany(const QString &directory, Database **out);
+    // The name by which tables and queries reach a company's data, for Databases::open.
+    static QString companyName(const QString &directory);
+    // The root of the SQLite companies' folders (see openCompany).
+    static QString companiesRoot();
+
+    // Whether a path names a file of a SQLite database of this run (the alias' data directory,
+    // the maker folder, any database open): the database itself, its journal, write-ahead log,
+    // shared memory or record locks. Documents are never written there.
+    static bool isDatabaseFile(const QString &path);
     static void closeAll();
     static bool isAlias(const QString &nameOrPath);
+
+    // The type of the file system holding a directory; tests put a probe of their own (an
+    // empty function restores the system's answer).
+    using FileSystemProbe = std::function<QString(const QString &directory)>;
+    static void setFileSystemProbe(FileSystemProbe probe);
+
+private:
+    static Result connect(const QString &nameOrPath, Database **out);
 };
 
 } // namespace store

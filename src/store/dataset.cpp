@@ -136,6 +136,8 @@ void Dataset::reloadKeepingPosition()
 
 bool Dataset::checkBrowseMode()
 {
+    if (!checkDetailsBrowseMode())
+        return false;
     if (m_state == DatasetState::SetKey) {
         setState(DatasetState::Browse);
         return true;
@@ -147,6 +149,21 @@ bool Dataset::checkBrowseMode()
         return true;
     }
     return post().ok();
+}
+
+// Before this row is left, a detail row being typed is posted, as leaving it within the
+// detail would; a refused post keeps both where they are.
+bool Dataset::checkDetailsBrowseMode()
+{
+    m_details.removeAll(nullptr);
+    const QList<QPointer<Dataset>> details = m_details;
+    for (const QPointer<Dataset> &detail : details) {
+        if (detail && detail->isEditing() && !detail->checkBrowseMode()) {
+            m_lastError = detail->lastError();
+            return false;
+        }
+    }
+    return true;
 }
 
 void Dataset::setCurrent(int row)
@@ -244,10 +261,13 @@ void Dataset::setMasterSource(Dataset *master, const QString &masterFields,
     for (const QMetaObject::Connection &connection : std::as_const(m_masterConnections))
         disconnect(connection);
     m_masterConnections.clear();
+    if (m_master)
+        m_master->m_details.removeAll(this);
     m_master = master;
     m_masterFields = splitFieldList(masterFields);
     m_detailFields = detailFields.isEmpty() ? m_masterFields : splitFieldList(detailFields);
     if (master) {
+        master->m_details.append(this);
         // Both links go when the master changes, so a former master no longer reloads us.
         m_masterConnections = {
             connect(master, &Dataset::afterScroll, this, [this] { onMasterScrolled(); }),
@@ -259,7 +279,9 @@ void Dataset::onMasterScrolled()
 {
     if (!isOpen())
         return;
-    if (isEditing())
+    // The master moved without asking first (its own post or refresh): the typing is saved
+    // where it can be, and given up only when the store refuses it.
+    if (isEditing() && (!m_modified || !post()))
         cancel();
     QList<FieldDef> fields;
     std::vector<QByteArray> rows;

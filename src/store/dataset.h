@@ -189,8 +189,10 @@ protected:
     virtual QByteArray rowIdentity(int row) const;
     virtual QString displayName() const = 0;
 
-    // Sorting of rows by the current index fields, in the backends' order.
-    void setIndexFields(const QStringList &fields); // re-sorts the open rows
+    // Sorting of rows by the current index fields, in the backends' order; a case-insensitive
+    // index orders and finds text by its fold (textfold.h). Re-sorts the open rows.
+    void setIndexFields(const QStringList &fields, bool caseInsensitive = false);
+    bool isIndexCaseInsensitive() const { return m_indexFolded; }
     bool lessByIndex(const QByteArray &a, const QByteArray &b) const;
     int insertPosition(const QByteArray &row) const;
     void reloadKeepingPosition();
@@ -208,8 +210,11 @@ private:
     void setCurrent(int row);
     void onMasterScrolled();
     int compareWithKey(const QByteArray &row, const QVariantList &key) const;
+    int compareIndexCells(const Cell &row, const Cell &key) const; // ties of a fold are equal
+    int keyLowerBound(const QVariantList &values) const; // the first row not below the key
     void fillLinkFields();
     bool checkBrowseMode();
+    bool checkDetailsBrowseMode();
     Result startRow(int insertAt);
     QByteArray packKey(const QVariantList &key) const;
     Result finishLoad(QList<FieldDef> fields, std::vector<QByteArray> rows, bool keepPosition);
@@ -245,10 +250,12 @@ private:
     int m_insertAt = -1;
     QStringList m_indexFields;
     QList<int> m_indexColumns;
+    bool m_indexFolded = false;
     QPointer<Dataset> m_master;
     QStringList m_masterFields;
     QStringList m_detailFields;
     QList<QMetaObject::Connection> m_masterConnections;
+    QList<QPointer<Dataset>> m_details; // datasets linked to this one as their master
     std::function<Result(Dataset &)> m_beforePost;
     QString m_lastError;
     int m_storedCount = 0; // fields kept in the rows; calculated ones follow

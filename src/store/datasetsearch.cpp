@@ -1,35 +1,10 @@
 #include "store/dataset.h"
+#include "store/textfold.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace store {
-
-namespace {
-
-bool isAscii(const QByteArray &bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
-}
-
-bool asciiPrefixInsensitive(const char *data, int size, const QByteArray &needle, bool whole)
-{
-    if (size < needle.size() || (whole && size != needle.size()))
-        return false;
-    for (int i = 0; i < needle.size(); ++i) {
-        char a = data[i];
-        char b = needle[i];
-        if (a >= 'a' && a <= 'z')
-            a = char(a - 32);
-        if (b >= 'a' && b <= 'z')
-            b = char(b - 32);
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 // ----- search -----
 
@@ -38,12 +13,13 @@ namespace {
 // One searched value, prepared once for a scan over many rows.
 struct Needle
 {
-    enum Kind { Null, Bytes, AsciiFolded, UnicodeFolded, Packed, Calculated, Impossible };
+    enum Kind { Null, Bytes, Folded, Packed, Calculated, Impossible };
     int column = 0;
     Kind kind = Bytes;
     bool prefix = false;
-    QByteArray bytes; // UTF-8 text, or a packed cell
-    QString text;     // for folding outside ASCII and for calculated fields
+    QByteArray bytes;      // UTF-8 text, or a packed cell
+    std::u32string folded; // a search that ignores case ignores accents too
+    QString text;          // for calculated fields
 };
 
 } // namespace
@@ -81,11 +57,9 @@ bool Dataset::locate(const QString &fieldList, const QVariantList &values, Locat
         } else if (wanted.isNull() || (isTextType(def.type) && wanted.toString().isEmpty())) {
             n.kind = Needle::Null;
         } else if (isTextType(def.type)) {
-            n.text = wanted.toString();
-            n.bytes = n.text.toUtf8();
-            n.kind = !options.caseInsensitive ? Needle::Bytes
-                     : isAscii(n.bytes)       ? Needle::AsciiFolded
-                                              : Needle::UnicodeFolded;
+            n.bytes = wanted.toString().toUtf8();
+            n.folded = foldedCodePoints(wanted.toString());
+            n.kind = options.caseInsensitive ? Needle::Folded : Needle::Bytes;
         } else {
             QVariant canonical;
             if (!toCanonical(wanted, def.type, canonical)) {
@@ -115,23 +89,15 @@ bool Dataset::locate(const QString &fieldList, const QVariantList &values, Locat
                 (!n.prefix && cell.size != n.bytes.size()))
                 return false;
             return std::memcmp(cell.data, n.bytes.constData(), size_t(n.bytes.size())) == 0;
-        case Needle::AsciiFolded:
-            return cell.kind == Cell::Text &&
-                   asciiPrefixInsensitive(cell.data, cell.size, n.bytes, !n.prefix);
-        case Needle::UnicodeFolded: {
-            if (cell.kind != Cell::Text)
-                return false;
-            const QString text = cell.text();
-            return n.prefix ? text.startsWith(n.text, Qt::CaseInsensitive)
-                            : text.compare(n.text, Qt::CaseInsensitive) == 0;
-        }
+        case Needle::Folded:
+            return foldedCellMatches(cell, n.folded, n.prefix);
         case Needle::Calculated:
             return false;
         }
         return false;
     };
     if (needles.size() == 1 &&
-        (needles[0].kind == Needle::Bytes || needles[0].kind == Needle::AsciiFolded)) {
+        (needles[0].kind == Needle::Bytes || needles[0].kind == Needle::Folded)) {
         // One text field, as the search fields do on every keystroke: scan a compact copy of
         // the column instead of every row.
         const Needle &n = needles[0];
@@ -243,9 +209,10 @@ const Dataset::ColumnText &Dataset::columnText(int column) const
 
 // ----- keys -----
 
-void Dataset::setIndexFields(const QStringList &fields)
+void Dataset::setIndexFields(const QStringList &fields, bool caseInsensitive)
 {
     m_indexFields = fields;
+    m_indexFolded = caseInsensitive;
     m_indexColumns.clear();
     for (const QString &name : fields) {
         const int column = fieldIndex(name);
@@ -273,11 +240,18 @@ void Dataset::setIndexFields(const QStringList &fields)
 bool Dataset::lessByIndex(const QByteArray &a, const QByteArray &b) const
 {
     for (int column : m_indexColumns) {
-        const int c = compareCells(RowReader::cell(a, column), RowReader::cell(b, column));
+        const Cell x = RowReader::cell(a, column);
+        const Cell y = RowReader::cell(b, column);
+        const int c = m_indexFolded ? compareFoldedCells(x, y) : compareCells(x, y);
         if (c != 0)
             return c < 0;
     }
     return false;
+}
+
+int Dataset::compareIndexCells(const Cell &row, const Cell &key) const
+{
+    return m_indexFolded ? compareFoldedText(row, key) : compareCells(row, key);
 }
 
 int Dataset::insertPosition(const QByteArray &row) const
@@ -308,7 +282,7 @@ int Dataset::compareWithKey(const QByteArray &row, const QVariantList &key) cons
     const QByteArray packed = packKey(key);
     RowReader keyReader(packed);
     for (int i = 0; i < key.size() && i < m_indexColumns.size(); ++i) {
-        const int c = compareCells(RowReader::cell(row, m_indexColumns[i]), keyReader.next());
+        const int c = compareIndexCells(RowReader::cell(row, m_indexColumns[i]), keyReader.next());
         if (c != 0)
             return c;
     }
@@ -326,6 +300,23 @@ Result Dataset::setKey()
     return {};
 }
 
+int Dataset::keyLowerBound(const QVariantList &values) const
+{
+    const QByteArray packed = packKey(values);
+    const int count = int(qMin(values.size(), m_indexColumns.size()));
+    auto keyLess = [&](const QByteArray &row, const QByteArray &key) {
+        RowReader keyReader(key);
+        for (int i = 0; i < count; ++i) {
+            const int c =
+                compareIndexCells(RowReader::cell(row, m_indexColumns[i]), keyReader.next());
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    };
+    return int(std::lower_bound(m_rows.begin(), m_rows.end(), packed, keyLess) - m_rows.begin());
+}
+
 bool Dataset::findKey(const QVariantList &values)
 {
     if (!isOpen() || m_indexColumns.isEmpty()) {
@@ -334,21 +325,11 @@ bool Dataset::findKey(const QVariantList &values)
     }
     if (!checkBrowseMode())
         return false;
-    const QByteArray packed = packKey(values);
     const int count = int(qMin(values.size(), m_indexColumns.size()));
-    auto keyLess = [&](const QByteArray &row, const QByteArray &key) {
-        RowReader keyReader(key);
-        for (int i = 0; i < count; ++i) {
-            const int c = compareCells(RowReader::cell(row, m_indexColumns[i]), keyReader.next());
-            if (c != 0)
-                return c < 0;
-        }
+    const int at = keyLowerBound(values);
+    if (at >= recordCount() || compareWithKey(m_rows[size_t(at)], values.mid(0, count)) != 0)
         return false;
-    };
-    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), packed, keyLess);
-    if (it == m_rows.end() || compareWithKey(*it, values.mid(0, count)) != 0)
-        return false;
-    setCurrent(int(it - m_rows.begin()));
+    setCurrent(at);
     m_bof = m_eof = false;
     return true;
 }
@@ -357,19 +338,8 @@ void Dataset::findNearest(const QVariantList &values)
 {
     if (!isOpen() || m_indexColumns.isEmpty() || m_rows.empty() || !checkBrowseMode())
         return;
-    const QByteArray packed = packKey(values);
-    const int count = int(qMin(values.size(), m_indexColumns.size()));
-    auto keyLess = [&](const QByteArray &row, const QByteArray &key) {
-        RowReader keyReader(key);
-        for (int i = 0; i < count; ++i) {
-            const int c = compareCells(RowReader::cell(row, m_indexColumns[i]), keyReader.next());
-            if (c != 0)
-                return c < 0;
-        }
-        return false;
-    };
-    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), packed, keyLess);
-    setCurrent(it == m_rows.end() ? recordCount() - 1 : int(it - m_rows.begin()));
+    const int at = keyLowerBound(values);
+    setCurrent(at >= recordCount() ? recordCount() - 1 : at);
     m_bof = m_eof = false;
 }
 

@@ -124,12 +124,15 @@ TableDef cliforTable()
         .text(QStringLiteral("Web_Factoring"), 1)
         .integer(QStringLiteral("ListaPrecoPref"))
         .primaryKey(QStringLiteral("Filial;Cod_Clifor"))
-        .index(QStringLiteral("Tipo/Cgc"), QStringLiteral("Filial;Tipo;CGC"))
-        .index(QStringLiteral("Nome do Cliente/Fornecedo"), QStringLiteral("Filial;NOME"))
-        .index(QStringLiteral("Fantasia/Cidade"), QStringLiteral("Filial;FANTASIA;CIDADE"))
-        .index(QStringLiteral("Vendedor/Cidade/Nome"),
-               QStringLiteral("Filial;Cod_Vend1;CIDADE;NOME"))
-        .index(QStringLiteral("Vendedor/Nome"), QStringLiteral("Filial;Cod_Vend1;NOME"));
+        .caseInsensitiveIndex(QStringLiteral("Tipo/Cgc"), QStringLiteral("Filial;Tipo;CGC"))
+        .caseInsensitiveIndex(QStringLiteral("Nome do Cliente/Fornecedo"),
+                              QStringLiteral("Filial;NOME"))
+        .caseInsensitiveIndex(QStringLiteral("Fantasia/Cidade"),
+                              QStringLiteral("Filial;FANTASIA;CIDADE"))
+        .caseInsensitiveIndex(QStringLiteral("Vendedor/Cidade/Nome"),
+                              QStringLiteral("Filial;Cod_Vend1;CIDADE;NOME"))
+        .caseInsensitiveIndex(QStringLiteral("Vendedor/Nome"),
+                              QStringLiteral("Filial;Cod_Vend1;NOME"));
 }
 
 TableDef personalDataTable()

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -68,6 +69,7 @@ public:
                                        .arg(m_spec.host)
                                        .arg(m_spec.port)
                                        .arg(m_spec.databaseName, db.lastError().text()));
+        m_lost = false;
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SET client_min_messages TO warning")))
             return failure(q.lastError());
@@ -90,6 +92,8 @@ public:
 
     Result select(const QString &sql, const QVariantList &params, RowSet &out) override
     {
+        if (const Result r = reconnectIfLost(); !r)
+            return r;
         QSqlQuery q(db());
         q.setForwardOnly(true);
         if (const Result r = run(q, sql, params); !r)
@@ -141,6 +145,8 @@ public:
     Result execute(const QString &sql, const QVariantList &params, int *rowsAffected,
                    QVariantList *returned) override
     {
+        if (const Result r = reconnectIfLost(); !r)
+            return r;
         QSqlQuery q(db());
         if (const Result r = run(q, sql, params); !r)
             return r;
@@ -166,6 +172,8 @@ public:
 
     Result columns(const QString &sqlName, ColumnList &out) override
     {
+        if (const Result r = reconnectIfLost(); !r)
+            return r;
         QSqlQuery q(db());
         if (const Result r = run(q,
                                  QStringLiteral("SELECT column_name, data_type, "
@@ -188,6 +196,8 @@ public:
 
     Result primaryKey(const QString &sqlName, QStringList &out) override
     {
+        if (const Result r = reconnectIfLost(); !r)
+            return r;
         QSqlQuery q(db());
         if (const Result r = run(q,
                                  QStringLiteral("SELECT a.attname FROM pg_index i "
@@ -234,13 +244,39 @@ public:
         return QStringLiteral("TEXT");
     }
 
-    Result begin() override { return db().transaction() ? Result() : failure(db().lastError()); }
-    Result commit() override { return db().commit() ? Result() : failure(db().lastError()); }
-    void rollback() override { db().rollback(); }
+    Result lockForNumbering(const QString &sqlName) override
+    {
+        // Transaction-level, in the two-key space, apart from the record locks.
+        RowSet rows;
+        return select(QStringLiteral("SELECT pg_advisory_xact_lock(1314018886, "
+                                     "hashtext(coalesce(current_schema(), '') || chr(31) || ?))"),
+                      {sqlName}, rows);
+    }
+
+    Result begin() override
+    {
+        if (const Result r = reconnectIfLost(); !r)
+            return r;
+        return db().transaction() ? Result() : failure(db().driver()->lastError());
+    }
+    Result commit() override
+    {
+        return db().commit() ? Result() : failure(db().driver()->lastError());
+    }
+    void rollback() override
+    {
+        if (!m_lost)
+            db().rollback();
+    }
 
     std::unique_ptr<RecordLock> tryLock(const QString &table, const QString &key,
                                         QString *error) override
     {
+        if (const Result r = reconnectIfLost(); !r) {
+            if (error)
+                *error = r.message();
+            return nullptr;
+        }
         return m_locks.tryLock(table, key, error);
     }
 
@@ -275,19 +311,60 @@ private:
         return ok ? Result() : failure(q.lastError());
     }
 
-    static Result failure(const QSqlError &error)
+    // Every failure says why in words: the server's, or the driver's when the server said none.
+    Result failure(const QSqlError &error)
     {
         if (error.nativeErrorCode() == QLatin1String("23505"))
             return Result::failure(keyViolationMessage());
         QString text = error.databaseText().trimmed();
         if (text.isEmpty())
-            text = error.text();
-        return Result::failure(text);
+            text = error.driverText().trimmed();
+        if (text.isEmpty())
+            text = error.text().trimmed();
+        if (text.isEmpty())
+            text = QStringLiteral("o servidor não informou o motivo");
+        if (!connectionLost(error))
+            return Result::failure(text);
+        m_lost = true;
+        return Result::failure(QStringLiteral("A conexão com o servidor PostgreSQL %1:%2 foi "
+                                              "perdida: %3")
+                                   .arg(m_spec.host)
+                                   .arg(m_spec.port)
+                                   .arg(text));
+    }
+
+    // A connection the server dropped (or that lost the server) cannot be used again; the
+    // server names most such failures by their class, a vanished socket by nothing at all.
+    bool connectionLost(const QSqlError &error)
+    {
+        const QString state = error.nativeErrorCode();
+        if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+            return true;
+        if (!state.isEmpty())
+            return false;
+        QSqlQuery probe(db());
+        return !probe.exec(QStringLiteral("SELECT 1"));
+    }
+
+    // The next operation after a lost connection connects anew, so the program goes on once
+    // the server is back; what a session holds (search path, locks) is set up again by open().
+    Result reconnectIfLost()
+    {
+        if (!m_lost)
+            return {};
+        close();
+        if (const Result r = open(); !r) {
+            close();
+            m_lost = true;
+            return r;
+        }
+        return {};
     }
 
     ConnectionSpec m_spec;
     QString m_connection;
     AdvisoryRecordLocks m_locks;
+    bool m_lost = false; // the connection broke: reconnect before the next operation
 };
 
 } // namespace

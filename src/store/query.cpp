@@ -97,6 +97,28 @@ Result Query::execSql(int *rowsAffected)
     return {};
 }
 
+Result Query::reopen(const QStringList &lines, const QString &keyFields)
+{
+    QVariantList key;
+    if (isOpen() && currentRow() >= 0) {
+        for (const QString &name : splitFieldList(keyFields)) {
+            const int column = fieldIndex(name);
+            if (column < 0) {
+                key.clear();
+                break;
+            }
+            key.append(valueAt(currentRow(), column));
+        }
+    }
+    close();
+    m_lines = lines;
+    if (const Result r = open(); !r)
+        return r;
+    if (key.isEmpty() || !locate(keyFields, key))
+        first();
+    return {};
+}
+
 MemTable::MemTable(QObject *parent) : Dataset(parent) {}
 
 void MemTable::setFieldDefs(const QList<FieldDef> &fields)

@@ -33,6 +33,11 @@ public:
     // Runs an UPDATE, INSERT INTO or DELETE FROM.
     Result execSql(int *rowsAffected = nullptr);
 
+    // Replaces the text and reopens, back on the row whose key fields (";"-separated) hold
+    // the values of the row now under the cursor, so that a list shown in another order keeps
+    // the user's row; on the first row when the list had no such fields or lost the row.
+    Result reopen(const QStringList &lines, const QString &keyFields);
+
 protected:
     Result load(QList<FieldDef> &fields, std::vector<QByteArray> &rows) override;
     bool isReadOnly() const override { return true; }

@@ -12,14 +12,14 @@ namespace store {
 namespace {
 
 // The advisory lock of a row: a 64-bit hash of the connection's schema, the table and the key,
-// computed by the server so that every workstation agrees. A missing schema counts as empty
-// rather than making the whole text null.
+// computed by the server so that every workstation agrees. A missing schema or a blank key
+// counts as empty rather than making the whole text null.
 const char kLockSql[] = "SELECT pg_try_advisory_lock(hashtextextended(coalesce(current_schema(), "
-                        "'') || chr(31) || CAST(:table AS text) || chr(31) || CAST(:key AS text), "
-                        "0))";
+                        "'') || chr(31) || CAST(:table AS text) || chr(31) || "
+                        "coalesce(CAST(:key AS text), ''), 0))";
 const char kUnlockSql[] = "SELECT pg_advisory_unlock(hashtextextended(coalesce(current_schema(), "
-                          "'') || chr(31) || CAST(:table AS text) || chr(31) || CAST(:key AS "
-                          "text), 0))";
+                          "'') || chr(31) || CAST(:table AS text) || chr(31) || "
+                          "coalesce(CAST(:key AS text), ''), 0))";
 
 // Rows held through each connection of this process: the server would grant a session the
 // same lock again, so a second holder in the process is refused here first.

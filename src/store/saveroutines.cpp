@@ -16,6 +16,42 @@ bool EditaRegistro(store::Table &table)
     }
 }
 
+namespace {
+
+store::Result postTogether(store::Table &table, const std::function<store::Result()> &alongside)
+{
+    store::Database *database = nullptr;
+    if (const store::Result r = store::Databases::open(table.databaseName(), &database); !r)
+        return r;
+    store::Transaction transaction(*database);
+    if (!transaction.begun())
+        return transaction.begun();
+    if (const store::Result r = alongside(); !r)
+        return r;
+    if (const store::Result r = table.post(); !r)
+        return r;
+    if (const store::Result r = table.flush(); !r)
+        return r;
+    if (const store::Result r = transaction.commit(); !r) {
+        // The row shown as saved was not: show it as stored.
+        (void)table.refresh();
+        return r;
+    }
+    return {};
+}
+
+void tellRefusal(store::Table &table, const store::Result &result)
+{
+    if (result.message() == store::keyViolationMessage()) {
+        prompt::information(QStringLiteral("Registro ja existe - ") + result.message() +
+                            QLatin1Char('\r') + QStringLiteral("Tabela : ") + table.tableName());
+    } else {
+        prompt::error(result.message());
+    }
+}
+
+} // namespace
+
 bool GravaRegistro(store::Table &table)
 {
     store::Result result = table.post();
@@ -23,12 +59,16 @@ bool GravaRegistro(store::Table &table)
         result = table.flush();
     if (result)
         return true;
-    if (result.message() == store::keyViolationMessage()) {
-        prompt::information(QStringLiteral("Registro ja existe - ") + result.message() +
-                            QLatin1Char('\r') + QStringLiteral("Tabela : ") + table.tableName());
-    } else {
-        prompt::error(result.message());
-    }
+    tellRefusal(table, result);
+    return false;
+}
+
+bool GravaRegistro(store::Table &table, const std::function<store::Result()> &alongside)
+{
+    const store::Result result = postTogether(table, alongside);
+    if (result)
+        return true;
+    tellRefusal(table, result);
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "store/backend.h"
+#include "store/textfold.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,8 +15,6 @@ namespace store {
 
 namespace {
 
-const char *fileName = "norvak.sqlite3";
-
 // UPPER folds only ASCII in SQLite; the users' names carry accents.
 void upperFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
@@ -27,6 +26,19 @@ void upperFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     const QByteArray upper =
         QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toUpper().toUtf8();
     sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
+// The order of case-insensitive indexes (textfold.h).
+void foldFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray folded =
+        foldText(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
 // Prepared statements kept by their text: screens and imports run the same statements again and
@@ -128,7 +140,7 @@ public:
                     "Não foi possível abrir o banco de dados: o diretório %1 não existe.")
                     .arg(QDir::toNativeSeparators(m_spec.directory)));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-        db.setDatabaseName(dir.filePath(QLatin1String(fileName)));
+        db.setDatabaseName(sqliteDatabaseFile(m_spec.directory));
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         if (!db.open())
             return Result::failure(
@@ -147,6 +159,9 @@ public:
         }
         sqlite3_create_function_v2(m_db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    upperFunction, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(m_db, sqliteFoldFunctionName().toUtf8().constData(), 1,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldFunction,
+                                   nullptr, nullptr, nullptr);
         return {};
     }
 
@@ -208,7 +223,11 @@ public:
                 }
                 default: {
                     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
-                    writer.text(text, sqlite3_column_bytes(s, i));
+                    const int size = sqlite3_column_bytes(s, i);
+                    if (size == 0)
+                        writer.null(); // a blank key is stored as '', read as blank
+                    else
+                        writer.text(text, size);
                     typed[i] = true;
                     break;
                 }

@@ -1,5 +1,8 @@
 #include "store/table.h"
 #include "store/localsql.h"
+#include "store/textfold.h"
+
+#include <optional>
 
 namespace store {
 
@@ -8,6 +11,13 @@ namespace {
 QString keySeparator()
 {
     return QString(QChar(0x1f));
+}
+
+QString foldedColumn(const QString &column, Dialect dialect)
+{
+    if (dialect == Dialect::Postgres)
+        return postgresFoldExpression(column) + QStringLiteral(" COLLATE \"C\" NULLS FIRST");
+    return sqliteFoldFunctionName() + QLatin1Char('(') + column + QLatin1Char(')');
 }
 
 } // namespace
@@ -50,7 +60,7 @@ Result Table::resolve()
         setIndexFields(m_def.primaryKey);
     else if (!m_indexName.isEmpty())
         if (const IndexDef *index = m_def.index(m_indexName))
-            setIndexFields(index->fields);
+            setIndexFields(index->fields, index->caseInsensitive);
     return {};
 }
 
@@ -59,18 +69,20 @@ Result Table::setIndexName(const QString &name)
     const bool primary =
         name.isEmpty() || name.compare(QLatin1String("PRIMARY"), Qt::CaseInsensitive) == 0;
     QStringList fields;
+    bool caseInsensitive = false;
     if (!m_def.name.isEmpty() || resolve()) {
         if (primary) {
             fields = m_def.primaryKey;
         } else if (const IndexDef *index = m_def.index(name)) {
             fields = index->fields;
+            caseInsensitive = index->caseInsensitive;
         } else {
             return fail(
                 QStringLiteral("Índice %1 não encontrado na tabela %2.").arg(name, m_tableName));
         }
     }
     m_indexName = primary ? QString() : name;
-    setIndexFields(fields);
+    setIndexFields(fields, caseInsensitive);
     return {};
 }
 
@@ -167,12 +179,17 @@ Result Table::load(QList<FieldDef> &fields, std::vector<QByteArray> &rows)
         if (!def)
             return Result::failure(
                 QStringLiteral("%1: campo de índice '%2' não encontrado.").arg(m_tableName, name));
-        QString term = sqlIdentifier(def->name, dialect);
-        // Rows are kept in byte order of their text, blanks first, on every backend.
-        if (dialect == Dialect::Postgres)
-            term += isTextType(def->type) ? QStringLiteral(" COLLATE \"C\" NULLS FIRST")
-                                          : QStringLiteral(" NULLS FIRST");
-        order.append(term);
+        const QString column = sqlIdentifier(def->name, dialect);
+        // Rows are kept in byte order of their text, blanks first, on every backend; a
+        // case-insensitive index orders by the folded text first.
+        if (isIndexCaseInsensitive() && isTextType(def->type))
+            order.append(foldedColumn(column, dialect));
+        if (dialect != Dialect::Postgres)
+            order.append(column);
+        else if (isTextType(def->type))
+            order.append(column + QStringLiteral(" COLLATE \"C\" NULLS FIRST"));
+        else
+            order.append(column + QStringLiteral(" NULLS FIRST"));
     }
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
@@ -222,7 +239,19 @@ QString Table::keyText(int row) const
 
 namespace {
 
-// "a = ? AND b IS NULL" for a key; blanks never equal, but a stored blank key is still found.
+// A blank text in a key is stored as the empty text, not as null, so that it is unique like
+// any other key value on every backend. Other key fields must be filled.
+Result blankKeyValue(const FieldDef &def, QString &sql)
+{
+    if (!isTextType(def.type))
+        return Result::failure(
+            QStringLiteral("O campo %1 faz parte da chave e deve ser preenchido.").arg(def.name));
+    sql = QStringLiteral("''");
+    return {};
+}
+
+// "a = ? AND b = ''" for a key. Rows stored with a null key by older versions are found by a
+// blank key too; the writers make sure such a condition touches one row only.
 QString keyWhere(const TableDef &def, const QList<int> &keyColumns, const QVariantList &values,
                  Dialect dialect, QVariantList &params)
 {
@@ -230,7 +259,9 @@ QString keyWhere(const TableDef &def, const QList<int> &keyColumns, const QVaria
     for (int i = 0; i < keyColumns.size(); ++i) {
         const QString column = sqlIdentifier(def.fields[keyColumns[i]].name, dialect);
         if (values.value(i).isNull()) {
-            parts.append(column + QStringLiteral(" IS NULL"));
+            parts.append(isTextType(def.fields[keyColumns[i]].type)
+                             ? QStringLiteral("(%1 = '' OR %1 IS NULL)").arg(column)
+                             : column + QStringLiteral(" IS NULL"));
         } else {
             parts.append(column + QStringLiteral(" = ?"));
             params.append(values[i]);
@@ -283,17 +314,27 @@ Result Table::write(bool inserting, const QVariantList &values, int row, QByteAr
         QStringList columns;
         QStringList placeholders;
         QVariantList params;
+        bool numbered = false;
         for (int column = 0; column < values.size(); ++column) {
             const FieldDef &def = m_def.fields[column];
             if (def.type == FieldType::AutoInc && values[column].isNull()) {
                 // Numbered in the statement itself, so two workstations cannot pick the same.
+                numbered = true;
                 columns.append(sqlIdentifier(def.name, dialect));
                 placeholders.append(QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)")
                                         .arg(sqlIdentifier(def.name, dialect), table));
                 continue;
             }
-            if (values[column].isNull())
+            if (values[column].isNull()) {
+                if (!m_keyColumns.contains(column))
+                    continue;
+                QString blank;
+                if (const Result r = blankKeyValue(def, blank); !r)
+                    return r;
+                columns.append(sqlIdentifier(def.name, dialect));
+                placeholders.append(blank);
                 continue;
+            }
             columns.append(sqlIdentifier(def.name, dialect));
             placeholders.append(QStringLiteral("?"));
             params.append(values[column]);
@@ -309,7 +350,10 @@ Result Table::write(bool inserting, const QVariantList &values, int row, QByteAr
         if (!keyNames.isEmpty())
             sql += QStringLiteral(" RETURNING ") + keyNames.join(QStringLiteral(", "));
         QVariantList returned;
-        if (const Result r = m_database->executeNative(sql, params, nullptr, &returned); !r)
+        if (const Result r = numbered ? m_database->executeNumbered(m_def.name, sql, params,
+                                                                    &returned)
+                                      : m_database->executeNative(sql, params, nullptr, &returned);
+            !r)
             return r;
         if (m_keyColumns.isEmpty()) {
             RowWriter writer;
@@ -332,8 +376,15 @@ Result Table::write(bool inserting, const QVariantList &values, int row, QByteAr
         // Only what changed is written: fields this program does not know keep their values.
         if (values[column] == valueAt(row, column))
             continue;
-        assignments.append(sqlIdentifier(m_def.fields[column].name, dialect) +
-                           QStringLiteral(" = ?"));
+        const QString name = sqlIdentifier(m_def.fields[column].name, dialect);
+        if (values[column].isNull() && m_keyColumns.contains(column)) {
+            QString blank;
+            if (const Result r = blankKeyValue(m_def.fields[column], blank); !r)
+                return r;
+            assignments.append(name + QStringLiteral(" = ") + blank);
+            continue;
+        }
+        assignments.append(name + QStringLiteral(" = ?"));
         params.append(values[column]);
     }
     if (assignments.isEmpty())
@@ -341,16 +392,40 @@ Result Table::write(bool inserting, const QVariantList &values, int row, QByteAr
     QString where;
     if (const Result r = keyCondition(row, where, params); !r)
         return r;
-    int affected = 0;
-    if (const Result r = m_database->executeNative(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                .arg(table, assignments.join(QStringLiteral(", ")), where),
-            params, &affected);
+    if (const Result r = writeOneRow(row,
+                                     QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                         .arg(table, assignments.join(QStringLiteral(", ")), where),
+                                     params);
         !r)
         return r;
-    if (affected == 0)
-        return Result::failure(QStringLiteral("O registro foi excluído por outro usuário."));
     return readRowByKey(keyValues, stored);
+}
+
+Result Table::writeOneRow(int row, const QString &sql, const QVariantList &params)
+{
+    // A key condition can only match several rows through blank keys that older versions
+    // stored as null; then nothing is changed rather than every such row.
+    bool blankKey = false;
+    for (int column : std::as_const(m_keyColumns))
+        blankKey = blankKey || valueAt(row, column).isNull();
+    std::optional<Transaction> transaction;
+    if (blankKey) {
+        transaction.emplace(*m_database);
+        if (!transaction->begun())
+            return transaction->begun();
+    }
+    int affected = 0;
+    if (const Result r = m_database->executeNative(sql, params, &affected); !r)
+        return r;
+    // A row another workstation deleted is gone, as a deletion wants; a change is lost.
+    if (affected == 0 && !sql.startsWith(QLatin1String("DELETE")))
+        return Result::failure(QStringLiteral("O registro foi excluído por outro usuário."));
+    if (affected > 1)
+        return Result::failure(QStringLiteral("Há %1 registros com a mesma chave em %2: "
+                                              "nenhum foi alterado.")
+                                   .arg(affected)
+                                   .arg(m_tableName));
+    return transaction ? transaction->commit() : Result();
 }
 
 Result Table::remove(int row)
@@ -361,10 +436,10 @@ Result Table::remove(int row)
     QVariantList params;
     if (const Result r = keyCondition(row, where, params); !r)
         return r;
-    return m_database->executeNative(
-        QStringLiteral("DELETE FROM %1 WHERE %2")
-            .arg(sqlIdentifier(m_def.name, m_database->dialect()), where),
-        params);
+    return writeOneRow(row,
+                       QStringLiteral("DELETE FROM %1 WHERE %2")
+                           .arg(sqlIdentifier(m_def.name, m_database->dialect()), where),
+                       params);
 }
 
 Result Table::lockRow(int row)

@@ -59,6 +59,8 @@ private:
     QString keyText(int row) const;
     Result keyCondition(int row, QString &where, QVariantList &params) const;
     Result readRowByKey(const QVariantList &keyValues, QByteArray &out);
+    // Runs an UPDATE or DELETE on the row's key; it must touch exactly that row.
+    Result writeOneRow(int row, const QString &sql, const QVariantList &params);
 
     QString m_databaseName = QStringLiteral("NORVAK");
     QString m_tableName;

@@ -160,6 +160,12 @@ TableBuilder &TableBuilder::unique(const QString &fieldList)
     return *this;
 }
 
+TableBuilder &TableBuilder::caseInsensitiveIndex(const QString &name, const QString &fieldList)
+{
+    m_def.indexes.append({name, splitFieldList(fieldList), true});
+    return *this;
+}
+
 QString sqlTableName(const QString &fileNameOrPath)
 {
     QString name = fileNameOrPath.trimmed();

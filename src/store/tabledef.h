@@ -39,6 +39,8 @@ struct IndexDef
 {
     QString name;
     QStringList fields;
+    // Orders and finds text without regard to case and accents, the same way on every backend.
+    bool caseInsensitive = false;
 };
 
 // A table declared once, as data; its SQL is generated from this declaration.
@@ -76,6 +78,7 @@ public:
     TableBuilder &primaryKey(const QString &fieldList); // "Filial;Cod_Clifor"
     TableBuilder &index(const QString &name, const QString &fieldList);
     TableBuilder &unique(const QString &fieldList);
+    TableBuilder &caseInsensitiveIndex(const QString &name, const QString &fieldList);
     TableDef build() const { return m_def; }
     operator TableDef() const { return m_def; }
 

@@ -103,15 +103,13 @@ bool ClientChooser::openText(const QStringList &lines, Order order)
 
 bool ClientChooser::reopen(const QStringList &lines)
 {
-    m_qrCli.close();
-    m_qrCli.clearSql();
-    for (const QString &line : lines)
-        m_qrCli.addSql(line);
-    if (const store::Result opened = m_qrCli.open(); !opened) {
+    // The client the user found stays chosen in the new order; a list without the company
+    // field cannot tell which company's client it was.
+    if (const store::Result opened = m_qrCli.reopen(lines, QStringLiteral("Filial;Cod_Clifor"));
+        !opened) {
         prompt::error(opened.message());
         return false;
     }
-    m_qrCli.first();
     return true;
 }
 

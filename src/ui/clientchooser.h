@@ -30,7 +30,8 @@ public:
     void setCompanySelect(const QString &select) { m_select = select; }
     static QString orderClause(Order order);
 
-    // AbreClientes: rebuilds and reopens the list in the given order, on its first row.
+    // AbreClientes: rebuilds and reopens the list in the given order, on the client under the
+    // cursor (the first row when it is not in the list).
     // A failure is shown to the user and answers false.
     bool openClients(Order order);
     // Opens a first list of the screen's own text; the first search field entered replaces it

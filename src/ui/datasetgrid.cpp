@@ -1,6 +1,7 @@
 #include "ui/datasetgrid.h"
 
 #include "store/dataset.h"
+#include "store/prompt.h"
 #include "ui/gridlayout.h"
 
 #include <QHeaderView>
@@ -284,9 +285,14 @@ void DatasetGrid::currentChanged(const QModelIndex &current, const QModelIndex &
         return;
     }
     m_moving = true;
-    m_dataset->moveTo(current.row());
+    const bool moved = m_dataset->moveTo(current.row());
     m_moving = false;
-    if (m_dataset->currentRow() != current.row())
+    if (!moved) {
+        // A detail row that could not be saved keeps the list on its row.
+        if (!m_dataset->lastError().isEmpty())
+            prompt::error(m_dataset->lastError());
+    }
+    if (!moved || m_dataset->currentRow() != current.row())
         QMetaObject::invokeMethod(this, &DatasetGrid::showCurrentRow, Qt::QueuedConnection);
 }
 

@@ -43,7 +43,9 @@ public:
 
     QString output(const QString &name) const { return m_home.filePath(name); }
 
-    int run(const QStringList &arguments)
+    // Runs the companion; with a size limit (in KiB) its files cannot grow past it, as on a
+    // full disk.
+    int run(const QStringList &arguments, int fileSizeLimit = 0)
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -51,7 +53,18 @@ public:
         // Qt warns on the standard error without a runtime folder; a private one keeps it quiet.
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(EXTINTOR_CLI_PATH), arguments);
+        if (fileSizeLimit > 0) {
+            // The signal ignored, a write past the limit fails as on a full disk.
+            process.start(QStringLiteral("/bin/sh"),
+                          QStringList{QStringLiteral("-c"),
+                                      QStringLiteral("ulimit -f %1; trap '' XFSZ; exec \"$0\" "
+                                                     "\"$@\"")
+                                          .arg(fileSizeLimit),
+                                      QStringLiteral(EXTINTOR_CLI_PATH)} +
+                              arguments);
+        } else {
+            process.start(QStringLiteral(EXTINTOR_CLI_PATH), arguments);
+        }
         if (!process.waitForFinished(60000))
             return -1;
         m_errors = QString::fromUtf8(process.readAllStandardError());
@@ -118,6 +131,14 @@ private Q_SLOTS:
     void powderTextFile();
     void clientListings_data();
     void clientListings();
+    void outputOnTheDatabase_data();
+    void outputOnTheDatabase();
+    void failedWritesKeepThePreviousFile_data();
+    void failedWritesKeepThePreviousFile();
+    void devicesAreWrittenInto_data() { testing::addBackendRows(); }
+    void devicesAreWrittenInto();
+    void serverDown_data();
+    void serverDown();
 };
 
 void tst_Cli::documents_data()
@@ -381,6 +402,195 @@ void tst_Cli::clientListings()
                                         .arg(log)),
                  entries);
     }
+}
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The folder holds only the expected names: no half-written file was left behind.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+const QStringList revisionToday = {QStringLiteral("--hoje"), QStringLiteral("08/12/2026")};
+
+} // namespace
+
+void tst_Cli::outputOnTheDatabase_data()
+{
+    QTest::addColumn<QString>("target"); // relative to the data directory
+    QTest::addColumn<QString>("option");
+    // The database files of a data directory are SQLite's.
+    if (!testing::testBackends().contains(QStringLiteral("sqlite")))
+        return;
+    for (const char *name : {"norvak.sqlite3", "norvak.sqlite3-wal", "norvak.sqlite3-shm",
+                             "norvak.locks", "../dados/norvak.sqlite3", "atalho.sqlite3"}) {
+        for (const char *option : {"--pdf", "--txt"})
+            QTest::addRow("%s %s", option, name) << QString::fromLatin1(name) << option;
+    }
+}
+
+void tst_Cli::outputOnTheDatabase()
+{
+    if (!QTest::currentDataTag())
+        return; // a run without SQLite
+    QFETCH(QString, target);
+    QFETCH(QString, option);
+    TEST_DATABASE(tdb, QStringLiteral("sqlite"));
+    QVERIFY(seed());
+    const QDir data(tdb.dataDirectory());
+    // A link to the database is the database too.
+    QVERIFY(QFile::link(data.filePath(QStringLiteral("norvak.sqlite3")),
+                        data.filePath(QStringLiteral("atalho.sqlite3"))));
+    store::Databases::closeAll();
+    const QString path = data.filePath(target);
+    const QByteArray before = fileBytes(path);
+    const QStringList filesBefore = filesIn(data.path());
+
+    Companion companion(tdb.location());
+    QCOMPARE(companion.run(QStringList{"revisao", "--dados", data.path(), "--cliente", "7", option,
+                                       path} +
+                           revisionToday),
+             2);
+    QVERIFY2(companion.errors().contains(QStringLiteral("é do banco de dados")),
+             qPrintable(companion.errors()));
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(filesIn(data.path()), filesBefore);
+    QVERIFY(QFileInfo(data.filePath(QStringLiteral("atalho.sqlite3"))).isSymLink());
+    store::Query client;
+    client.setSql(QStringLiteral("SELECT Nome FROM CLIFOR WHERE Cod_Clifor = 7"));
+    QVERIFY(client.open());
+    QCOMPARE(client.field(QStringLiteral("Nome")).asString(), QStringLiteral("Padaria Central"));
+}
+
+void tst_Cli::failedWritesKeepThePreviousFile_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("room"); // KiB: the companion starts, but the document does not fit
+    const QStringList powder = {"consumo-pq",   "--tipo",       "novos",      "--carga-inicial",
+                                "01/01/2026",   "--carga-final", "31/01/2026", "--os-inicial",
+                                "01/01/2026",   "--os-final",   "31/01/2026", "--txt",
+                                "@out"};
+    testing::forEachBackend([&](const QString &backend) {
+        testing::backendRow(backend, "revisao --txt")
+            << backend << QStringList{"revisao", "--cliente", "7", "--txt", "@out"} << 4;
+        testing::backendRow(backend, "revisao --pdf")
+            << backend << QStringList{"revisao", "--cliente", "7", "--pdf", "@out"} << 4;
+        testing::backendRow(backend, "consumo-pq --txt") << backend << powder << 1;
+    });
+}
+
+void tst_Cli::failedWritesKeepThePreviousFile()
+{
+    QFETCH(QString, backend);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, room);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    // Enough extinguishers that every document outgrows the space left.
+    for (int i = 2; i <= 120; ++i) {
+        QVERIFY(addRow(QStringLiteral("EXEQUIP.DB"),
+                       {{"Cod_CliFor", 7},
+                        {"Cod_Predio", 1},
+                        {"Num_Ordem", QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'))},
+                        {"Cod_Tipo", "PQS4"},
+                        {"Dt_Carga", QDate(2026, 1, 10)},
+                        {"Inmetro", QString::number(900000 + i)},
+                        {"Localizacao", "Corredor de serviço, ao lado da escada"},
+                        {"Observacao", "Revisado em campo pelo técnico responsável"}}));
+    }
+    Companion companion(tdb.location());
+    QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("documento"));
+    const QByteArray good = QByteArrayLiteral("the good document of yesterday\r\n");
+    {
+        QFile previous(out);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write(good);
+    }
+    arguments.replaceInStrings(QStringLiteral("@out"), out);
+    QCOMPARE(companion.run(arguments + revisionToday, room), 1);
+    const QString errors = companion.errors();
+    QVERIFY2(errors.contains(QStringLiteral("Não foi possível gravar")) ||
+                 errors.contains(QStringLiteral("Erro ao gravar")) ||
+                 errors.contains(QStringLiteral("Impossível gerar o arquivo")),
+             qPrintable(errors));
+    QCOMPARE(fileBytes(out), good);
+    QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("documento")});
+
+    // With room, the same document replaces it.
+    QCOMPARE(companion.run(arguments + revisionToday), 0);
+    QVERIFY(fileBytes(out).size() > room * 1024);
+    QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("documento")});
+}
+
+void tst_Cli::devicesAreWrittenInto()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Companion companion(tdb.location());
+    // A named pipe stands for a printer port: it receives the bytes and stays what it is.
+    QTemporaryDir folder;
+    const QString port = folder.filePath(QStringLiteral("lp0"));
+    QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {port}), 0);
+    // The reader opens the pipe itself: opening it here would wait for the writer.
+    QProcess printer;
+    printer.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("exec cat < \"$0\" > \"$1\""), port,
+                   folder.filePath(QStringLiteral("printed"))});
+    QVERIFY(printer.waitForStarted());
+    QCOMPARE(companion.run(QStringList{"revisao", "--cliente", "7", "--txt", port} + revisionToday),
+             0);
+    QVERIFY(printer.waitForFinished(10000));
+    QVERIFY(!QFileInfo(port).isFile());
+    QVERIFY(fileBytes(folder.filePath(QStringLiteral("printed"))).startsWith("ORDEM;MARCA;"));
+
+    // A device that refuses the bytes fails the document.
+    const QFileInfo full(QStringLiteral("/dev/full"));
+    if (full.exists() && !full.isFile()) {
+        QCOMPARE(companion.run(QStringList{"revisao", "--cliente", "7", "--pdf", full.filePath()} +
+                               revisionToday),
+                 1);
+        QVERIFY(!companion.errors().isEmpty());
+        QVERIFY(!QFileInfo(full.filePath()).isFile());
+    }
+}
+
+void tst_Cli::serverDown_data()
+{
+    testing::addPostgresRow();
+}
+
+void tst_Cli::serverDown()
+{
+    if (!QTest::currentDataTag())
+        return; // a run without PostgreSQL
+    testing::OwnPostgresServer server(QStringLiteral("cli"));
+    store::ConnectionSpec location;
+    if (!server.start(location))
+        return;
+    QVERIFY(seed());
+    store::Databases::closeAll();
+    QVERIFY(server.pause());
+    Companion companion(location);
+    QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("revisao.txt"));
+    QCOMPARE(companion.run(QStringList{"revisao", "--cliente", "7", "--txt", out} + revisionToday),
+             1);
+    QVERIFY2(companion.errors().contains(QStringLiteral("servidor PostgreSQL")),
+             qPrintable(companion.errors()));
+    QVERIFY(!QFile::exists(out));
+    QVERIFY(server.resume());
+    QCOMPARE(companion.run(QStringList{"revisao", "--cliente", "7", "--txt", out} + revisionToday),
+             0);
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

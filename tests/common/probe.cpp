@@ -34,6 +34,24 @@ bool Probe::hold(const QString &table, const QString &keyField, const QString &k
     return line == "editing";
 }
 
+void Probe::startInserting(int count)
+{
+    m_process.start(QStringLiteral(STOREPROBE_PATH),
+                    connectionArguments() + QStringList{QStringLiteral("insert"),
+                                                        QStringLiteral("HistSelo.db"),
+                                                        QString::number(count)});
+}
+
+bool Probe::finished()
+{
+    if (!m_process.waitForFinished(120000))
+        return false;
+    const QByteArray output = m_process.readAllStandardOutput().trimmed();
+    if (output != "inserted")
+        qWarning() << "probe:" << output << m_process.readAllStandardError();
+    return m_process.exitCode() == 0 && output == "inserted";
+}
+
 void Probe::release()
 {
     m_process.closeWriteChannel();

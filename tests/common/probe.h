@@ -18,6 +18,10 @@ public:
     bool hold(const QString &table, const QString &keyField, const QString &keyValue);
     void release(); // closes its input: the probe cancels and ends
     void kill();    // SIGKILL, as a workstation that crashes
+    // Starts "insert": count seal history rows appended one by one; finished() waits for it
+    // and answers whether every row was stored.
+    void startInserting(int count);
+    bool finished();
     // Runs "count" to the end and returns the number it printed (-1 on failure).
     int count(const QString &table);
 

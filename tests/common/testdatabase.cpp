@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -192,6 +193,13 @@ void addBackendRows()
         QTest::newRow(qPrintable(backend)) << backend;
 }
 
+void addPostgresRow()
+{
+    QTest::addColumn<QString>("backend");
+    if (testBackends().contains(QLatin1String(backendPostgres)))
+        QTest::newRow(backendPostgres) << QString::fromLatin1(backendPostgres);
+}
+
 QTestData &backendRow(const QString &backend, const char *name)
 {
     return QTest::newRow(qPrintable(backend + QStringLiteral(": ") + QLatin1String(name)));
@@ -279,6 +287,65 @@ bool TestDatabase::setUpPostgres(const std::source_location &where)
     }
     m_schemaCreated = true;
     return true;
+}
+
+OwnPostgresServer::OwnPostgresServer(const QString &name)
+    : m_base(QDir(QStringLiteral(EXTINTOR_BINARY_DIR)).filePath(QStringLiteral("pg-") + name))
+{}
+
+OwnPostgresServer::~OwnPostgresServer()
+{
+    if (!m_started)
+        return;
+    store::Databases::closeAll();
+    store::Databases::clearAliasSpec();
+    run(QStringLiteral("stop"));
+}
+
+bool OwnPostgresServer::run(const QString &command, QString *output)
+{
+    QProcess script;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("EXTINTOR_PG_BASE"), m_base);
+    // Away from the shared server's ports, so that the two never race for one.
+    environment.insert(QStringLiteral("EXTINTOR_PG_FIRST_PORT"), QStringLiteral("54379"));
+    script.setProcessEnvironment(environment);
+    script.start(QStringLiteral(EXTINTOR_SOURCE_DIR "/scripts/pg-test-server.sh"), {command});
+    if (!script.waitForFinished(120000) || script.exitCode() != 0) {
+        qWarning().noquote() << "pg-test-server.sh" << command << ":"
+                             << script.readAllStandardError();
+        return false;
+    }
+    if (output)
+        *output = QString::fromUtf8(script.readAllStandardOutput()).trimmed();
+    return true;
+}
+
+bool OwnPostgresServer::start(store::ConnectionSpec &location)
+{
+    QString text;
+    QString error;
+    m_started = run(QStringLiteral("start"), &text);
+    if (!m_started || !serverSpec(text, location, &error)) {
+        QTest::qFail(qPrintable(QStringLiteral("cannot start a PostgreSQL server of the test's "
+                                               "own: %1")
+                                    .arg(error)),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    store::Databases::closeAll();
+    store::Databases::setAliasSpec(location);
+    return true;
+}
+
+bool OwnPostgresServer::pause()
+{
+    return run(QStringLiteral("pause"));
+}
+
+bool OwnPostgresServer::resume()
+{
+    return run(QStringLiteral("resume"));
 }
 
 TestDatabase::~TestDatabase()

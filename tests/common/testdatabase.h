@@ -18,6 +18,9 @@ QStringList testBackends();
 
 // Adds the column "backend" and one row per backend of this run, named after the backend.
 void addBackendRows();
+// The same with the PostgreSQL row only, for what only a server has (a connection to lose). In
+// a run without PostgreSQL there is no row: the test body then finds no QTest::currentDataTag().
+void addPostgresRow();
 
 // A row of a table of cases for one backend, named "backend: name"; the caller streams the
 // backend and the case's other columns into it.
@@ -59,6 +62,27 @@ private:
     QTemporaryDir m_dir;
     store::ConnectionSpec m_spec;
     store::Database *m_database = nullptr;
+};
+
+// A PostgreSQL server of the test's own, for tests that stop and start the server while the
+// shared one serves the other tests: scripts/pg-test-server.sh on the folder pg-<name> of the
+// build folder. Once started it is the NORVAK alias; stopped when destroyed.
+class OwnPostgresServer
+{
+public:
+    explicit OwnPostgresServer(const QString &name);
+    ~OwnPostgresServer();
+
+    // Starts it on a fresh database and makes it the alias; false with a test failure when it
+    // cannot.
+    bool start(store::ConnectionSpec &location);
+    bool pause();  // stops it, data kept
+    bool resume(); // starts it again on the same port
+
+private:
+    bool run(const QString &command, QString *output = nullptr);
+    QString m_base;
+    bool m_started = false;
 };
 
 // Opens the alias for a test body, skipping/failing like the constructor.

@@ -246,6 +246,8 @@ private Q_SLOTS:
     void clientSearch();
     void extinguisherList_data() { testing::addBackendRows(); }
     void extinguisherList();
+    void reorderingKeepsTheRow_data() { testing::addBackendRows(); }
+    void reorderingKeepsTheRow();
     void includeKey_data();
     void includeKey();
     void sameNumberInTwoBuildings_data() { testing::addBackendRows(); }
@@ -258,6 +260,8 @@ private Q_SLOTS:
     void datesMoveToFirstOfMonth();
     void conditionChoice_data();
     void conditionChoice();
+    void conditionFilesOnlyAStoredSeal_data() { testing::addBackendRows(); }
+    void conditionFilesOnlyAStoredSeal();
     void alterShowsTheState_data() { testing::addBackendRows(); }
     void alterShowsTheState();
     void deleteTakesTheHistory_data() { testing::addBackendRows(); }
@@ -436,6 +440,44 @@ void TestCadEquipamentos::extinguisherList()
     registry->qrEquip.first();
     QTest::keyClicks(registry->edInm, QStringLiteral("S-9"));
     QCOMPARE(registry->tbEquip.field("Num_Ordem").asString(), QStringLiteral("1"));
+    QVERIFY(registry.prompts.messages().isEmpty());
+}
+
+void TestCadEquipamentos::reorderingKeepsTheRow()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Registry registry;
+    QVERIFY(registry.ready);
+    store::Dataset &clients = *registry->DBGrid1->dataset();
+    // A name typed, then Enter: the next search field reorders the list, on the same client.
+    registry->edNomCli->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(registry->edNomCli, QStringLiteral("charlie"));
+    QCOMPARE(clients.field(QStringLiteral("Cod_Clifor")).asInteger(), 30);
+    QTest::keyClick(registry->edNomCli, Qt::Key_Return);
+    QVERIFY(registry->edFantasia->hasFocus());
+    QCOMPARE(clients.field(QStringLiteral("Fantasia")).asString(), QStringLiteral("CHARLIE"));
+    QCOMPARE(clients.currentRow(), 1); // 20, 30, 10 by trade name
+    clients.first();
+    registry->edCodCli->setFocus(Qt::TabFocusReason);
+    QCOMPARE(clients.field(QStringLiteral("Cod_Clifor")).asInteger(), 20);
+    QTest::mouseClick(registry->btOK, Qt::LeftButton);
+    QCOMPARE(registry.equipmentListOrder(), QStringLiteral("1"));
+    registry.confirmClient(10);
+    QCOMPARE(registry.equipmentListOrder(), QStringLiteral("1,2,3"));
+
+    // The same for the extinguishers, and for the list reread after a save.
+    QVERIFY(registry.selectEquipment(1, QStringLiteral("2")));
+    registry->edCil->setFocus(Qt::TabFocusReason);
+    QCOMPARE(registry->tbEquip.field("Num_Ordem").asString(), QStringLiteral("2"));
+    registry->edInm->setFocus(Qt::TabFocusReason);
+    QCOMPARE(registry.equipmentListOrder(), QStringLiteral("2,1,3"));
+    QVERIFY(registry.selectEquipment(2, QStringLiteral("3")));
+    QTest::mouseClick(registry->btAlterar, Qt::LeftButton);
+    registry.type(registry->DBEdit2, QStringLiteral("Garagem"));
+    QTest::mouseClick(registry->btGravar, Qt::LeftButton);
+    QCOMPARE(registry->tbEquip.field("Num_Ordem").asString(), QStringLiteral("3"));
     QVERIFY(registry.prompts.messages().isEmpty());
 }
 
@@ -730,6 +772,24 @@ void TestCadEquipamentos::conditionChoice()
     QCOMPARE(history(10, 1, "1"), expected);
 }
 
+void TestCadEquipamentos::conditionFilesOnlyAStoredSeal()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Registry registry;
+    QVERIFY(registry.ready);
+    registry.confirmClient(10);
+    // A new extinguisher's seal, typed and then taken off, was never on it.
+    registry.include(1, QStringLiteral("9"));
+    registry.type(registry->DBEdit5, QStringLiteral("S-900"));
+    registry.chooseCondition(QStringLiteral("REPROVADO"));
+    QTest::mouseClick(registry->btGravar, Qt::LeftButton);
+    VERIFY_NO_MESSAGES(registry.prompts);
+    QVERIFY(!storedEquipment(10, 1, "9").isEmpty());
+    QVERIFY(history(10, 1, "9").isEmpty());
+}
+
 void TestCadEquipamentos::alterShowsTheState()
 {
     QFETCH(QString, backend);
@@ -799,16 +859,26 @@ void TestCadEquipamentos::sealChange_data()
     QTest::addColumn<QStringList>("typed"); // one Novo / Gravar per text
     QTest::addColumn<QString>("finalSeal");
     QTest::addColumn<QStringList>("filed"); // history rows written today
+    QTest::addColumn<QString>("ending");    // "save", "cancel", or a refused save: "refused"
     forEachBackend([](const QString &backend) {
         auto row = [&](const char *name) {
             return std::ref(
                 QTest::newRow(qPrintable(backend + QStringLiteral(": ") + QLatin1String(name))));
         };
         row("A to B to C") << backend << "1" << QStringList{"S-B", "S-C"} << "S-C"
-                           << QStringList{"S-100", "S-B"};
-        row("empty number writes nothing")
-            << backend << "1" << QStringList{"", "S-B"} << "S-B" << QStringList{"S-100"};
-        row("first seal") << backend << "2" << QStringList{"S-N"} << "S-N" << QStringList{""};
+                           << QStringList{"S-100", "S-B"} << "save";
+        row("empty number writes nothing") << backend << "1" << QStringList{"", "S-B"} << "S-B"
+                                           << QStringList{"S-100"} << "save";
+        row("first seal") << backend << "2" << QStringList{"S-N"} << "S-N" << QStringList{""}
+                          << "save";
+        // Nothing is filed for an extinguisher that never carried the new seal.
+        row("cancelled") << backend << "1" << QStringList{"S-B"} << "S-B" << QStringList{}
+                         << "cancel";
+        row("seal of another extinguisher") << backend << "1" << QStringList{"S-300"} << "S-300"
+                                            << QStringList{} << "refused";
+        // The store refuses the save itself: the history rows go back with it.
+        row("deleted meanwhile") << backend << "1" << QStringList{"S-B"} << "S-B"
+                                 << QStringList{} << "vanished";
     });
 }
 
@@ -819,6 +889,7 @@ void TestCadEquipamentos::sealChange()
     QFETCH(QStringList, typed);
     QFETCH(QString, finalSeal);
     QFETCH(QStringList, filed);
+    QFETCH(QString, ending);
     TEST_DATABASE(tdb, backend);
     QVERIFY(seed());
     Registry registry;
@@ -865,14 +936,38 @@ void TestCadEquipamentos::sealChange()
     QStringList expected = before;
     for (const QString &seal : filed)
         expected.append(seal + QLatin1Char('@') + today());
-    // Filed at once; the new seal is stored only with the extinguisher.
+    // Filed and stored only with the extinguisher's save, in one transaction.
+    const QString storedSeal = ordem == "1" ? QStringLiteral("S-100") : QString();
+    QCOMPARE(history(10, 1, ordem), before);
+    QCOMPARE(storedEquipment(10, 1, ordem).value("inmetro").toString(), storedSeal);
+    if (ending == QLatin1String("vanished")) {
+        store::Query remove;
+        remove.setSql(QStringLiteral("DELETE FROM EXEQUIP WHERE COD_CLIFOR = 10 AND "
+                                     "COD_PREDIO = 1 AND NUM_ORDEM = '1'"));
+        QVERIFY(remove.execSql());
+    }
+    QTest::mouseClick(ending == QLatin1String("cancel") ? registry->btCancelar
+                                                        : registry->btGravar,
+                      Qt::LeftButton);
+    if (ending == QLatin1String("refused") || ending == QLatin1String("vanished")) {
+        // A refused seal also says where the seal is, on a line of its own.
+        const QStringList texts = registry.prompts.texts();
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.first().section(QLatin1Char('\r'), 0, 0),
+                 QString(ending == QLatin1String("refused")
+                             ? "Nº do selo já existe!"
+                             : "O registro foi excluído por outro usuário."));
+        QCOMPARE(registry->mode(), Mode::EditingExisting);
+        QTest::mouseClick(registry->btCancelar, Qt::LeftButton);
+    } else {
+        VERIFY_NO_MESSAGES(registry.prompts);
+    }
+    if (ending != QLatin1String("vanished"))
+        QCOMPARE(storedEquipment(10, 1, ordem).value("inmetro").toString(),
+                 ending == QLatin1String("save") ? finalSeal : storedSeal);
     QCOMPARE(history(10, 1, ordem), expected);
-    QCOMPARE(storedEquipment(10, 1, ordem).value("inmetro").toString(),
-             ordem == "1" ? QStringLiteral("S-100") : QString());
-    QTest::mouseClick(registry->btGravar, Qt::LeftButton);
-    VERIFY_NO_MESSAGES(registry.prompts);
-    QCOMPARE(storedEquipment(10, 1, ordem).value("inmetro").toString(), finalSeal);
-    QCOMPARE(history(10, 1, ordem), expected);
+    // The dialog's list shows what is stored: no row of a change that was not saved.
+    QCOMPARE(registry->tbMovSelo.recordCount(), int(expected.size()));
 }
 
 void TestCadEquipamentos::keyTakenBeforeSave()

@@ -250,24 +250,30 @@ void TestConsultaExtintores::orderAndActiveOnly()
         c->edInm->setText(QStringLiteral("12"));
         c->Edit1->setText(QStringLiteral("AB"));
         c->qrEquip.last();
+        const QString before = c.current();
         c.enter(order);
-        // Entering blanks both fields; a new order is rebuilt from its first row.
+        // Entering blanks both fields; a new order keeps the extinguisher under the cursor.
         QVERIFY(c->edInm->text().isEmpty());
         QVERIFY(c->Edit1->text().isEmpty());
         QCOMPARE(int(c->ordemSelo()), order);
+        QCOMPARE(c.current(), before);
     }
     const int order = entered.isEmpty() ? 1 : entered.last();
     QCOMPARE(c.listed(), all);
 
-    // Inactive clients' extinguishers leave the list and come back, in the same order.
-    QTest::mouseClick(c->CheckBox1, Qt::LeftButton);
-    QVERIFY(c->CheckBox1->isChecked());
-    QCOMPARE(c.listed(), active);
-    QCOMPARE(c->qrEquip.currentRow(), 0);
-    QTest::mouseClick(c->CheckBox1, Qt::LeftButton);
-    QVERIFY(!c->CheckBox1->isChecked());
-    QCOMPARE(c.listed(), all);
-    QCOMPARE(int(c->ordemSelo()), order);
+    // Inactive clients' extinguishers leave the list and come back, in the same order; the
+    // cursor stays where it was when its row stays, on the first row otherwise.
+    for (const QString &shown : {QStringLiteral("1234567/ABD20"), QStringLiteral("99/")}) {
+        QVERIFY(c->qrEquip.moveTo(int(all.indexOf(shown))));
+        QTest::mouseClick(c->CheckBox1, Qt::LeftButton);
+        QVERIFY(c->CheckBox1->isChecked());
+        QCOMPARE(c.listed(), active);
+        QCOMPARE(c.current(), active.contains(shown) ? shown : active.first());
+        QTest::mouseClick(c->CheckBox1, Qt::LeftButton);
+        QVERIFY(!c->CheckBox1->isChecked());
+        QCOMPARE(c.listed(), all);
+        QCOMPARE(int(c->ordemSelo()), order);
+    }
 
     // The filter holds when the order changes.
     QTest::mouseClick(c->CheckBox1, Qt::LeftButton);

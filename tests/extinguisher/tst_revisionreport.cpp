@@ -241,6 +241,8 @@ private Q_SLOTS:
     void textExportRefusesAnUnwritablePath();
     void pdf_data() { testing::addBackendRows(); }
     void pdf();
+    void failedReadFailsTheDocument_data() { testing::addBackendRows(); }
+    void failedReadFailsTheDocument();
 
     // The screen
     void screen_data() { testing::addBackendRows(); }
@@ -620,6 +622,43 @@ void TestRevisionReport::textExportRefusesAnUnwritablePath()
     QVERIFY(!written);
     QCOMPARE(written.message(), QStringLiteral("Impossível gerar o arquivo"));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestRevisionReport::failedReadFailsTheDocument()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Sources sources;
+    QVERIFY(sources.opened && sources.toClient(10));
+    RevisionReport report(&sources.clients, &sources.company);
+    QVERIFY(report.open().ok());
+    // The brands become unreadable after the report opened: its lines would lack them.
+    QVERIFY(tdb.database()->dropTable(QStringLiteral("EXMARCA.db")));
+
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("000010.TXT"));
+    const QString pdf = dir.filePath(QStringLiteral("Revisao_10.Pdf"));
+    for (const QString &path : {text, pdf}) {
+        QFile previous(path);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("previous");
+    }
+    const store::Result exported = report.exportText(text);
+    QVERIFY(!exported);
+    QVERIFY2(exported.message().contains(QStringLiteral("EXMARCA")),
+             qPrintable(exported.message()));
+    const printing::PreparedReport prepared = report.prepare(true, today);
+    QCOMPARE(prepared.status.message(), exported.message());
+    QCOMPARE(prepared.savePdf(pdf).message(), exported.message());
+    for (const QString &path : {text, pdf})
+        QCOMPARE(testing::fileBytes(path), QByteArray("previous"));
+
+    // On the screen: the store's message, and no preview to print from.
+    prompt::ScriptedService prompts;
+    printing::showPreview(prepared);
+    QCOMPARE(prompts.texts(), QStringList{exported.message()});
+    QVERIFY(prompts.dialogsShown().isEmpty());
 }
 
 void TestRevisionReport::pdf()

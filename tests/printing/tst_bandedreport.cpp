@@ -378,7 +378,9 @@ void tst_BandedReport::pdfToUnwritablePathFails()
     const store::Result saved =
         report.prepare(QDate(2026, 12, 8)).savePdf(QStringLiteral("/nonexistent/dir/x.pdf"));
     QVERIFY(!saved.ok());
-    QCOMPARE(saved.message(), QStringLiteral("Não foi possível gravar o arquivo x.pdf."));
+    QVERIFY2(saved.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo")) &&
+                 saved.message().contains(QStringLiteral("x.pdf")),
+             qPrintable(saved.message()));
 }
 
 void tst_BandedReport::previewGoesThroughThePromptService()

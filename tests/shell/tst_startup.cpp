@@ -1,6 +1,8 @@
 #include "app/startup.h"
 #include "common/testdatabase.h"
+#include "extinguisher/cadequipamentos.h"
 #include "extinguisher/extinguisherscreens.h"
+#include "extinguisher/lookupscreens.h"
 #include "shell/dmfilial.h"
 #include "shell/menuextintor.h"
 #include "shell/menufilial.h"
@@ -13,11 +15,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 using namespace shell;
 
@@ -88,8 +93,11 @@ private Q_SLOTS:
     void leavingTheProgram();
     void detailsFollowTheCompany_data() { testing::addBackendRows(); }
     void detailsFollowTheCompany();
+    void windowsCloseInTheOrderOpened_data() { testing::addBackendRows(); }
+    void windowsCloseInTheOrderOpened();
     void unusableDataDirectory();
     void firstRunMakesTheDemo();
+    void firstRunKeepsAnExistingCompany();
 };
 
 void TestStartUp::companyEntries_data()
@@ -279,6 +287,54 @@ void TestStartUp::leavingTheProgram()
     QVERIFY(!DMFilial->TEstoqCfg.isOpen());
 }
 
+// Records the order in which windows receive their close event.
+class CloseOrder : public QObject
+{
+public:
+    void watch(QWidget *window) { window->installEventFilter(this); }
+    QStringList closed;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && !closed.contains(watched->objectName()))
+            closed.append(watched->objectName());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void TestStartUp::windowsCloseInTheOrderOpened()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(addCompany({1, QStringLiteral("Empresa"), 0, QDate(2026, 1, 1)}));
+    prompt::ScriptedService prompts;
+    Running app;
+    app.chooseCompany(0);
+    CloseOrder order;
+    order.watch(foMenuExtintor);
+    // Opened in an order of their own, unlike their creation or their names; the types
+    // screen exists from the start and is opened last.
+    const QList<std::pair<const char *, std::function<QWidget *()>>> items = {
+        {"Modelos1", [] { return extinguisher::FoCadModelo.data(); }},
+        {"Equipamentos1", [] { return extinguisher::foCadEquipamentos.data(); }},
+        {"Marca1", [] { return extinguisher::FoCadMarca.data(); }},
+        {"Tipos1", [] { return extinguisher::FoCadTipo.data(); }},
+        {"Predios1", [] { return extinguisher::FoCadPredio.data(); }}};
+    QStringList opened;
+    for (const auto &[item, screen] : items) {
+        foMenuExtintor->item(QLatin1String(item))->trigger();
+        QWidget *window = screen();
+        QVERIFY2(window && window->isVisible(), item);
+        opened.append(window->objectName());
+        order.watch(window);
+    }
+    prompts.answer(prompt::Yes);
+    QVERIFY(MenuFilial->close());
+    // The menu was shown first of all, then the screens in the order the user opened them.
+    QCOMPARE(order.closed, QStringList{foMenuExtintor->objectName()} + opened);
+}
+
 void TestStartUp::detailsFollowTheCompany()
 {
     QFETCH(QString, backend);
@@ -368,6 +424,35 @@ void TestStartUp::firstRunMakesTheDemo()
     QVERIFY(filial.open());
     QCOMPARE(filial.field(QStringLiteral("NOME")).asString(), QStringLiteral("Minha"));
     filial.close();
+    store::Databases::closeAll();
+}
+
+void TestStartUp::firstRunKeepsAnExistingCompany()
+{
+    // The configuration is gone, but the default data directory holds a company.
+    QTemporaryDir maker;
+    store::Databases::closeAll();
+    store::Databases::setMakerFolder(maker.path());
+    store::ConnectionSpec location;
+    location.directory = maker.filePath(QStringLiteral("dados"));
+    QVERIFY(QDir().mkpath(location.directory));
+    store::Databases::setAliasSpec(location);
+    QVERIFY(app::StartUp::openData());
+    QVERIFY(addCompany({7, QStringLiteral("Extintores Reais Ltda"), 0, QDate(2026, 1, 1)}));
+    store::Databases::closeAll();
+    store::Databases::clearAliasSpec();
+
+    QVERIFY2(app::prepareFirstRun(), "first run");
+    QVERIFY(QFile::exists(store::Databases::configFilePath()));
+    QCOMPARE(store::Databases::aliasSpec().directory, location.directory);
+    QVERIFY(app::StartUp::openData());
+    // No demo company or client went into the real register.
+    for (const auto &[table, rows] : {std::pair{"Filial", 1}, std::pair{"CLIFOR", 0}}) {
+        store::Query count;
+        count.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM ") + QLatin1String(table));
+        QVERIFY(count.open());
+        QCOMPARE(count.field(QStringLiteral("N")).asInteger(), qint64(rows));
+    }
     store::Databases::closeAll();
 }
 

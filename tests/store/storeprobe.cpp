@@ -1,6 +1,8 @@
 // A second workstation for store tests: opens the alias as the test describes it and
 //   hold <table> <key field> <key value>  edits that row and keeps it until stdin closes;
-//   count <table>                         prints the number of rows.
+//   count <table>                         prints the number of rows;
+//   insert <count>                        appends that many seal history rows, numbered by
+//                                         the store, and prints "inserted".
 #include "store/table.h"
 
 #include <QCoreApplication>
@@ -40,6 +42,28 @@ int main(int argc, char *argv[])
     if (const store::Result r = table.open(); !r) {
         out << "error " << r.message() << Qt::endl;
         return 1;
+    }
+    if (command == QLatin1String("insert")) {
+        // Each row posted on its own, as the seal-change dialog posts it.
+        const int count = args.value(at + 2).toInt();
+        for (int i = 0; i < count; ++i) {
+            store::Result r = table.append();
+            for (const auto &[field, value] : {std::pair<const char *, QVariant>{"Cod_Clifor", 1},
+                                               {"Cod_Predio", 1},
+                                               {"Num_Ordem", QStringLiteral("1")},
+                                               {"Inmetro", QString::number(i)}}) {
+                if (r)
+                    r = table.field(QLatin1String(field)).setValue(value);
+            }
+            if (r)
+                r = table.post();
+            if (!r) {
+                out << "error " << r.message() << Qt::endl;
+                return 1;
+            }
+        }
+        out << "inserted" << Qt::endl;
+        return 0;
     }
     if (command == QLatin1String("count")) {
         out << table.recordCount() << Qt::endl;

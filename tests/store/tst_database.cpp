@@ -1,3 +1,5 @@
+#include "common/probe.h"
+#include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "store/catalog.h"
 #include "store/query.h"
@@ -24,8 +26,16 @@ private Q_SLOTS:
     void storageFormat();
     void tablesOutliveAClosedRegistry_data() { testing::addBackendRows(); }
     void tablesOutliveAClosedRegistry();
+    void autoNumbersFromTwoWorkstations_data() { testing::addBackendRows(); }
+    void autoNumbersFromTwoWorkstations();
     void configurationFile();
     void unusableDirectory();
+    void anotherCompany_data() { testing::addBackendRows(); }
+    void anotherCompany();
+    void lostConnection_data();
+    void lostConnection();
+    void networkFileSystems_data();
+    void networkFileSystems();
 };
 
 void TestDatabase::aliasInAnyCase()
@@ -167,6 +177,27 @@ void TestDatabase::tablesOutliveAClosedRegistry()
     QCOMPARE(marcas.field(QStringLiteral("Cod_Marca")).asString(), QStringLiteral("B"));
 }
 
+void TestDatabase::autoNumbersFromTwoWorkstations()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    // Two workstations filing seals at the same moment: every row gets a number of its own.
+    constexpr int perWorkstation = 400;
+    testing::Probe first(tdb.location());
+    testing::Probe second(tdb.location());
+    first.startInserting(perWorkstation);
+    second.startInserting(perWorkstation);
+    QVERIFY(first.finished());
+    QVERIFY(second.finished());
+    Query numbers;
+    numbers.setSql(QStringLiteral("SELECT COUNT(*) AS N, MIN(Sequencia) AS A, "
+                                  "MAX(Sequencia) AS B FROM HistSelo"));
+    QVERIFY(numbers.open());
+    QCOMPARE(numbers.field(QStringLiteral("N")).asInteger(), 2 * perWorkstation);
+    QCOMPARE(numbers.field(QStringLiteral("A")).asInteger(), 1);
+    QCOMPARE(numbers.field(QStringLiteral("B")).asInteger(), 2 * perWorkstation);
+}
+
 void TestDatabase::configurationFile()
 {
     QTemporaryDir maker;
@@ -200,6 +231,169 @@ void TestDatabase::unusableDirectory()
     Table table(missing, QStringLiteral("Filial.DB"));
     QVERIFY(!table.open());
     QVERIFY(table.lastError().contains(missing));
+}
+
+void TestDatabase::anotherCompany()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    Database *own = tdb.database();
+    const bool sqlite = backend == QLatin1String("sqlite");
+    // The other company's data: a folder beside the data directory, or a schema on the server.
+    const QString other = sqlite ? QStringLiteral("Loja2") : tdb.location().schema + "_loja2";
+    if (sqlite) {
+        const QString folder = QDir(tdb.dataDirectory()).filePath(QStringLiteral("../loja2"));
+        QVERIFY(QDir().mkpath(folder));
+        Database *created = nullptr;
+        QVERIFY(Databases::open(folder, &created));
+    } else {
+        QVERIFY(own->executeNative(QStringLiteral("CREATE SCHEMA \"%1\"").arg(other), {}));
+    }
+    const auto dropOther = qScopeGuard([&] {
+        Database *alias = nullptr;
+        if (!sqlite && Databases::open(QStringLiteral("NORVAK"), &alias))
+            (void)alias->executeNative(
+                QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(other), {});
+    });
+
+    // Named as the company register names it, in any letter case and with Windows separators.
+    Database *company = nullptr;
+    const QString registered = sqlite ? QStringLiteral("\\LOJA2") : other.toUpper();
+    QVERIFY2(Databases::openCompany(registered, &company).ok(), qPrintable(registered));
+    QVERIFY(company != own);
+    const QString companyDatabase = company->name();
+    Table copy(companyDatabase, QStringLiteral("Filial.DB"));
+    QVERIFY(copy.open());
+    QVERIFY(copy.append());
+    QVERIFY(copy.field(QStringLiteral("Filial")).setAsInteger(2));
+    QVERIFY(copy.field(QStringLiteral("Nome")).setAsString(QStringLiteral("Loja 2")));
+    QVERIFY(copy.post());
+    Table mine(QStringLiteral("NORVAK"), QStringLiteral("Filial.DB"));
+    QVERIFY(mine.open());
+    QVERIFY(mine.isEmpty()); // written there, not here
+    Databases::closeAll();
+    Table again(companyDatabase, QStringLiteral("Filial.DB")); // the name outlives the registry
+    QVERIFY(again.open());
+    QCOMPARE(again.field(QStringLiteral("Nome")).asString(), QStringLiteral("Loja 2"));
+
+    // The current company's own data answers the alias; absent data and paths that climb out
+    // of the companies' folder are refused.
+    Database *alias = nullptr;
+    QVERIFY(Databases::open(QStringLiteral("NORVAK"), &alias));
+    Database *same = nullptr;
+    QVERIFY(Databases::openCompany(sqlite ? QStringLiteral("dados") : tdb.location().schema,
+                                   &same));
+    QCOMPARE(same, alias);
+    for (const QString &wrong : {QStringLiteral("NAOEXISTE"), QStringLiteral("..\\outra"),
+                                 QString()}) {
+        Database *none = nullptr;
+        const Result refused = Databases::openCompany(wrong, &none);
+        QVERIFY2(!refused, qPrintable(wrong));
+        QVERIFY(!refused.message().isEmpty());
+    }
+    if (!sqlite)
+        return;
+    // A statement on this company's data still cannot name another directory's table.
+    Query byPath;
+    byPath.setSql(QStringLiteral("SELECT * FROM \"%1\"")
+                      .arg(QDir(tdb.dataDirectory()).filePath("../loja2/Filial.DB")));
+    QVERIFY(!byPath.open());
+    // The companies' folders may lie elsewhere, as ConfigNorvak.ini says.
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("matriz/dados")));
+    QVERIFY(Databases::open(root.filePath(QStringLiteral("matriz/dados")), &company));
+    QSettings(Databases::configFilePath(), QSettings::IniFormat)
+        .setValue(QStringLiteral("Empresas/Raiz"), root.path());
+    QVERIFY(Databases::openCompany(QStringLiteral("MATRIZ\\DADOS"), &company));
+    QCOMPARE(company->name(), root.filePath(QStringLiteral("matriz/dados")));
+}
+
+void TestDatabase::lostConnection_data()
+{
+    testing::addPostgresRow(); // a SQLite file has no connection to lose
+}
+
+void TestDatabase::lostConnection()
+{
+    if (!QTest::currentDataTag())
+        return; // a run without PostgreSQL
+    testing::OwnPostgresServer server(QStringLiteral("restart"));
+    ConnectionSpec location;
+    if (!server.start(location))
+        return;
+    Table brands(QStringLiteral("NORVAK"), QStringLiteral("EXMARCA.db"));
+    QVERIFY(brands.open());
+    QVERIFY(testing::addRow(QStringLiteral("EXMARCA.db"),
+                            {{"Cod_Marca", "K"}, {"Descricao", "Kidde"}}));
+
+    // The server goes away between two operations: the next one fails with words.
+    QVERIFY(server.pause());
+    FailureWatch watch;
+    const Result lost = brands.refresh();
+    QVERIFY(!lost);
+    QVERIFY2(lost.message().startsWith(QStringLiteral("A conexão com o servidor PostgreSQL")),
+             qPrintable(lost.message()));
+    QVERIFY2(!lost.message().section(QStringLiteral("perdida:"), 1).trimmed().isEmpty(),
+             qPrintable(lost.message())); // and the server's own words after it
+    QCOMPARE(watch.result().message(), lost.message());
+    const Result stillDown = brands.refresh();
+    QVERIFY(!stillDown);
+    QVERIFY2(!stillDown.message().isEmpty(), qPrintable(stillDown.message()));
+
+    // Back again: the program goes on without being restarted.
+    QVERIFY(server.resume());
+    QVERIFY2(brands.refresh().ok(), qPrintable(brands.lastError()));
+    QCOMPARE(brands.recordCount(), 1);
+    QVERIFY(brands.edit());
+    QVERIFY(brands.field(QStringLiteral("Descricao")).setAsString(QStringLiteral("Kidde Brasil")));
+    QVERIFY(brands.post());
+    Query check;
+    check.setSql(QStringLiteral("SELECT Descricao FROM EXMARCA"));
+    QVERIFY(check.open());
+    QCOMPARE(check.field(QStringLiteral("Descricao")).asString(), QStringLiteral("Kidde Brasil"));
+}
+
+void TestDatabase::networkFileSystems_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("refused");
+    const QList<std::pair<const char *, bool>> cases = {
+        {"ext4", false}, {"xfs", false},   {"tmpfs", false},      {"btrfs", false},
+        {"nfs", true},   {"nfs4", true},   {"cifs", true},        {"smb3", true},
+        {"9p", true},    {"NFS4", true},   {"fuse.sshfs", true},  {"fuse.glusterfs", true},
+        {"fuseblk", false}, {"fuse.ntfs-3g", false}, {"vboxsf", true}, {"", false},
+    };
+    for (const auto &[type, refused] : cases)
+        QTest::newRow(type[0] ? type : "unknown") << QString::fromLatin1(type) << refused;
+}
+
+void TestDatabase::networkFileSystems()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, refused);
+    QCOMPARE(isNetworkFileSystem(type), refused);
+
+    // A data directory on such a file system is refused before anything is written there.
+    Databases::closeAll();
+    QTemporaryDir dir;
+    QString probed;
+    Databases::setFileSystemProbe([&](const QString &directory) {
+        probed = directory;
+        return type;
+    });
+    Database *db = nullptr;
+    const Result opened = Databases::open(dir.path(), &db);
+    Databases::setFileSystemProbe({});
+    QCOMPARE(probed, dir.path());
+    QCOMPARE(!opened, refused);
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("norvak.sqlite3"))), !refused);
+    if (refused) {
+        QVERIFY2(opened.message().contains(QStringLiteral("pasta de rede")),
+                 qPrintable(opened.message()));
+        QVERIFY(opened.message().contains(QStringLiteral("PostgreSQL")));
+        QVERIFY(opened.message().contains(QStringLiteral("README")));
+    }
+    Databases::closeAll();
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -35,16 +35,22 @@ private Q_SLOTS:
     void locate();
     void keysAndIndexes_data() { testing::addBackendRows(); }
     void keysAndIndexes();
+    void caseInsensitiveIndex_data();
+    void caseInsensitiveIndex();
     void bookmarksAndRefresh_data() { testing::addBackendRows(); }
     void bookmarksAndRefresh();
     void masterDetail_data() { testing::addBackendRows(); }
     void masterDetail();
+    void masterMovePostsDetail_data() { testing::addBackendRows(); }
+    void masterMovePostsDetail();
     void filters_data();
     void filters();
     void editing_data() { testing::addBackendRows(); }
     void editing();
     void postFailuresKeepTheRow_data() { testing::addBackendRows(); }
     void postFailuresKeepTheRow();
+    void blankKeys_data() { testing::addBackendRows(); }
+    void blankKeys();
     void badInput_data() { testing::addBackendRows(); }
     void badInput();
     void memTable();
@@ -183,6 +189,12 @@ void TestDataset::locate_data()
         {"prefix needs the option", "Nome", {"Extintor C"}, false, false, 0},
         {"prefix case-insensitive finds first in order", "Nome", {"EXTINTOR"}, true, true, 1},
         {"accented, case-insensitive", "Nome", {"ÁGATA"}, true, false, 2},
+        // Where case is ignored, accents are too: "comercio" finds "COMÉRCIO".
+        {"typed without accents", "Nome", {"agata"}, true, false, 2},
+        {"typed without accents, prefix", "Nome", {"EXTINTOR AGU"}, true, true, 3},
+        {"typed with accents, stored without", "Nome", {"mângueira"}, true, false, 4},
+        {"accents count when case does", "Nome", {"Agata"}, false, false, 0},
+        {"accents ignored, other letters not", "Nome", {"agatá x"}, true, true, 0},
         {"two fields", "Grupo;Nome", {"B", "Extintor CO2"}, false, false, 5},
         {"two fields, prefix on the last", "Grupo;Nome", {"A", "Man"}, false, true, 4},
         {"number", "Codigo", {3}, false, false, 3},
@@ -276,6 +288,72 @@ void TestDataset::keysAndIndexes()
     QVERIFY(table.lastError().contains(QStringLiteral("IxNaoExiste")));
 }
 
+void TestDataset::caseInsensitiveIndex_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("found"); // by a prefix search ignoring case; empty: none
+    QTest::addColumn<QString>("nearest");
+    const QList<std::tuple<const char *, const char *, const char *, const char *>> cases = {
+        {"plain", "agua", "ÁGUA MINERAL", "ÁGUA MINERAL"},
+        {"accented", "ÁLFA", "alfa comercio", "alfa comercio"},
+        {"word inside", "alfa com", "alfa comercio", "alfa comercio"},
+        {"accent on the stored side", "Alfa Comércio", "alfa comercio", "alfa comercio"},
+        {"between", "bo", "", "BRAVO"},
+        {"lower case", "beta", "Beta Ltda", "Beta Ltda"},
+        {"after the last", "zz", "", "ZULU LTDA"},
+    };
+    testing::forEachBackend([&](const QString &backend) {
+        for (const auto &[name, typed, found, nearest] : cases)
+            testing::backendRow(backend, name)
+                << backend << QString::fromUtf8(typed) << QString::fromUtf8(found)
+                << QString::fromUtf8(nearest);
+    });
+}
+
+void TestDataset::caseInsensitiveIndex()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, typed);
+    QFETCH(QString, found);
+    QFETCH(QString, nearest);
+    TEST_DATABASE(tdb, backend);
+    const QStringList names = {"ZULU LTDA", "BRAVO", "Beta Ltda", "alfa comercio",
+                               "ÁGUA MINERAL"};
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY(testing::addRow(QStringLiteral("CLIFOR.DB"),
+                                {{"Filial", 1}, {"Cod_Clifor", i + 1}, {"Nome", names[i]}}));
+    // The partner name index ignores case and accents, read from either backend or sorted
+    // here when the index changes on an open table.
+    const QStringList ordered = {"ÁGUA MINERAL", "alfa comercio", "Beta Ltda", "BRAVO",
+                                 "ZULU LTDA"};
+    Table partners(QStringLiteral("NORVAK"), QStringLiteral("CLIFOR.DB"));
+    QVERIFY(partners.setIndexName(QStringLiteral("Nome do Cliente/Fornecedo")));
+    QVERIFY(partners.open());
+    QCOMPARE(column(partners, QStringLiteral("Nome")), ordered);
+    QVERIFY(partners.setIndexName(QString()));
+    QVERIFY(partners.setIndexName(QStringLiteral("Nome do Cliente/Fornecedo")));
+    QCOMPARE(column(partners, QStringLiteral("Nome")), ordered);
+
+    partners.last();
+    QCOMPARE(partners.locate(QStringLiteral("Nome"), typed, {true, true}), !found.isEmpty());
+    QCOMPARE(partners.field(QStringLiteral("Nome")).asString(),
+             found.isEmpty() ? QStringLiteral("ZULU LTDA") : found);
+    partners.findNearest({1, typed});
+    QCOMPARE(partners.field(QStringLiteral("Nome")).asString(), nearest);
+    if (!found.isEmpty()) {
+        QVERIFY(partners.findKey({1, found.toLower()}));
+        QCOMPARE(partners.field(QStringLiteral("Nome")).asString(), found);
+    }
+    // A row saved lands in its place in the same order.
+    QVERIFY(partners.append());
+    QVERIFY(partners.field(QStringLiteral("Filial")).setAsInteger(1));
+    QVERIFY(partners.field(QStringLiteral("Cod_Clifor")).setAsInteger(9));
+    QVERIFY(partners.field(QStringLiteral("Nome")).setAsString(QStringLiteral("bravo")));
+    QVERIFY(partners.post());
+    QCOMPARE(partners.currentRow(), 4); // after "BRAVO": ties go by the bytes
+}
+
 void TestDataset::bookmarksAndRefresh()
 {
     QFETCH(QString, backend);
@@ -329,6 +407,40 @@ void TestDataset::masterDetail()
     QCOMPARE(column(detail, QStringLiteral("Seq")), QStringList({"7"}));
     master.close();
     QVERIFY(detail.isEmpty());
+}
+
+void TestDataset::masterMovePostsDetail()
+{
+    QFETCH(QString, backend);
+    SAMPLE_TABLE(master, backend);
+    Table detail(QStringLiteral("NORVAK"), QStringLiteral("SubItens.DB"));
+    detail.setMasterSource(&master, QStringLiteral("Codigo"));
+    QVERIFY(detail.open());
+    QVERIFY(detail.edit());
+    QVERIFY(detail.field(QStringLiteral("Texto")).setAsString(QStringLiteral("1.1 revisto")));
+    // Moving the master saves the detail row being typed, as moving within the detail does.
+    master.next();
+    QCOMPARE(master.field(QStringLiteral("Codigo")).asInteger(), 2);
+    QCOMPARE(detail.state(), DatasetState::Browse);
+    Query stored;
+    stored.setSql(QStringLiteral("SELECT Texto FROM SubItens WHERE Codigo = 1 ORDER BY Seq"));
+    QVERIFY(stored.open());
+    QCOMPARE(column(stored, QStringLiteral("Texto")), QStringList({"1.1 revisto", "1.2"}));
+
+    // A refused post keeps the master where it was and the detail row as typed.
+    QVERIFY(master.locate(QStringLiteral("Codigo"), 4));
+    QVERIFY(detail.edit());
+    QVERIFY(detail.field(QStringLiteral("Seq")).setAsInteger(2));
+    QVERIFY(!master.moveTo(0));
+    QCOMPARE(master.lastError(), QStringLiteral("Key violation."));
+    QCOMPARE(master.field(QStringLiteral("Codigo")).asInteger(), 4);
+    QCOMPARE(detail.state(), DatasetState::Edit);
+    QCOMPARE(detail.field(QStringLiteral("Seq")).asInteger(), 2);
+    master.next();
+    QCOMPARE(master.field(QStringLiteral("Codigo")).asInteger(), 4);
+    detail.cancel();
+    master.next();
+    QCOMPARE(master.field(QStringLiteral("Codigo")).asInteger(), 5);
 }
 
 void TestDataset::filters_data()
@@ -453,6 +565,75 @@ void TestDataset::postFailuresKeepTheRow()
     QCOMPARE(table.state(), DatasetState::Edit);
     table.cancel();
     QCOMPARE(table.field(QStringLiteral("Codigo")).asInteger(), 6);
+}
+
+void TestDataset::blankKeys()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    Table users(QStringLiteral("NORVAK"), QStringLiteral("Usuarios.db"));
+    QVERIFY(users.open());
+    auto add = [&users](const QString &code, const QString &level) {
+        Result r = users.append();
+        if (r)
+            r = users.field(QStringLiteral("Codigo")).setAsString(code);
+        if (r)
+            r = users.field(QStringLiteral("Nivel")).setAsString(level);
+        if (r)
+            r = users.post();
+        if (!r)
+            users.cancel();
+        return r;
+    };
+    QVERIFY(add(QString(), QStringLiteral("USU")));
+    QVERIFY(add(QStringLiteral("ANA"), QStringLiteral("USU")));
+    // A blank key is a key like any other: a second one is a duplicate.
+    QCOMPARE(add(QString(), QStringLiteral("SUP")).message(), QStringLiteral("Key violation."));
+    QCOMPARE(users.recordCount(), 2);
+
+    // Editing and deleting the blank-key row touch that row only.
+    QVERIFY(users.locate(QStringLiteral("Codigo"), QString()));
+    QVERIFY2(users.edit(), qPrintable(users.lastError()));
+    QVERIFY(users.field(QStringLiteral("Nivel")).setAsString(QStringLiteral("ADM")));
+    QVERIFY(users.post());
+    Query levels;
+    levels.setSql(QStringLiteral("SELECT Nivel FROM Usuarios ORDER BY Nivel"));
+    QVERIFY(levels.open());
+    QCOMPARE(column(levels, QStringLiteral("Nivel")), QStringList({"ADM", "USU"}));
+    QVERIFY(users.locate(QStringLiteral("Codigo"), QString()));
+    QVERIFY(users.deleteRecord());
+    QVERIFY(levels.refresh());
+    QCOMPARE(column(levels, QStringLiteral("Nivel")), QStringList({"USU"}));
+
+    // A blank key of another type is refused with a message, never stored twice.
+    Table items(QStringLiteral("NORVAK"), QStringLiteral("Itens.DB"));
+    QVERIFY(tdb.database()->createTable(testing::itemsTable()));
+    QVERIFY(items.open());
+    QVERIFY(items.append());
+    QVERIFY(items.field(QStringLiteral("Nome")).setAsString(QStringLiteral("Sem código")));
+    const Result noCode = items.post();
+    QVERIFY(!noCode);
+    QVERIFY2(noCode.message().contains(QStringLiteral("Codigo")), qPrintable(noCode.message()));
+    QCOMPARE(items.state(), DatasetState::Insert);
+    items.cancel();
+
+    if (backend != QLatin1String("sqlite"))
+        return;
+    // Rows stored by older versions with null keys: an edit that would touch more than one
+    // row changes nothing.
+    for (const char *level : {"OLD1", "OLD2"})
+        QVERIFY(tdb.database()->executeNative(
+            QStringLiteral("INSERT INTO usuarios (codigo, nivel) VALUES (NULL, ?)"),
+            {QString::fromLatin1(level)}));
+    QVERIFY(users.refresh());
+    QVERIFY(users.locate(QStringLiteral("Nivel"), QStringLiteral("OLD1")));
+    QVERIFY(users.edit());
+    QVERIFY(users.field(QStringLiteral("Nivel")).setAsString(QStringLiteral("NEW")));
+    QVERIFY(!users.post());
+    users.cancel();
+    QVERIFY(!users.deleteRecord());
+    QVERIFY(levels.refresh());
+    QCOMPARE(column(levels, QStringLiteral("Nivel")), QStringList({"OLD1", "OLD2", "USU"}));
 }
 
 void TestDataset::badInput()
