@@ -8,6 +8,8 @@ build_packages=(
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
     fonts-liberation2 qt6-translations-l10n
     libqt6sql6-ibase libfbclient2
+    # The embedded browser of the on-line CNPJ consultation (about 250 MB).
+    qt6-webengine-dev
 )
 test_packages=(postgresql xvfb imagemagick poppler-utils sqlite3)
 # The reference database of the tests: an embedded Firebird file, created with isql-fb.

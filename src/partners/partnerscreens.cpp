@@ -6,11 +6,6 @@
 
 namespace partners {
 
-TfoConfirmaCaptcha::TfoConfirmaCaptcha(QWidget *parent)
-    : ui::Screen(QStringLiteral("foConfirmaCaptcha"), QStringLiteral("Norvak - Confirmação:"),
-                 parent)
-{}
-
 void registerPartnerScreens()
 {
     ui::ScreenRegistry &registry = ui::ScreenRegistry::instance();
