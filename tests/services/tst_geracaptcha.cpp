@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QSet>
 #include <QTest>
 
 #include <functional>
@@ -138,7 +139,14 @@ void TestGeraCaptcha::drawsOnTheControl()
     QCOMPARE(code.size(), 5);
     const QImage picture = image.pixmap().toImage();
     QCOMPARE(picture.size(), QSize(200, 55));
-    QCOMPARE(picture.pixelColor(199, 54), background);
+    // Random strokes may cross any one pixel: the background shows, and something is drawn.
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            colours.insert(picture.pixel(x, y));
+    }
+    QVERIFY(colours.contains(background.rgb()));
+    QVERIFY(colours.size() > 1);
 }
 
 // The program's own source: five characters of the alphabet, a new code and picture each time.
