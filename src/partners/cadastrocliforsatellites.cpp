@@ -17,6 +17,7 @@
 #include "ui/screens.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace partners {
 
@@ -34,10 +35,20 @@ void TFoCadastroCliFor::BotaoMaisEmailsClick()
 {
     if (codigoAtual() == 0 || !granted(QStringLiteral("AcessoCadEmailsClifor"), true))
         return;
-    if (!FoCadEmailsClifor)
-        FoCadEmailsClifor = new TFoCadEmailsClifor;
-    // While the partner is being edited, its own e-mail goes into the record being edited.
-    FoCadEmailsClifor->ligaCliente(&m_dm->TClifor);
+    store::Table &clifor = m_dm->TClifor;
+    const QString typed = EdEmail->text().trimmed();
+    if (clifor.isEditing() && clifor.field(QStringLiteral("E_Mail")).asString() != typed) {
+        // The e-mail screen fills the partner's own e-mail only when it is empty: it judges by
+        // the record, so what is typed here goes into it first and is never overwritten.
+        const QScopedValueRollback copying(m_gravandoCampos, true);
+        if (!prompt::succeeded(clifor.field(QStringLiteral("E_Mail")).setAsString(typed)))
+            return;
+    }
+    // Created anew each time, its list linked to the partner before it shows; while the
+    // partner is being edited, its own e-mail goes into the record being edited.
+    auto *emails = new TFoCadEmailsClifor;
+    emails->ligaCliente(&clifor);
+    FoCadEmailsClifor = emails;
     ui::showScreen(FoCadEmailsClifor);
 }
 
@@ -46,10 +57,6 @@ void TFoCadastroCliFor::Button12Click()
     const int code = codigoAtual();
     if (code == 0 || !granted(QStringLiteral("AcessoCadEnderecos"), true))
         return;
-    if (!foCadEnderecos) {
-        foCadEnderecos = new TfoCadEnderecos(filial());
-        foCadEnderecos->setWindowModality(Qt::ApplicationModal);
-    }
     ui::showScreen(foCadEnderecos, filial());
     foCadEnderecos->mostraCliente(code);
 }

@@ -117,6 +117,7 @@ void TFoCadEmailsClifor::buildConsulta()
                       {QStringLiteral("Dt_manutencao"), QStringLiteral("Data Manutenção"), 100}});
     grid->setDataset(&TEmailClifor);
     grid->setAlternatingRowColors(true);
+    grid->setEnterKey(ui::DatasetGrid::EnterKey::NextColumn);
     grid->horizontalHeader()->setStretchLastSection(true);
 
     BotaoIncluir = button("BotaoIncluir", QStringLiteral("  Incluir"), TabSheet1);

@@ -12,6 +12,7 @@
 #include "ui/datasetgrid.h"
 #include "ui/fieldbinder.h"
 #include "ui/formlayout.h"
+#include "ui/lettercase.h"
 #include "ui/listsearch.h"
 #include "ui/named.h"
 #include "ui/pages.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,6 +57,8 @@ TfoCadEnderecos::TfoCadEnderecos(int filial, QWidget *parent)
                  QStringLiteral("Norvak - Cadastro de Endereços:"), parent),
       m_filial(filial)
 {
+    // Opened over the registry, which waits for it.
+    setWindowModality(Qt::ApplicationModal);
     qrCli.setObjectName(QStringLiteral("qrCli"));
     tbEnd.setObjectName(QStringLiteral("tbEnd"));
     tbEnd.setTableName(QStringLiteral("Endereco.DB"));
@@ -87,6 +91,7 @@ TfoCadEnderecos::TfoCadEnderecos(int filial, QWidget *parent)
     connect(BotaoCancelar, &QPushButton::clicked, this, &TfoCadEnderecos::BotaoCancelarClick);
     connect(BotaoPesquisaMunicipio, &QPushButton::clicked, this,
             &TfoCadEnderecos::BotaoPesquisaMunicipioClick);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TfoCadEnderecos::SpeedButton1Click);
     guardEditing({[this] { return m_binder->hasUnsavedChanges(); },
                   [this] {
                       BotaoGravarClick();
@@ -115,8 +120,12 @@ void TfoCadEnderecos::buildClientes()
                          {QStringLiteral("NOME"), QStringLiteral("Nome"), 320}});
     DBGrid1->setDataset(&qrCli);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setEnterKey(ui::DatasetGrid::EnterKey::NextControl);
 
     Edit1 = named(new QLineEdit(TabSheet1), "Edit1");
+    // A code is a whole number: other text could never find a client.
+    Edit1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), Edit1));
     Edit2 = named(new QLineEdit(TabSheet1), "Edit2");
     m_search = new ui::ListSearch(
         &qrCli,
@@ -156,6 +165,7 @@ void TfoCadEnderecos::buildEnderecos()
                          {QStringLiteral("Cidade"), QStringLiteral("Cidade"), 160}});
     DBGrid2->setDataset(&tbEnd);
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
+    DBGrid2->setEnterKey(ui::DatasetGrid::EnterKey::NextControl);
     ClonarRegistroPOutraEmpresa1 =
         named(new QAction(QStringLiteral("Clonar Registro P/ Outra Empresa"), DBGrid2),
               "ClonarRegistroPOutraEmpresa1");
@@ -180,6 +190,8 @@ void TfoCadEnderecos::buildEnderecos()
     DBEdit5 = line("DBEdit5", QStringLiteral("Cep"), 8);
     DbeCidade = line("DbeCidade", QStringLiteral("Cidade"), 20);
     DbeUF = line("DbeUF", QStringLiteral("Estado"), 2);
+    // A state abbreviation is always in capitals, as the other tables hold it.
+    ui::typeInUpperCase(DbeUF);
     DBEdit8 = line("DBEdit8", QStringLiteral("Horario"), 25);
     DBEdit10 = line("DBEdit10", QStringLiteral("Obra"), 40);
     DBEdit9 = line("DBEdit9", QStringLiteral("Responsavel"), 30);
@@ -189,8 +201,6 @@ void TfoCadEnderecos::buildEnderecos()
     SpeedButton1 = named(new QToolButton(PEditar), "SpeedButton1");
     SpeedButton1->setText(QStringLiteral("!"));
     SpeedButton1->setToolTip(QStringLiteral("Busca Código do Municipio"));
-    // The municipality-code lookup by city and state is not available in this build yet.
-    SpeedButton1->setEnabled(false);
     BotaoPesquisaMunicipio = button("BotaoPesquisaMunicipio", QStringLiteral("..."), PEditar);
     BotaoPesquisaMunicipio->setToolTip(QStringLiteral("Clique para pesquisar o codigo do "
                                                       "municipio"));
@@ -211,15 +221,26 @@ void TfoCadEnderecos::buildEnderecos()
     place(QStringLiteral("Número"), DBEdit2, 0, 2);
     place(QStringLiteral("Complemento"), DBEdit3, 1, 0);
     place(QStringLiteral("Bairro"), DBEdit4, 1, 2);
-    place(QStringLiteral("CEP"), DBEdit5, 2, 0);
-    place(QStringLiteral("Cidade"), DbeCidade, 2, 2);
-    place(QStringLiteral("UF"), DbeUF, 3, 0);
+    place(QStringLiteral("Cidade"), DbeCidade, 2, 0);
+    place(QStringLiteral("UF"), DbeUF, 2, 2);
+    place(QStringLiteral("CEP"), DBEdit5, 3, 0);
     place(QStringLiteral("Código Município"), municipioBox, 3, 2);
-    place(QStringLiteral("Horário"), DBEdit8, 4, 0);
-    place(QStringLiteral("Obra"), DBEdit10, 5, 0);
-    place(QStringLiteral("Responsável"), DBEdit9, 6, 0);
-    place(QStringLiteral("Fone"), DBEdit11, 7, 0);
-    place(QStringLiteral("Fone"), DBEdit12, 7, 2);
+    place(QStringLiteral("Obra"), DBEdit10, 4, 0);
+    place(QStringLiteral("Horário"), DBEdit8, 4, 2);
+    place(QStringLiteral("Responsável"), DBEdit9, 5, 0);
+    place(QStringLiteral("Fone"), DBEdit11, 6, 0);
+    place(QStringLiteral("Fone"), DBEdit12, 6, 2);
+    // The focus goes through the form row by row; the municipality's buttons follow its code.
+    const QList<QWidget *> order = {DBEdit1,      DBEdit2,
+                                    DBEdit3,      DBEdit4,
+                                    DbeCidade,    DbeUF,
+                                    DBEdit5,      DbeCodunicipioEndClifor,
+                                    SpeedButton1, BotaoPesquisaMunicipio,
+                                    DBEdit10,     DBEdit8,
+                                    DBEdit9,      DBEdit11,
+                                    DBEdit12};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
     form->setColumnStretch(3, 1);
 
     PBotoes = named(new QWidget(TabSheet2), "PBotoes");
@@ -407,6 +428,15 @@ void TfoCadEnderecos::BotaoExcluirClick()
     DBGrid2->setFocus();
 }
 
+// The code of the city and state as they stand on the screen, typed or not yet left; blank
+// when there is none, so a stale code never stays beside another city.
+void TfoCadEnderecos::SpeedButton1Click()
+{
+    if (!tbEnd.isEditing())
+        return;
+    DbeCodunicipioEndClifor->setText(services::CodigoMunicipio(DbeCidade->text(), DbeUF->text()));
+}
+
 void TfoCadEnderecos::BotaoPesquisaMunicipioClick()
 {
     services::PesquisaMunicipio(DbeCodunicipioEndClifor);
@@ -420,8 +450,8 @@ void TfoCadEnderecos::ClonarRegistroPOutraEmpresa1Click()
     for (const char *campo : {"Filial", "Cod_Clifor", "Codigo"})
         valores.append(tbEnd.field(QLatin1String(campo)).asString());
     services::CopiaParaEmpresa(this, QStringLiteral("Filial|Cod_Clifor|Codigo"),
-                               valores.join(QLatin1Char('|')), QStringLiteral("Endereco.DB"),
-                               false, true);
+                               valores.join(QLatin1Char('|')), QStringLiteral("Endereco.DB"), false,
+                               true);
 }
 
 } // namespace partners

@@ -53,6 +53,7 @@ public:
     void BotaoGravarClick();
     void BotaoCancelarClick();
     void BotaoExcluirClick();
+    void SpeedButton1Click();
     void BotaoPesquisaMunicipioClick();
     void ClonarRegistroPOutraEmpresa1Click();
 
