@@ -52,7 +52,7 @@ TFoCadEmailsClifor::TFoCadEmailsClifor(QWidget *parent)
     buildCadastro();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    resize(820, 420);
+    resize(880, 420);
 
     m_buttons = new ui::BrowseEditButtons(
         &TEmailClifor,

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,13 +27,13 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace partners {
 
 using ui::button;
 using ui::named;
+using ui::smallButton;
 
 namespace {
 
@@ -91,7 +92,7 @@ TfoCadEnderecos::TfoCadEnderecos(int filial, QWidget *parent)
     connect(BotaoCancelar, &QPushButton::clicked, this, &TfoCadEnderecos::BotaoCancelarClick);
     connect(BotaoPesquisaMunicipio, &QPushButton::clicked, this,
             &TfoCadEnderecos::BotaoPesquisaMunicipioClick);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TfoCadEnderecos::SpeedButton1Click);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TfoCadEnderecos::SpeedButton1Click);
     guardEditing({[this] { return m_binder->hasUnsavedChanges(); },
                   [this] {
                       BotaoGravarClick();
@@ -115,18 +116,19 @@ TfoCadEnderecos::~TfoCadEnderecos()
 void TfoCadEnderecos::buildClientes()
 {
     TabSheet1 = named(new QWidget, "TabSheet1");
-    DBGrid1 = named(new ui::DatasetGrid(TabSheet1), "DBGrid1");
+    auto *box = new QGroupBox(QStringLiteral("Clientes"), TabSheet1);
+    DBGrid1 = named(new ui::DatasetGrid(box), "DBGrid1");
     DBGrid1->setColumns({{QStringLiteral("COD_CLIFOR"), QStringLiteral("Código"), 70},
                          {QStringLiteral("NOME"), QStringLiteral("Nome"), 320}});
     DBGrid1->setDataset(&qrCli);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setEnterKey(ui::DatasetGrid::EnterKey::NextControl);
 
-    Edit1 = named(new QLineEdit(TabSheet1), "Edit1");
+    Edit1 = named(new QLineEdit(box), "Edit1");
     // A code is a whole number: other text could never find a client.
     Edit1->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), Edit1));
-    Edit2 = named(new QLineEdit(TabSheet1), "Edit2");
+    Edit2 = named(new QLineEdit(box), "Edit2");
     m_search = new ui::ListSearch(
         &qrCli,
         [this](int ordem) {
@@ -146,12 +148,11 @@ void TfoCadEnderecos::buildClientes()
     ui::addField(search, 0, 0, QStringLiteral("Código"), Edit1);
     ui::addField(search, 0, 2, QStringLiteral("Nome"), Edit2);
     search->setColumnStretch(3, 1);
-    auto *group = new QVBoxLayout;
-    group->addWidget(new QLabel(QStringLiteral("Clientes"), TabSheet1));
+    auto *group = new QVBoxLayout(box);
     group->addWidget(DBGrid1, 1);
     group->addLayout(search);
     auto *layout = new QVBoxLayout(TabSheet1);
-    layout->addLayout(group, 1);
+    layout->addWidget(box, 1);
     layout->addLayout(ui::buttonRow({JvXPButton2}, {JvXPButton3}));
     PageControl1->addTab(TabSheet1, QStringLiteral("Clientes"));
 }
@@ -159,6 +160,8 @@ void TfoCadEnderecos::buildClientes()
 void TfoCadEnderecos::buildEnderecos()
 {
     TabSheet2 = named(new QWidget, "TabSheet2");
+    // Whose addresses these are: the client list is out of sight on this page.
+    LblCliente = named(new QLabel(TabSheet2), "LblCliente");
     DBGrid2 = named(new ui::DatasetGrid(TabSheet2), "DBGrid2");
     DBGrid2->setColumns({{kCodigo, QStringLiteral("Código"), 60},
                          {QStringLiteral("Endereco"), QStringLiteral("Endereço"), 300},
@@ -198,10 +201,9 @@ void TfoCadEnderecos::buildEnderecos()
     DBEdit11 = line("DBEdit11", QStringLiteral("Fone1"), 15);
     DBEdit12 = line("DBEdit12", QStringLiteral("Fone2"), 15);
     DbeCodunicipioEndClifor = line("DbeCodunicipioEndClifor", QStringLiteral("CodMunicipio"), 7);
-    SpeedButton1 = named(new QToolButton(PEditar), "SpeedButton1");
-    SpeedButton1->setText(QStringLiteral("!"));
+    SpeedButton1 = smallButton("SpeedButton1", QStringLiteral("!"), PEditar);
     SpeedButton1->setToolTip(QStringLiteral("Busca Código do Municipio"));
-    BotaoPesquisaMunicipio = button("BotaoPesquisaMunicipio", QStringLiteral("..."), PEditar);
+    BotaoPesquisaMunicipio = smallButton("BotaoPesquisaMunicipio", QStringLiteral("..."), PEditar);
     BotaoPesquisaMunicipio->setToolTip(QStringLiteral("Clique para pesquisar o codigo do "
                                                       "municipio"));
     auto *municipio = new QHBoxLayout;
@@ -254,6 +256,7 @@ void TfoCadEnderecos::buildEnderecos()
         {BotaoIncluir, BotaoAlterar, BotaoExcluir, BotaoGravar, BotaoCancelar}, {BotaoVoltar}));
 
     auto *layout = new QVBoxLayout(TabSheet2);
+    layout->addWidget(LblCliente);
     layout->addWidget(DBGrid2, 1);
     layout->addWidget(PEditar);
     layout->addWidget(PBotoes);
@@ -306,6 +309,10 @@ int TfoCadEnderecos::clienteAtual()
 
 void TfoCadEnderecos::JvXPButton2Click()
 {
+    LblCliente->setText(qrCli.isEmpty() ? QString()
+                                        : QStringLiteral("Cliente: %1 - %2")
+                                              .arg(clienteAtual())
+                                              .arg(qrCli.field(QStringLiteral("NOME")).asString()));
     ui::showOnlyPage(PageControl1, TabSheet2);
     DBGrid2->setFocus();
 }

@@ -11,11 +11,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolButton>
 
 using partners::TfoCadEnderecos;
 using testing::addRow;
@@ -169,6 +169,7 @@ void TestCadEnderecos::opensOnTheClient()
     QCOMPARE(s->qrCli.field("NOME").asString(), QStringLiteral("ALFA EXTINTORES"));
     QCOMPARE(s->tbEnd.recordCount(), 1);
     QVERIFY(s->PageControl1->currentWidget() == s->TabSheet2);
+    QCOMPARE(s->LblCliente->text(), QStringLiteral("Cliente: 10 - ALFA EXTINTORES"));
     QVERIFY(!s->PEditar->isEnabled());
     QVERIFY(s->BotaoIncluir->isEnabled() && s->BotaoAlterar->isEnabled());
     QVERIFY(!s->BotaoGravar->isEnabled());
