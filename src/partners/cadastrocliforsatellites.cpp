@@ -23,6 +23,21 @@ namespace partners {
 
 using namespace registry;
 
+namespace {
+
+// A partner being included is not stored yet: addresses and contacts given to it would stay
+// behind if the inclusion were cancelled, and pass to the next partner of that code.
+bool storedPartner(const store::Table &clifor)
+{
+    if (clifor.state() != store::DatasetState::Insert)
+        return true;
+    prompt::warning(QStringLiteral("Cadastro ainda não gravado: grave-o antes de cadastrar "
+                                   "endereços e emails."));
+    return false;
+}
+
+} // namespace
+
 int TFoCadastroCliFor::codigoAtual() const
 {
     const store::Table &clifor = m_dm->TClifor;
@@ -33,7 +48,8 @@ int TFoCadastroCliFor::codigoAtual() const
 
 void TFoCadastroCliFor::BotaoMaisEmailsClick()
 {
-    if (codigoAtual() == 0 || !granted(QStringLiteral("AcessoCadEmailsClifor"), true))
+    if (codigoAtual() == 0 || !granted(QStringLiteral("AcessoCadEmailsClifor"), true) ||
+        !storedPartner(m_dm->TClifor))
         return;
     store::Table &clifor = m_dm->TClifor;
     const QString typed = EdEmail->text().trimmed();
@@ -55,7 +71,8 @@ void TFoCadastroCliFor::BotaoMaisEmailsClick()
 void TFoCadastroCliFor::Button12Click()
 {
     const int code = codigoAtual();
-    if (code == 0 || !granted(QStringLiteral("AcessoCadEnderecos"), true))
+    if (code == 0 || !granted(QStringLiteral("AcessoCadEnderecos"), true) ||
+        !storedPartner(m_dm->TClifor))
         return;
     ui::showScreen(foCadEnderecos, filial());
     foCadEnderecos->mostraCliente(code);

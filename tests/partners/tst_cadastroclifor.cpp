@@ -432,6 +432,8 @@ private Q_SLOTS:
     void neighbouringScreens();
     void emailFromAContact_data();
     void emailFromAContact();
+    void satellitesOfAPartnerNotSaved_data() { testing::addBackendRows(); }
+    void satellitesOfAPartnerNotSaved();
     void searchDialogs_data() { testing::addBackendRows(); }
     void searchDialogs();
     void changeLogAndSystemSwap_data() { testing::addBackendRows(); }
@@ -1470,6 +1472,29 @@ void TestCadastroCliFor::emailFromAContact()
     r.save();
     VERIFY_NO_MESSAGES(r.prompts);
     QCOMPARE(partner(10).value("e_mail").toString(), saved);
+}
+
+// A partner being included has no addresses or contacts yet: they wait for its save.
+void TestCadastroCliFor::satellitesOfAPartnerNotSaved()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    r.rangeChoice = 0;
+    r.include(QString());
+    QCOMPARE(r->modo(), QChar('I'));
+    const QString notSaved =
+        QStringLiteral("Cadastro ainda não gravado: grave-o antes de cadastrar endereços e emails.");
+    QTest::mouseClick(r->Button12, Qt::LeftButton);
+    QCOMPARE(r.prompts.texts(), QStringList{notSaved});
+    QVERIFY(!partners::foCadEnderecos);
+    r.prompts.clear();
+    QTest::mouseClick(r->BotaoMaisEmails, Qt::LeftButton);
+    QCOMPARE(r.prompts.texts(), QStringList{notSaved});
+    QVERIFY(!partners::FoCadEmailsClifor);
+    QCOMPARE(r->modo(), QChar('I'));
 }
 
 // The advanced search by a part of the name, and the search dialog of the orders the list
