@@ -1485,8 +1485,8 @@ void TestCadastroCliFor::satellitesOfAPartnerNotSaved()
     r.rangeChoice = 0;
     r.include(QString());
     QCOMPARE(r->modo(), QChar('I'));
-    const QString notSaved =
-        QStringLiteral("Cadastro ainda não gravado: grave-o antes de cadastrar endereços e emails.");
+    const QString notSaved = QStringLiteral("Cadastro ainda não gravado: grave-o antes de "
+                                            "cadastrar endereços e emails.");
     QTest::mouseClick(r->Button12, Qt::LeftButton);
     QCOMPARE(r.prompts.texts(), QStringList{notSaved});
     QVERIFY(!partners::foCadEnderecos);
