@@ -1,5 +1,7 @@
 #include "partners/cademailsclifor.h"
 
+#include "partners/partnersave.h"
+#include "services/texto.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
 #include "ui/browseeditbuttons.h"
@@ -295,6 +297,12 @@ void TFoCadEmailsClifor::copiaEmailParaCliente()
         prompt::warning(QStringLiteral("O email não foi adicionado ao cadastro do cliente: ele "
                                        "tem mais de %1 caracteres.")
                             .arg(kLarguraEmailClifor));
+        return;
+    }
+    // The client's save checks its e-mail: one it would refuse is not put there.
+    if (const auto notice = emailNotice(email, services::LimpaTexto(email))) {
+        prompt::warning(QStringLiteral("O email não foi adicionado ao cadastro do cliente: ") +
+                        notice->text);
         return;
     }
     if (registroEditando) {

@@ -205,9 +205,17 @@ void TestCadEmailsClifor::clientEmailCopy_data()
             << "" << longEmail << ""
             << "O email não foi adicionado ao cadastro do cliente: ele tem "
                "mais de 40 caracteres.";
+        // Stored as a contact as typed; the client's own e-mail refuses the apostrophe.
         row("apostrophe") << ""
                           << "o'neil@x.com"
-                          << "o'neil@x.com" << kCopied;
+                          << ""
+                          << "O email não foi adicionado ao cadastro do cliente: Verifique o "
+                             "campo email, contém caractéres inválidos para o tipo de campo!";
+        row("address without @") << ""
+                                 << "nfe.alfa.com.br"
+                                 << ""
+                                 << "O email não foi adicionado ao cadastro do cliente: Verifique "
+                                    "o campo email, falta o caracter @!";
     });
 }
 
