@@ -321,6 +321,9 @@ void TFoCadEmailsClifor::copiaEmailParaCliente()
         }
     }
     prompt::information(QStringLiteral("O email também foi adicionado ao cadastro do cliente!!!"));
+    // The registry's list shows the client's e-mail as now stored.
+    if (!registroEditando && m_clientes && m_clientes != &qrCliente)
+        prompt::succeeded(m_clientes->refresh());
 }
 
 void TFoCadEmailsClifor::BotaoCancelarClick()

@@ -1466,6 +1466,8 @@ void TestCadastroCliFor::emailFromAContact()
     QCOMPARE(testing::queryRows("SELECT Filial, Cliente, Ordem, Email FROM Nfe_email_clientes"),
              QStringList{"1|10|1|nfe@alfa.com.br"});
 
+    QCOMPARE(r.dm.TClifor.field("Cod_Clifor").asInteger(), 10);
+    QCOMPARE(r.dm.TClifor.field("E_Mail").asString(), saved);
     if (!editing)
         QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
     QCOMPARE(r->EdEmail->text(), saved);
