@@ -35,6 +35,7 @@ namespace partners {
 
 using ui::button;
 using ui::named;
+using ui::smallButton;
 
 namespace {
 
@@ -50,14 +51,6 @@ int declaredWidth(const QString &tableFile, const QString &field)
         return f && f->type == store::FieldType::Text ? f->width : 0;
     }
     return 0;
-}
-
-// The small buttons beside a field ("+", "?", "W", "!", "...").
-QPushButton *smallButton(const char *name, const QString &caption, QWidget *parent)
-{
-    QPushButton *b = button(name, caption, parent);
-    b->setFixedWidth(qMax(30, b->fontMetrics().horizontalAdvance(caption) + 18));
-    return b;
 }
 
 QLineEdit *textBox(const char *name, QWidget *parent, int maxLength = 0)

@@ -17,10 +17,26 @@
 #include "ui/screens.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace partners {
 
 using namespace registry;
+
+namespace {
+
+// A partner being included is not stored yet: addresses and contacts given to it would stay
+// behind if the inclusion were cancelled, and pass to the next partner of that code.
+bool storedPartner(const store::Table &clifor)
+{
+    if (clifor.state() != store::DatasetState::Insert)
+        return true;
+    prompt::warning(QStringLiteral("Cadastro ainda não gravado: grave-o antes de cadastrar "
+                                   "endereços e emails."));
+    return false;
+}
+
+} // namespace
 
 int TFoCadastroCliFor::codigoAtual() const
 {
@@ -32,24 +48,32 @@ int TFoCadastroCliFor::codigoAtual() const
 
 void TFoCadastroCliFor::BotaoMaisEmailsClick()
 {
-    if (codigoAtual() == 0 || !granted(QStringLiteral("AcessoCadEmailsClifor"), true))
+    if (codigoAtual() == 0 || !granted(QStringLiteral("AcessoCadEmailsClifor"), true) ||
+        !storedPartner(m_dm->TClifor))
         return;
-    if (!FoCadEmailsClifor)
-        FoCadEmailsClifor = new TFoCadEmailsClifor;
-    // While the partner is being edited, its own e-mail goes into the record being edited.
-    FoCadEmailsClifor->ligaCliente(&m_dm->TClifor);
+    store::Table &clifor = m_dm->TClifor;
+    const QString typed = EdEmail->text().trimmed();
+    if (clifor.isEditing() && clifor.field(QStringLiteral("E_Mail")).asString() != typed) {
+        // The e-mail screen fills the partner's own e-mail only when it is empty: it judges by
+        // the record, so what is typed here goes into it first and is never overwritten.
+        const QScopedValueRollback copying(m_gravandoCampos, true);
+        if (!prompt::succeeded(clifor.field(QStringLiteral("E_Mail")).setAsString(typed)))
+            return;
+    }
+    // Created anew each time, its list linked to the partner before it shows; while the
+    // partner is being edited, its own e-mail goes into the record being edited.
+    auto *emails = new TFoCadEmailsClifor;
+    emails->ligaCliente(&clifor);
+    FoCadEmailsClifor = emails;
     ui::showScreen(FoCadEmailsClifor);
 }
 
 void TFoCadastroCliFor::Button12Click()
 {
     const int code = codigoAtual();
-    if (code == 0 || !granted(QStringLiteral("AcessoCadEnderecos"), true))
+    if (code == 0 || !granted(QStringLiteral("AcessoCadEnderecos"), true) ||
+        !storedPartner(m_dm->TClifor))
         return;
-    if (!foCadEnderecos) {
-        foCadEnderecos = new TfoCadEnderecos(filial());
-        foCadEnderecos->setWindowModality(Qt::ApplicationModal);
-    }
     ui::showScreen(foCadEnderecos, filial());
     foCadEnderecos->mostraCliente(code);
 }

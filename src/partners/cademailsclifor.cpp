@@ -1,5 +1,7 @@
 #include "partners/cademailsclifor.h"
 
+#include "partners/partnersave.h"
+#include "services/texto.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
 #include "ui/browseeditbuttons.h"
@@ -52,7 +54,7 @@ TFoCadEmailsClifor::TFoCadEmailsClifor(QWidget *parent)
     buildCadastro();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    resize(820, 420);
+    resize(880, 420);
 
     m_buttons = new ui::BrowseEditButtons(
         &TEmailClifor,
@@ -117,6 +119,7 @@ void TFoCadEmailsClifor::buildConsulta()
                       {QStringLiteral("Dt_manutencao"), QStringLiteral("Data Manutenção"), 100}});
     grid->setDataset(&TEmailClifor);
     grid->setAlternatingRowColors(true);
+    grid->setEnterKey(ui::DatasetGrid::EnterKey::NextColumn);
     grid->horizontalHeader()->setStretchLastSection(true);
 
     BotaoIncluir = button("BotaoIncluir", QStringLiteral("  Incluir"), TabSheet1);
@@ -296,6 +299,12 @@ void TFoCadEmailsClifor::copiaEmailParaCliente()
                             .arg(kLarguraEmailClifor));
         return;
     }
+    // The client's save checks its e-mail: one it would refuse is not put there.
+    if (const auto notice = emailNotice(email, services::LimpaTexto(email))) {
+        prompt::warning(QStringLiteral("O email não foi adicionado ao cadastro do cliente: ") +
+                        notice->text);
+        return;
+    }
     if (registroEditando) {
         if (!prompt::succeeded(destino->field(kEmailClifor).setAsString(email)))
             return;
@@ -312,6 +321,9 @@ void TFoCadEmailsClifor::copiaEmailParaCliente()
         }
     }
     prompt::information(QStringLiteral("O email também foi adicionado ao cadastro do cliente!!!"));
+    // The registry's list shows the client's e-mail as now stored.
+    if (!registroEditando && m_clientes && m_clientes != &qrCliente)
+        prompt::succeeded(m_clientes->refresh());
 }
 
 void TFoCadEmailsClifor::BotaoCancelarClick()

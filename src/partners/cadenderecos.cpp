@@ -12,25 +12,28 @@
 #include "ui/datasetgrid.h"
 #include "ui/fieldbinder.h"
 #include "ui/formlayout.h"
+#include "ui/lettercase.h"
 #include "ui/listsearch.h"
 #include "ui/named.h"
 #include "ui/pages.h"
 
 #include <QAction>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace partners {
 
 using ui::button;
 using ui::named;
+using ui::smallButton;
 
 namespace {
 
@@ -55,6 +58,8 @@ TfoCadEnderecos::TfoCadEnderecos(int filial, QWidget *parent)
                  QStringLiteral("Norvak - Cadastro de Endereços:"), parent),
       m_filial(filial)
 {
+    // Opened over the registry, which waits for it.
+    setWindowModality(Qt::ApplicationModal);
     qrCli.setObjectName(QStringLiteral("qrCli"));
     tbEnd.setObjectName(QStringLiteral("tbEnd"));
     tbEnd.setTableName(QStringLiteral("Endereco.DB"));
@@ -87,6 +92,7 @@ TfoCadEnderecos::TfoCadEnderecos(int filial, QWidget *parent)
     connect(BotaoCancelar, &QPushButton::clicked, this, &TfoCadEnderecos::BotaoCancelarClick);
     connect(BotaoPesquisaMunicipio, &QPushButton::clicked, this,
             &TfoCadEnderecos::BotaoPesquisaMunicipioClick);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TfoCadEnderecos::SpeedButton1Click);
     guardEditing({[this] { return m_binder->hasUnsavedChanges(); },
                   [this] {
                       BotaoGravarClick();
@@ -110,14 +116,19 @@ TfoCadEnderecos::~TfoCadEnderecos()
 void TfoCadEnderecos::buildClientes()
 {
     TabSheet1 = named(new QWidget, "TabSheet1");
-    DBGrid1 = named(new ui::DatasetGrid(TabSheet1), "DBGrid1");
+    auto *box = new QGroupBox(QStringLiteral("Clientes"), TabSheet1);
+    DBGrid1 = named(new ui::DatasetGrid(box), "DBGrid1");
     DBGrid1->setColumns({{QStringLiteral("COD_CLIFOR"), QStringLiteral("Código"), 70},
                          {QStringLiteral("NOME"), QStringLiteral("Nome"), 320}});
     DBGrid1->setDataset(&qrCli);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setEnterKey(ui::DatasetGrid::EnterKey::NextControl);
 
-    Edit1 = named(new QLineEdit(TabSheet1), "Edit1");
-    Edit2 = named(new QLineEdit(TabSheet1), "Edit2");
+    Edit1 = named(new QLineEdit(box), "Edit1");
+    // A code is a whole number: other text could never find a client.
+    Edit1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), Edit1));
+    Edit2 = named(new QLineEdit(box), "Edit2");
     m_search = new ui::ListSearch(
         &qrCli,
         [this](int ordem) {
@@ -137,12 +148,11 @@ void TfoCadEnderecos::buildClientes()
     ui::addField(search, 0, 0, QStringLiteral("Código"), Edit1);
     ui::addField(search, 0, 2, QStringLiteral("Nome"), Edit2);
     search->setColumnStretch(3, 1);
-    auto *group = new QVBoxLayout;
-    group->addWidget(new QLabel(QStringLiteral("Clientes"), TabSheet1));
+    auto *group = new QVBoxLayout(box);
     group->addWidget(DBGrid1, 1);
     group->addLayout(search);
     auto *layout = new QVBoxLayout(TabSheet1);
-    layout->addLayout(group, 1);
+    layout->addWidget(box, 1);
     layout->addLayout(ui::buttonRow({JvXPButton2}, {JvXPButton3}));
     PageControl1->addTab(TabSheet1, QStringLiteral("Clientes"));
 }
@@ -150,12 +160,15 @@ void TfoCadEnderecos::buildClientes()
 void TfoCadEnderecos::buildEnderecos()
 {
     TabSheet2 = named(new QWidget, "TabSheet2");
+    // Whose addresses these are: the client list is out of sight on this page.
+    LblCliente = named(new QLabel(TabSheet2), "LblCliente");
     DBGrid2 = named(new ui::DatasetGrid(TabSheet2), "DBGrid2");
     DBGrid2->setColumns({{kCodigo, QStringLiteral("Código"), 60},
                          {QStringLiteral("Endereco"), QStringLiteral("Endereço"), 300},
                          {QStringLiteral("Cidade"), QStringLiteral("Cidade"), 160}});
     DBGrid2->setDataset(&tbEnd);
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
+    DBGrid2->setEnterKey(ui::DatasetGrid::EnterKey::NextControl);
     ClonarRegistroPOutraEmpresa1 =
         named(new QAction(QStringLiteral("Clonar Registro P/ Outra Empresa"), DBGrid2),
               "ClonarRegistroPOutraEmpresa1");
@@ -180,18 +193,17 @@ void TfoCadEnderecos::buildEnderecos()
     DBEdit5 = line("DBEdit5", QStringLiteral("Cep"), 8);
     DbeCidade = line("DbeCidade", QStringLiteral("Cidade"), 20);
     DbeUF = line("DbeUF", QStringLiteral("Estado"), 2);
+    // A state abbreviation is always in capitals, as the other tables hold it.
+    ui::typeInUpperCase(DbeUF);
     DBEdit8 = line("DBEdit8", QStringLiteral("Horario"), 25);
     DBEdit10 = line("DBEdit10", QStringLiteral("Obra"), 40);
     DBEdit9 = line("DBEdit9", QStringLiteral("Responsavel"), 30);
     DBEdit11 = line("DBEdit11", QStringLiteral("Fone1"), 15);
     DBEdit12 = line("DBEdit12", QStringLiteral("Fone2"), 15);
     DbeCodunicipioEndClifor = line("DbeCodunicipioEndClifor", QStringLiteral("CodMunicipio"), 7);
-    SpeedButton1 = named(new QToolButton(PEditar), "SpeedButton1");
-    SpeedButton1->setText(QStringLiteral("!"));
+    SpeedButton1 = smallButton("SpeedButton1", QStringLiteral("!"), PEditar);
     SpeedButton1->setToolTip(QStringLiteral("Busca Código do Municipio"));
-    // The municipality-code lookup by city and state is not available in this build yet.
-    SpeedButton1->setEnabled(false);
-    BotaoPesquisaMunicipio = button("BotaoPesquisaMunicipio", QStringLiteral("..."), PEditar);
+    BotaoPesquisaMunicipio = smallButton("BotaoPesquisaMunicipio", QStringLiteral("..."), PEditar);
     BotaoPesquisaMunicipio->setToolTip(QStringLiteral("Clique para pesquisar o codigo do "
                                                       "municipio"));
     auto *municipio = new QHBoxLayout;
@@ -211,15 +223,26 @@ void TfoCadEnderecos::buildEnderecos()
     place(QStringLiteral("Número"), DBEdit2, 0, 2);
     place(QStringLiteral("Complemento"), DBEdit3, 1, 0);
     place(QStringLiteral("Bairro"), DBEdit4, 1, 2);
-    place(QStringLiteral("CEP"), DBEdit5, 2, 0);
-    place(QStringLiteral("Cidade"), DbeCidade, 2, 2);
-    place(QStringLiteral("UF"), DbeUF, 3, 0);
+    place(QStringLiteral("Cidade"), DbeCidade, 2, 0);
+    place(QStringLiteral("UF"), DbeUF, 2, 2);
+    place(QStringLiteral("CEP"), DBEdit5, 3, 0);
     place(QStringLiteral("Código Município"), municipioBox, 3, 2);
-    place(QStringLiteral("Horário"), DBEdit8, 4, 0);
-    place(QStringLiteral("Obra"), DBEdit10, 5, 0);
-    place(QStringLiteral("Responsável"), DBEdit9, 6, 0);
-    place(QStringLiteral("Fone"), DBEdit11, 7, 0);
-    place(QStringLiteral("Fone"), DBEdit12, 7, 2);
+    place(QStringLiteral("Obra"), DBEdit10, 4, 0);
+    place(QStringLiteral("Horário"), DBEdit8, 4, 2);
+    place(QStringLiteral("Responsável"), DBEdit9, 5, 0);
+    place(QStringLiteral("Fone"), DBEdit11, 6, 0);
+    place(QStringLiteral("Fone"), DBEdit12, 6, 2);
+    // The focus goes through the form row by row; the municipality's buttons follow its code.
+    const QList<QWidget *> order = {DBEdit1,      DBEdit2,
+                                    DBEdit3,      DBEdit4,
+                                    DbeCidade,    DbeUF,
+                                    DBEdit5,      DbeCodunicipioEndClifor,
+                                    SpeedButton1, BotaoPesquisaMunicipio,
+                                    DBEdit10,     DBEdit8,
+                                    DBEdit9,      DBEdit11,
+                                    DBEdit12};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
     form->setColumnStretch(3, 1);
 
     PBotoes = named(new QWidget(TabSheet2), "PBotoes");
@@ -233,6 +256,7 @@ void TfoCadEnderecos::buildEnderecos()
         {BotaoIncluir, BotaoAlterar, BotaoExcluir, BotaoGravar, BotaoCancelar}, {BotaoVoltar}));
 
     auto *layout = new QVBoxLayout(TabSheet2);
+    layout->addWidget(LblCliente);
     layout->addWidget(DBGrid2, 1);
     layout->addWidget(PEditar);
     layout->addWidget(PBotoes);
@@ -285,6 +309,10 @@ int TfoCadEnderecos::clienteAtual()
 
 void TfoCadEnderecos::JvXPButton2Click()
 {
+    LblCliente->setText(qrCli.isEmpty() ? QString()
+                                        : QStringLiteral("Cliente: %1 - %2")
+                                              .arg(clienteAtual())
+                                              .arg(qrCli.field(QStringLiteral("NOME")).asString()));
     ui::showOnlyPage(PageControl1, TabSheet2);
     DBGrid2->setFocus();
 }
@@ -407,6 +435,15 @@ void TfoCadEnderecos::BotaoExcluirClick()
     DBGrid2->setFocus();
 }
 
+// The code of the city and state as they stand on the screen, typed or not yet left; blank
+// when there is none, so a stale code never stays beside another city.
+void TfoCadEnderecos::SpeedButton1Click()
+{
+    if (!tbEnd.isEditing())
+        return;
+    DbeCodunicipioEndClifor->setText(services::CodigoMunicipio(DbeCidade->text(), DbeUF->text()));
+}
+
 void TfoCadEnderecos::BotaoPesquisaMunicipioClick()
 {
     services::PesquisaMunicipio(DbeCodunicipioEndClifor);
@@ -420,8 +457,8 @@ void TfoCadEnderecos::ClonarRegistroPOutraEmpresa1Click()
     for (const char *campo : {"Filial", "Cod_Clifor", "Codigo"})
         valores.append(tbEnd.field(QLatin1String(campo)).asString());
     services::CopiaParaEmpresa(this, QStringLiteral("Filial|Cod_Clifor|Codigo"),
-                               valores.join(QLatin1Char('|')), QStringLiteral("Endereco.DB"),
-                               false, true);
+                               valores.join(QLatin1Char('|')), QStringLiteral("Endereco.DB"), false,
+                               true);
 }
 
 } // namespace partners

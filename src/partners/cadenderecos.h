@@ -8,10 +8,10 @@
 #include <QString>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QToolButton;
 class QWidget;
 
 namespace ui {
@@ -53,6 +53,7 @@ public:
     void BotaoGravarClick();
     void BotaoCancelarClick();
     void BotaoExcluirClick();
+    void SpeedButton1Click();
     void BotaoPesquisaMunicipioClick();
     void ClonarRegistroPOutraEmpresa1Click();
 
@@ -70,6 +71,7 @@ public:
     QPushButton *JvXPButton3 = nullptr;
     // "Endereços":
     QWidget *TabSheet2 = nullptr;
+    QLabel *LblCliente = nullptr;
     ui::DatasetGrid *DBGrid2 = nullptr;
     QAction *ClonarRegistroPOutraEmpresa1 = nullptr;
     QWidget *PEditar = nullptr;
@@ -86,7 +88,7 @@ public:
     QLineEdit *DBEdit11 = nullptr; // telephone 1
     QLineEdit *DBEdit12 = nullptr; // telephone 2
     QLineEdit *DbeCodunicipioEndClifor = nullptr;
-    QToolButton *SpeedButton1 = nullptr; // "!"
+    QPushButton *SpeedButton1 = nullptr; // "!"
     QPushButton *BotaoPesquisaMunicipio = nullptr;
     QWidget *PBotoes = nullptr;
     QPushButton *BotaoIncluir = nullptr;

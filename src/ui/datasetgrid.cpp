@@ -300,12 +300,41 @@ void DatasetGrid::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (currentIndex().isValid())
-            Q_EMIT rowActivated();
         event->accept();
+        switch (m_enterKey) {
+        case EnterKey::Activates:
+            if (currentIndex().isValid())
+                Q_EMIT rowActivated();
+            break;
+        case EnterKey::NextColumn:
+            moveToNextColumn();
+            break;
+        case EnterKey::NextControl:
+            focusNextChild();
+            break;
+        }
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+// In the order the user sees the columns, hidden ones skipped; the row stays.
+void DatasetGrid::moveToNextColumn()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const QHeaderView *header = horizontalHeader();
+    const int count = header->count();
+    int visual = header->visualIndex(current.column());
+    for (int step = 0; step < count; ++step) {
+        visual = (visual + 1) % count;
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical)) {
+            setCurrentIndex(current.siblingAtColumn(logical));
+            return;
+        }
+    }
 }
 
 void DatasetGrid::mouseDoubleClickEvent(QMouseEvent *event)

@@ -21,6 +21,13 @@ class DatasetGrid : public QTableView
 {
     Q_OBJECT
 public:
+    // What Enter does in the grid.
+    enum class EnterKey {
+        Activates,   // signals rowActivated
+        NextColumn,  // moves to the next column shown, from the last back to the first
+        NextControl, // moves the focus on, as Tab does
+    };
+
     explicit DatasetGrid(QWidget *parent = nullptr);
     explicit DatasetGrid(store::Dataset *dataset, QWidget *parent = nullptr);
 
@@ -48,6 +55,7 @@ public:
     // Colours a title (the ordering the user chose); an invalid colour takes it away.
     void setTitleColor(int column, const QColor &color);
     void clearTitleColors();
+    void setEnterKey(EnterKey use) { m_enterKey = use; }
 
 Q_SIGNALS:
     // Double-click on a row or Enter.
@@ -60,6 +68,7 @@ protected:
 
 private:
     void showCurrentRow();
+    void moveToNextColumn();
     QList<GridColumn> effectiveColumns() const;
     void applyLayoutToHeader();
     QList<GridColumn> headerLayout() const;
@@ -74,6 +83,7 @@ private:
     bool m_moving = false;
     bool m_applying = false;
     bool m_layoutSaved = true;
+    EnterKey m_enterKey = EnterKey::Activates;
 };
 
 } // namespace ui

@@ -17,4 +17,12 @@ inline QPushButton *button(const char *name, const QString &caption, QWidget *pa
     return named(new QPushButton(caption, parent), name);
 }
 
+// The small buttons beside a field ("+", "?", "W", "!", "..."): as wide as their caption.
+inline QPushButton *smallButton(const char *name, const QString &caption, QWidget *parent)
+{
+    QPushButton *b = button(name, caption, parent);
+    b->setFixedWidth(qMax(30, b->fontMetrics().horizontalAdvance(caption) + 18));
+    return b;
+}
+
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include "common/noprompts.h"
 #include "common/probe.h"
+#include "common/queryrows.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "partners/cadastroclifor.h"
@@ -429,6 +430,10 @@ private Q_SLOTS:
     void printTheList();
     void neighbouringScreens_data() { testing::addBackendRows(); }
     void neighbouringScreens();
+    void emailFromAContact_data();
+    void emailFromAContact();
+    void satellitesOfAPartnerNotSaved_data() { testing::addBackendRows(); }
+    void satellitesOfAPartnerNotSaved();
     void searchDialogs_data() { testing::addBackendRows(); }
     void searchDialogs();
     void changeLogAndSystemSwap_data() { testing::addBackendRows(); }
@@ -1403,6 +1408,95 @@ void TestCadastroCliFor::neighbouringScreens()
     r.save();
     VERIFY_NO_MESSAGES(r.prompts);
     QCOMPARE(partner(10).value("e_mail").toString(), QStringLiteral("nfe@alfa.com.br"));
+}
+
+void TestCadastroCliFor::emailFromAContact_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("typed"); // into the partner's e-mail before the contact
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("told");
+    forEachBackend([](const QString &b) {
+        testing::backendRow(b, "browsing") << b << false << "" << "nfe@alfa.com.br" << true;
+        testing::backendRow(b, "editing, e-mail empty")
+            << b << true << "" << "nfe@alfa.com.br" << true;
+        testing::backendRow(b, "editing, e-mail typed and not saved")
+            << b << true << "compras@alfa.com.br" << "compras@alfa.com.br" << false;
+    });
+}
+
+// The client contact included from the registry fills the partner's empty e-mail: in the
+// record being edited, saved with it, or straight in the store; an e-mail typed in the
+// registry and not saved yet is the partner's and stays.
+void TestCadastroCliFor::emailFromAContact()
+{
+    QFETCH(QString, backend);
+    QFETCH(bool, editing);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(bool, told);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    if (editing) {
+        QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+        if (!typed.isEmpty())
+            r.type(r->EdEmail, typed);
+    }
+    QTest::mouseClick(r->BotaoMaisEmails, Qt::LeftButton);
+    QPointer<partners::TFoCadEmailsClifor> emails = partners::FoCadEmailsClifor;
+    QVERIFY(emails && emails->isVisible());
+    QCOMPARE(emails->TEmailClifor.recordCount(), 0);
+    QTest::mouseClick(emails->BotaoIncluir, Qt::LeftButton);
+    QCOMPARE(emails->DBEdit1->text(), QStringLiteral("10"));
+    emails->Cbx_Tipo->setCurrentIndex(0);
+    Q_EMIT emails->Cbx_Tipo->activated(0);
+    r.type(emails->Dbe_Email, QStringLiteral("nfe@alfa.com.br"));
+    QTest::mouseClick(emails->BotaoGravar, Qt::LeftButton);
+    QCOMPARE(r.prompts.texts(),
+             told ? QStringList{"O email também foi adicionado ao cadastro do cliente!!!"}
+                  : QStringList());
+    r.prompts.clear();
+    emails->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!emails);
+    QCOMPARE(testing::queryRows("SELECT Filial, Cliente, Ordem, Email FROM Nfe_email_clientes"),
+             QStringList{"1|10|1|nfe@alfa.com.br"});
+
+    QCOMPARE(r.dm.TClifor.field("Cod_Clifor").asInteger(), 10);
+    QCOMPARE(r.dm.TClifor.field("E_Mail").asString(), saved);
+    if (!editing)
+        QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    QCOMPARE(r->EdEmail->text(), saved);
+    r.save();
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(partner(10).value("e_mail").toString(), saved);
+}
+
+// A partner being included has no addresses or contacts yet: they wait for its save.
+void TestCadastroCliFor::satellitesOfAPartnerNotSaved()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    r.rangeChoice = 0;
+    r.include(QString());
+    QCOMPARE(r->modo(), QChar('I'));
+    const QString notSaved = QStringLiteral("Cadastro ainda não gravado: grave-o antes de "
+                                            "cadastrar endereços e emails.");
+    QTest::mouseClick(r->Button12, Qt::LeftButton);
+    QCOMPARE(r.prompts.texts(), QStringList{notSaved});
+    QVERIFY(!partners::foCadEnderecos);
+    r.prompts.clear();
+    QTest::mouseClick(r->BotaoMaisEmails, Qt::LeftButton);
+    QCOMPARE(r.prompts.texts(), QStringList{notSaved});
+    QVERIFY(!partners::FoCadEmailsClifor);
+    QCOMPARE(r->modo(), QChar('I'));
 }
 
 // The advanced search by a part of the name, and the search dialog of the orders the list

@@ -5,6 +5,7 @@
 #include "partners/cademailsclifor.h"
 #include "store/prompt.h"
 #include "store/table.h"
+#include "ui/datasetgrid.h"
 #include "ui/lookupcombo.h"
 
 #include <QApplication>
@@ -124,6 +125,8 @@ private Q_SLOTS:
     void refusedContacts();
     void copyIntoTheRegistryRecord_data() { testing::addBackendRows(); }
     void copyIntoTheRegistryRecord();
+    void alteration_data() { testing::addBackendRows(); }
+    void alteration();
 };
 
 void TestCadEmailsClifor::nextOrder_data()
@@ -202,9 +205,17 @@ void TestCadEmailsClifor::clientEmailCopy_data()
             << "" << longEmail << ""
             << "O email não foi adicionado ao cadastro do cliente: ele tem "
                "mais de 40 caracteres.";
+        // Stored as a contact as typed; the client's own e-mail refuses the apostrophe.
         row("apostrophe") << ""
                           << "o'neil@x.com"
-                          << "o'neil@x.com" << kCopied;
+                          << ""
+                          << "O email não foi adicionado ao cadastro do cliente: Verifique o "
+                             "campo email, contém caractéres inválidos para o tipo de campo!";
+        row("address without @") << ""
+                                 << "nfe.alfa.com.br"
+                                 << ""
+                                 << "O email não foi adicionado ao cadastro do cliente: Verifique "
+                                    "o campo email, falta o caracter @!";
     });
 }
 
@@ -245,7 +256,8 @@ void TestCadEmailsClifor::secondClientContact()
     QCOMPARE(s->TEmailClifor.recordCount(), 2);
 }
 
-// No role or no e-mail: the contact stays in editing with what was typed.
+// No role, no e-mail or a number the store refuses: the contact stays in editing with what
+// was typed.
 void TestCadEmailsClifor::refusedContacts()
 {
     QFETCH(QString, backend);
@@ -264,9 +276,23 @@ void TestCadEmailsClifor::refusedContacts()
     s.click(s->BotaoGravar);
     QCOMPARE(s.prompts.texts(), QStringList{"Informe o email do contato..."});
     QVERIFY(s->TEmailClifor.isEditing());
+    s.prompts.clear();
+    // A number another contact of the client has is refused by the store; blank too.
+    QVERIFY(addContact(7, "1", QStringLiteral("contador@x.com.br")));
+    for (const QString &ordem : {QStringLiteral("7"), QString()}) {
+        s.type(s->Dbe_Email, QStringLiteral("nfe@alfa.com.br"));
+        s.type(s->Dbe_Ordem, ordem);
+        s.click(s->BotaoGravar);
+        QCOMPARE(s.prompts.messages().size(), 1);
+        s.prompts.clear();
+        QVERIFY(s->TEmailClifor.isEditing());
+        QVERIFY(!s.onConsulta());
+        QCOMPARE(s->Dbe_Email->text(), QStringLiteral("nfe@alfa.com.br"));
+    }
     s.click(s->BotaoCancelar);
     QVERIFY(s.onConsulta());
-    QCOMPARE(testing::queryRows("SELECT Email FROM Nfe_email_clientes"), QStringList());
+    QCOMPARE(testing::queryRows("SELECT Email FROM Nfe_email_clientes"),
+             QStringList{"contador@x.com.br"});
     QCOMPARE(clientEmail(), QString());
 }
 
@@ -290,6 +316,47 @@ void TestCadEmailsClifor::copyIntoTheRegistryRecord()
     QVERIFY(registry.post());
     QCOMPARE(testing::queryRows("SELECT NOME, E_Mail FROM CLIFOR WHERE Filial = 1"),
              QStringList{"ALFA EXTINTORES LTDA|nfe@alfa.com.br"});
+}
+
+// Altering a contact refreshes its date; Enter in the list walks its columns and, in the
+// form, moves to the next field.
+void TestCadEmailsClifor::alteration()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed(QString()));
+    QVERIFY(addRow("Nfe_email_clientes.DB", {{"Filial", kFilial},
+                                             {"Cliente", kCliente},
+                                             {"Ordem", 1},
+                                             {"Tipo", "0"},
+                                             {"Nome", "FULANO"},
+                                             {"Email", "nfe@alfa.com.br"},
+                                             {"Dt_manutencao", QDate(2020, 1, 2)}}));
+    Screen s;
+    QVERIFY(s.ready);
+    auto *grid = s->DbGrid_FoCadEmailsClifor_ListaCadastro;
+    QVERIFY(grid->hasFocus());
+    grid->setCurrentIndex(grid->model()->index(0, 6));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(grid->currentIndex().column(), 0);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(grid->currentIndex().column(), 1);
+    QVERIFY(s.onConsulta());
+
+    s.click(s->BotaoAlterar);
+    QVERIFY(s->Dbe_Ordem->hasFocus());
+    QTest::keyClick(s->Dbe_Ordem, Qt::Key_Return);
+    QVERIFY(s->Cbx_Tipo->hasFocus());
+    s.type(s->Dbe_Nome, QStringLiteral("BELTRANO"));
+    s.click(s->BotaoGravar);
+    // A client contact altered while the client has no e-mail fills it, as on inclusion.
+    QCOMPARE(s.prompts.texts(), QStringList{kCopied});
+    QVERIFY(s.onConsulta());
+    QCOMPARE(
+        testing::queryRows("SELECT Ordem, Tipo, Nome, Dt_manutencao FROM "
+                           "Nfe_email_clientes"),
+        QStringList{"1|0|BELTRANO|" + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))});
+    QCOMPARE(clientEmail(), QStringLiteral("nfe@alfa.com.br"));
 }
 
 QTEST_MAIN(TestCadEmailsClifor)

@@ -11,11 +11,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolButton>
 
 using partners::TfoCadEnderecos;
 using testing::addRow;
@@ -149,6 +149,10 @@ private Q_SLOTS:
     void codeTakenBeforeSave();
     void cloneToAnotherCompany_data() { testing::addBackendRows(); }
     void cloneToAnotherCompany();
+    void municipalityCode_data();
+    void municipalityCode();
+    void enterMovesOn_data() { testing::addBackendRows(); }
+    void enterMovesOn();
 };
 
 // The screen shows the client it was opened for, and the button states of each mode.
@@ -165,10 +169,11 @@ void TestCadEnderecos::opensOnTheClient()
     QCOMPARE(s->qrCli.field("NOME").asString(), QStringLiteral("ALFA EXTINTORES"));
     QCOMPARE(s->tbEnd.recordCount(), 1);
     QVERIFY(s->PageControl1->currentWidget() == s->TabSheet2);
+    QCOMPARE(s->LblCliente->text(), QStringLiteral("Cliente: 10 - ALFA EXTINTORES"));
     QVERIFY(!s->PEditar->isEnabled());
     QVERIFY(s->BotaoIncluir->isEnabled() && s->BotaoAlterar->isEnabled());
     QVERIFY(!s->BotaoGravar->isEnabled());
-    // The routine this one stands for is not part of this build.
+    // The municipality buttons are part of the panel and wait for an edit too.
     QVERIFY(!s->SpeedButton1->isEnabled());
     QVERIFY(s->ClonarRegistroPOutraEmpresa1->isEnabled());
 
@@ -381,6 +386,98 @@ void TestCadEnderecos::cloneToAnotherCompany()
     QVERIFY(copied.open());
     QCOMPARE(copied.recordCount(), 2);
     QCOMPARE(copied.field(QStringLiteral("Endereco")).asString(), QStringLiteral("RUA UM"));
+}
+
+void TestCadEnderecos::municipalityCode_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("cidade");
+    QTest::addColumn<QString>("uf");
+    QTest::addColumn<QString>("codigo");
+    forEachBackend([](auto row) {
+        row("city in lower case") << "canoas"
+                                  << "rs"
+                                  << "4304606";
+        row("apostrophe") << "Herval d'Oeste"
+                          << "sc"
+                          << "4206702";
+        row("city of another state") << "Canoas"
+                                     << "SC"
+                                     << "";
+        row("unknown city") << "Atlantida"
+                            << "RS"
+                            << "";
+    });
+}
+
+// "!" puts the code of the city and state as typed (the state not even left yet) into the
+// code field, blanking a code that no longer fits; the save keeps it.
+void TestCadEnderecos::municipalityCode()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, cidade);
+    QFETCH(QString, uf);
+    QFETCH(QString, codigo);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    QVERIFY(addRow("UF.DB", {{"SgUf", "RS"}, {"CoUf", "43"}}) &&
+            addRow("UF.DB", {{"SgUf", "SC"}, {"CoUf", "42"}}) &&
+            addRow("MUNIC.DB", {{"NoMunicipio", "CANOAS"}, {"CoMunicipio", "4304606"}}) &&
+            addRow("MUNIC.DB", {{"NoMunicipio", "HERVAL D'OESTE"}, {"CoMunicipio", "4206702"}}));
+    QVERIFY(addRow("Endereco.DB", {{"Filial", kFilial},
+                                   {"Cod_Clifor", kCliente},
+                                   {"Codigo", 1},
+                                   {"Endereco", "RUA UM"},
+                                   {"CodMunicipio", "4314902"}}));
+    Screen s;
+    QVERIFY(s.ready);
+    s.click(s->BotaoAlterar);
+    QVERIFY(s->SpeedButton1->isEnabled());
+    s.type(s->DbeCidade, cidade);
+    s->DbeUF->setFocus();
+    s->DbeUF->selectAll();
+    QTest::keyClicks(s->DbeUF, uf);
+    s.click(s->SpeedButton1);
+    QCOMPARE(s->DbeCodunicipioEndClifor->text(), codigo);
+    s.click(s->BotaoGravar);
+    VERIFY_NO_MESSAGES(s.prompts);
+    QCOMPARE(testing::queryRows("SELECT Cidade, Estado, CodMunicipio FROM Endereco WHERE "
+                                "Filial = 1 AND Cod_Clifor = 10"),
+             QStringList{cidade + "|" + uf.toUpper() + "|" + codigo});
+}
+
+// Enter moves on as Tab does, from the client list and the address list as well.
+void TestCadEnderecos::enterMovesOn()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Screen s;
+    QVERIFY(s.ready);
+    QVERIFY(s->DBGrid2->hasFocus());
+    QTest::keyClick(s->DBGrid2, Qt::Key_Return);
+    QVERIFY(!s->DBGrid2->hasFocus());
+    s.click(s->BotaoIncluir);
+    QVERIFY(s->DBEdit1->hasFocus());
+    QTest::keyClicks(s->DBEdit1, QStringLiteral("RUA NOVA"));
+    QTest::keyClick(s->DBEdit1, Qt::Key_Return);
+    QVERIFY(s->DBEdit2->hasFocus());
+    // The order of the form: the state, the postal code, then the municipality code.
+    s->DbeUF->setFocus();
+    QTest::keyClick(s->DbeUF, Qt::Key_Return);
+    QVERIFY(s->DBEdit5->hasFocus());
+    QTest::keyClick(s->DBEdit5, Qt::Key_Return);
+    QVERIFY(s->DbeCodunicipioEndClifor->hasFocus());
+    s.click(s->BotaoCancelar);
+    s.click(s->BotaoVoltar);
+    QVERIFY(s->DBGrid1->hasFocus());
+    QTest::keyClick(s->DBGrid1, Qt::Key_Return);
+    QVERIFY(s->Edit1->hasFocus());
+    // Only a whole number can be a code.
+    QTest::keyClicks(s->Edit1, QStringLiteral("2x0"));
+    QCOMPARE(s->Edit1->text(), QStringLiteral("20"));
+    QCOMPARE(s->qrCli.field("NOME").asString(), QStringLiteral("BETA"));
+    VERIFY_NO_MESSAGES(s.prompts);
 }
 
 QTEST_MAIN(TestCadEnderecos)

@@ -2,6 +2,7 @@
 #include "ui/datasetgrid.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -34,6 +35,9 @@ private Q_SLOTS:
     void doesNotMoveARowBeingEdited();
     void marksSeveralRows();
     void activation();
+    void enterToNextColumn_data();
+    void enterToNextColumn();
+    void enterToNextControl();
 };
 
 void TestDatasetGrid::columns()
@@ -222,6 +226,65 @@ void TestDatasetGrid::activation()
     QVERIFY(!grid.indexAt(empty).isValid());
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, empty);
     QCOMPARE(activated.count(), 2);
+}
+
+void TestDatasetGrid::enterToNextColumn_data()
+{
+    QTest::addColumn<int>("hidden"); // -1: none
+    QTest::addColumn<bool>("lastShownFirst"); // the user dragged the last column to the front
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("to the next") << -1 << false << 0 << 1;
+    QTest::newRow("from the last back to the first") << -1 << false << 2 << 0;
+    QTest::newRow("over a hidden column") << 1 << false << 0 << 2;
+    QTest::newRow("the user's order") << -1 << true << 2 << 0;
+    QTest::newRow("the user's order, wrapping") << -1 << true << 1 << 2;
+}
+
+// Enter walks the columns as the user sees them and never leaves the row.
+void TestDatasetGrid::enterToNextColumn()
+{
+    QFETCH(int, hidden);
+    QFETCH(bool, lastShownFirst);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    auto list = brands();
+    QVERIFY(list);
+    ui::DatasetGrid grid(list.get());
+    grid.setColumns({{"Cod_Marca", "Código"}, {"Descricao", "Descrição"}, {"Sem_Campo", "X"}});
+    grid.setEnterKey(ui::DatasetGrid::EnterKey::NextColumn);
+    if (hidden >= 0)
+        grid.setColumnHidden(hidden, true);
+    if (lastShownFirst)
+        grid.horizontalHeader()->moveSection(2, 0);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
+    QVERIFY(list->moveTo(2));
+    QSignalSpy activated(&grid, &ui::DatasetGrid::rowActivated);
+    grid.setCurrentIndex(grid.model()->index(2, from));
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QCOMPARE(grid.currentIndex().column(), to);
+    QCOMPARE(grid.currentIndex().row(), 2);
+    QCOMPARE(list->currentRow(), 2);
+    QCOMPARE(selectedRow(grid), 2);
+    QVERIFY(grid.hasFocus());
+    QCOMPARE(activated.count(), 0);
+}
+
+void TestDatasetGrid::enterToNextControl()
+{
+    auto list = brands();
+    QVERIFY(list);
+    QWidget form;
+    auto *grid = new ui::DatasetGrid(list.get(), &form);
+    auto *next = new QLineEdit(&form);
+    grid->setEnterKey(ui::DatasetGrid::EnterKey::NextControl);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(next->hasFocus());
 }
 
 QTEST_MAIN(TestDatasetGrid)
