@@ -144,9 +144,9 @@ void ExpiryReport::setOnlyClients(bool onlyClients)
     Rep1.band(QStringLiteral("QRBand3"))->setEnabled(!onlyClients);
 }
 
-printing::PreparedReport ExpiryReport::prepare(const QDate &today)
+printing::PreparedReport ExpiryReport::prepare(const QDate &today, printing::Pages pages)
 {
-    return Rep1.prepare(today);
+    return Rep1.prepare(today, pages);
 }
 
 store::Result ExpiryReport::openLookups()

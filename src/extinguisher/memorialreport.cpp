@@ -273,12 +273,13 @@ void MemorialReport::RLBand4BeforePrint(BandPrint &print)
 }
 
 printing::PreparedReport MemorialReport::prepare(const MemorialTexts &texts,
-                                                 const QString &companyCity, const QDate &today)
+                                                 const QString &companyCity, const QDate &today,
+                                                 printing::Pages pages)
 {
     m_texts = texts;
     m_city = companyCity;
     m_today = today;
-    return RLReport1.prepare(today);
+    return RLReport1.prepare(today, pages);
 }
 
 QString MemorialReport::pdfFileName(const QString &clientCodeText)

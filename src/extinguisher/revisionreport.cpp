@@ -280,12 +280,13 @@ void RevisionReport::RLBand3BeforePrint(BandPrint &print)
         print.setText(QStringLiteral("rodape%1").arg(line + 1), lines.at(line));
 }
 
-printing::PreparedReport RevisionReport::prepare(bool withFooter, const QDate &today)
+printing::PreparedReport RevisionReport::prepare(bool withFooter, const QDate &today,
+                                                 printing::Pages pages)
 {
     m_today = today;
     // The logo prints on paper and in the file; the address footer only in the file.
     RLReport1.band(QStringLiteral("RLBand3"))->setEnabled(withFooter);
-    return RLReport1.prepare(today);
+    return RLReport1.prepare(today, pages);
 }
 
 RevisionTextLine RevisionReport::currentTextLine()

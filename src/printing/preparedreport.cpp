@@ -144,6 +144,11 @@ QList<const PreparedBand *> PreparedReport::bandsNamed(const QString &name) cons
 
 void PreparedReport::paintPage(QPainter &painter, int page) const
 {
+    paintPage(painter, pages.at(page));
+}
+
+void PreparedReport::paintPage(QPainter &painter, const PreparedPage &page)
+{
     const QPaintDevice *device = painter.device();
     const double perMillimetreX = device->logicalDpiX() / millimetresPerInch;
     const double perMillimetreY = device->logicalDpiY() / millimetresPerInch;
@@ -160,7 +165,7 @@ void PreparedReport::paintPage(QPainter &painter, int page) const
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const PreparedBand &band : pages.at(page).bands) {
+    for (const PreparedBand &band : page.bands) {
         for (const PreparedImage &image : band.images) {
             const QRectF box = toDevice(image.box);
             const QSizeF fitted =
@@ -203,15 +208,25 @@ void PreparedReport::paintPage(QPainter &painter, int page) const
     painter.restore();
 }
 
-bool PreparedReport::paint(QPagedPaintDevice &device) const
+bool PreparedReport::paint(QPagedPaintDevice &device, store::Result *reads) const
 {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    for (int page = 0; page < pages.size(); ++page) {
-        if (page > 0)
+    bool first = true;
+    const PageSink draw = [&](const PreparedPage &page) {
+        if (!first)
             device.newPage();
+        first = false;
         paintPage(painter, page);
+    };
+    if (source) {
+        const store::Result read = source(draw);
+        if (reads)
+            *reads = read;
+    } else {
+        for (const PreparedPage &page : pages)
+            draw(page);
     }
     return painter.end();
 }
@@ -223,17 +238,25 @@ store::Result PreparedReport::savePdf(const QString &path) const
     DocumentFile file(path);
     if (const store::Result begun = file.begin(); !begun)
         return begun;
+    store::Result reads;
+    bool painted = false;
     {
         QPdfWriter writer(&file);
         writer.setResolution(300);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Sistema de Controle de Extintores"));
         writer.setPageLayout(pageLayout());
-        if (!paint(writer)) {
-            file.discard();
-            return store::Result::failure(QStringLiteral("Não foi possível gravar o arquivo %1.")
-                                              .arg(QFileInfo(path).fileName()));
-        }
+        painted = paint(writer, &reads);
+    }
+    // A document missing what a failed read holds is not handed out.
+    if (!reads) {
+        file.discard();
+        return reads;
+    }
+    if (!painted) {
+        file.discard();
+        return store::Result::failure(QStringLiteral("Não foi possível gravar o arquivo %1.")
+                                          .arg(QFileInfo(path).fileName()));
     }
     return file.commit();
 }
