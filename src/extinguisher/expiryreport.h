@@ -45,7 +45,6 @@ private:
     void layOut();
     store::Result openLookups();
     void closeLookups();
-    QString lookUp(store::Table &table, const QVariant &code, const QString &field);
 
     store::Query qrEquip;
     store::Table tbMarca;

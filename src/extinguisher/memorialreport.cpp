@@ -100,12 +100,11 @@ const Column memorialColumns[] = {
 MemorialReport::MemorialReport(store::Dataset *clients) : m_clients(clients)
 {
     qrEquip.setObjectName(QStringLiteral("qrEquip"));
+    // Small lists, read whole; each line finds its type by key.
     tbTipo.setObjectName(QStringLiteral("tbTipo"));
     tbTipo.setTableName(QStringLiteral("EXTIPO.db"));
-    tbTipo.setMasterSource(&qrEquip, QStringLiteral("Cod_Tipo"));
     tbPred.setObjectName(QStringLiteral("tbPred"));
     tbPred.setTableName(QStringLiteral("EXPREDIO.db"));
-    tbPred.setMasterSource(&qrEquip, QStringLiteral("Cod_Predio"));
     layOut();
 }
 
@@ -246,7 +245,8 @@ void MemorialReport::RLBand3BeforePrint(BandPrint &print)
     const QDate reteste = fieldDate(&qrEquip, "Dt_Reteste");
     const QHash<QString, QString> texts = {
         {QStringLiteral("ordem"), fieldText(&qrEquip, "Num_Ordem")},
-        {QStringLiteral("tipo"), fieldText(&tbTipo, "Abrev")},
+        {QStringLiteral("tipo"),
+         lookupText(tbTipo, qrEquip.field(QStringLiteral("Cod_Tipo")).value(), "Abrev")},
         {QStringLiteral("localizacao"), fieldText(&qrEquip, "Localizacao")},
         {QStringLiteral("cilindro"), fieldText(&qrEquip, "Cilindro")},
         {QStringLiteral("inmetro"), fieldText(&qrEquip, "Inmetro")},
@@ -279,6 +279,12 @@ printing::PreparedReport MemorialReport::prepare(const MemorialTexts &texts,
     m_texts = texts;
     m_city = companyCity;
     m_today = today;
+    // The types are read afresh for each document, once; each line finds its own by key.
+    if (const store::Result read = tbTipo.isOpen() ? tbTipo.refresh() : store::Result(); !read) {
+        printing::PreparedReport failed;
+        failed.status = read;
+        return failed;
+    }
     return RLReport1.prepare(today, pages);
 }
 

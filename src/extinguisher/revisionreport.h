@@ -102,6 +102,11 @@ private:
     void RLBand1BeforePrint(printing::BandPrint &print);
     void RLBand2BeforePrint(printing::BandPrint &print);
     void RLBand3BeforePrint(printing::BandPrint &print);
+    store::Result readLookups();
+    // The current extinguisher's brand, type and model names.
+    QString brand();
+    QString type();
+    QString model();
     RevisionTextLine currentTextLine();
 
     store::Dataset *m_clients;

@@ -2,10 +2,12 @@
 
 #include "printing/documentfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -26,14 +28,42 @@ QFont fontFor(const ReportFont &font)
     return result;
 }
 
+QHash<QString, QFontMetricsF> &madeMetrics()
+{
+    static QHash<QString, QFontMetricsF> made;
+    return made;
+}
+
+// Fonts go before the application's font database does.
+void forgetMetrics()
+{
+    madeMetrics().clear();
+}
+
+// The metrics of a font in points, made once per font: reports measure thousands of texts in
+// the same few fonts.
+const QFontMetricsF &pointMetrics(const ReportFont &font)
+{
+    QHash<QString, QFontMetricsF> &made = madeMetrics();
+    if (made.isEmpty())
+        qAddPostRoutine(forgetMetrics);
+    const QString key = font.family + QLatin1Char('/') + QString::number(font.points) +
+                        (font.bold ? QLatin1String("/b") : QLatin1String("/n"));
+    auto found = made.constFind(key);
+    if (found == made.constEnd()) {
+        QImage points(1, 1, QImage::Format_Mono);
+        points.setDotsPerMeterX(2835); // 72 dpi: one pixel per point
+        points.setDotsPerMeterY(2835);
+        found = made.insert(key, QFontMetricsF(fontFor(font), &points));
+    }
+    return *found;
+}
+
 } // namespace
 
 QString fitText(const QString &text, double millimetres, const ReportFont &font)
 {
-    QImage points(1, 1, QImage::Format_Mono);
-    points.setDotsPerMeterX(2835); // 72 dpi: one pixel per point
-    points.setDotsPerMeterY(2835);
-    const QFontMetricsF metrics(fontFor(font), &points);
+    const QFontMetricsF &metrics = pointMetrics(font);
     const double available = (millimetres - 0.5) * 72.0 / millimetresPerInch;
     if (metrics.horizontalAdvance(text) <= available)
         return text;
@@ -76,10 +106,7 @@ QStringList wrapText(const QString &text, double millimetres, const ReportFont &
 
 double lineSpacing(const ReportFont &font)
 {
-    QImage points(1, 1, QImage::Format_Mono);
-    points.setDotsPerMeterX(2835); // 72 dpi: one pixel per point
-    points.setDotsPerMeterY(2835);
-    return QFontMetricsF(fontFor(font), &points).lineSpacing() * millimetresPerInch / 72.0;
+    return pointMetrics(font).lineSpacing() * millimetresPerInch / 72.0;
 }
 
 QStringList PreparedBand::textsInOrder() const
