@@ -12,6 +12,46 @@ namespace {
 const QString isoDate = QStringLiteral("yyyy-MM-dd");
 const QString isoTime = QStringLiteral("HH:mm:ss");
 const QString isoDateTime = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+
+// The number written in `count` ASCII digits at `text`; -1 when one of them is no digit.
+int digits(const char *text, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// Stored dates and times are ISO text: read straight from the bytes, since a format parser
+// costs more than the rest of a row. Anything else goes through the parser as before.
+QDate cellDate(const Cell &cell)
+{
+    if (cell.kind == Cell::Text && cell.size >= 10 && cell.data[4] == '-' && cell.data[7] == '-' &&
+        (cell.size == 10 || cell.data[10] < '0' || cell.data[10] > '9')) {
+        const int year = digits(cell.data, 4);
+        const int month = digits(cell.data + 5, 2);
+        const int day = digits(cell.data + 8, 2);
+        if (year >= 0 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
+    return QDate::fromString(cell.text().left(10), isoDate);
+}
+
+QTime cellTime(const Cell &cell)
+{
+    if (cell.kind == Cell::Text && cell.size >= 8 && cell.data[2] == ':' && cell.data[5] == ':' &&
+        (cell.size == 8 || cell.data[8] < '0' || cell.data[8] > '9')) {
+        const int hour = digits(cell.data, 2);
+        const int minute = digits(cell.data + 3, 2);
+        const int second = digits(cell.data + 6, 2);
+        if (hour >= 0 && minute >= 0 && second >= 0)
+            return QTime(hour, minute, second);
+    }
+    return QTime::fromString(cell.text().left(8), isoTime);
+}
 } // namespace
 
 void RowWriter::length(quint32 size)
@@ -147,9 +187,9 @@ QVariant cellToValue(const Cell &cell, FieldType type)
             return double(cell.integer);
         return cell.text().trimmed().toDouble();
     case FieldType::Date:
-        return QDate::fromString(cell.text().left(10), isoDate);
+        return cellDate(cell);
     case FieldType::Time:
-        return QTime::fromString(cell.text().left(8), isoTime);
+        return cellTime(cell);
     case FieldType::DateTime: {
         const QString text = cell.text();
         QDateTime value = QDateTime::fromString(text, isoDateTime);
