@@ -25,31 +25,36 @@ int digits(const char *text, int count)
     return value;
 }
 
+// Three numbers at the start of a text cell, the first `firstWidth` digits wide and the others
+// two, separated by `separator` ("2026-12-01", "10:20:30") and followed by no further digit.
+bool isoParts(const Cell &cell, int firstWidth, char separator, int parts[3])
+{
+    const int size = firstWidth + 6;
+    if (cell.kind != Cell::Text || cell.size < size || cell.data[firstWidth] != separator ||
+        cell.data[firstWidth + 3] != separator ||
+        (cell.size > size && cell.data[size] >= '0' && cell.data[size] <= '9'))
+        return false;
+    parts[0] = digits(cell.data, firstWidth);
+    parts[1] = digits(cell.data + firstWidth + 1, 2);
+    parts[2] = digits(cell.data + firstWidth + 4, 2);
+    return parts[0] >= 0 && parts[1] >= 0 && parts[2] >= 0;
+}
+
 // Stored dates and times are ISO text: read straight from the bytes, since a format parser
 // costs more than the rest of a row. Anything else goes through the parser as before.
 QDate cellDate(const Cell &cell)
 {
-    if (cell.kind == Cell::Text && cell.size >= 10 && cell.data[4] == '-' && cell.data[7] == '-' &&
-        (cell.size == 10 || cell.data[10] < '0' || cell.data[10] > '9')) {
-        const int year = digits(cell.data, 4);
-        const int month = digits(cell.data + 5, 2);
-        const int day = digits(cell.data + 8, 2);
-        if (year >= 0 && month >= 0 && day >= 0)
-            return QDate(year, month, day);
-    }
+    int parts[3];
+    if (isoParts(cell, 4, '-', parts))
+        return QDate(parts[0], parts[1], parts[2]);
     return QDate::fromString(cell.text().left(10), isoDate);
 }
 
 QTime cellTime(const Cell &cell)
 {
-    if (cell.kind == Cell::Text && cell.size >= 8 && cell.data[2] == ':' && cell.data[5] == ':' &&
-        (cell.size == 8 || cell.data[8] < '0' || cell.data[8] > '9')) {
-        const int hour = digits(cell.data, 2);
-        const int minute = digits(cell.data + 3, 2);
-        const int second = digits(cell.data + 6, 2);
-        if (hour >= 0 && minute >= 0 && second >= 0)
-            return QTime(hour, minute, second);
-    }
+    int parts[3];
+    if (isoParts(cell, 2, ':', parts))
+        return QTime(parts[0], parts[1], parts[2]);
     return QTime::fromString(cell.text().left(8), isoTime);
 }
 } // namespace
