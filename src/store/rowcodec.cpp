@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <cstdio>
 #include <cstring>
 
 namespace store {
@@ -241,9 +242,19 @@ void writeValue(RowWriter &writer, const QVariant &canonical, FieldType type)
     case FieldType::Currency:
         writer.real(canonical.toDouble());
         return;
-    case FieldType::Date:
-        writer.text(canonical.toDate().toString(isoDate));
+    case FieldType::Date: {
+        // Written by hand for the same reason it is read so: rows from a server carry dates.
+        const QDate date = canonical.toDate();
+        if (date.isValid() && date.year() >= 1 && date.year() <= 9999) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(),
+                          date.day());
+            writer.text(text, 10);
+        } else {
+            writer.text(date.toString(isoDate));
+        }
         return;
+    }
     case FieldType::Time:
         writer.text(canonical.toTime().toString(isoTime));
         return;

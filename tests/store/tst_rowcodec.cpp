@@ -25,6 +25,8 @@ private Q_SLOTS:
     void storedDates();
     void storedTimes_data();
     void storedTimes();
+    void writtenDates_data();
+    void writtenDates();
 };
 
 void tst_RowCodec::storedDates_data()
@@ -68,6 +70,29 @@ void tst_RowCodec::storedTimes()
     QFETCH(QByteArray, stored);
     QFETCH(QTime, time);
     QCOMPARE(decoded(stored, store::FieldType::Time).toTime(), time);
+}
+
+void tst_RowCodec::writtenDates_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("ordinary") << QDate(2026, 12, 1);
+    QTest::newRow("first year") << QDate(1, 1, 1);
+    QTest::newRow("small year") << QDate(987, 3, 9);
+    QTest::newRow("last year of four digits") << QDate(9999, 12, 31);
+    QTest::newRow("five digits") << QDate(10000, 1, 1);
+}
+
+// A date is stored as the ISO text the other backends and programs read, and reads back.
+void tst_RowCodec::writtenDates()
+{
+    QFETCH(QDate, date);
+    store::RowWriter writer;
+    store::writeValue(writer, date, store::FieldType::Date);
+    const QByteArray row = writer.take();
+    const store::Cell cell = store::RowReader::cell(row, 0);
+    QCOMPARE(cell.text(), date.toString(QStringLiteral("yyyy-MM-dd")));
+    if (date.year() <= 9999) // ISO text has room for four digits only
+        QCOMPARE(store::cellToValue(cell, store::FieldType::Date).toDate(), date);
 }
 
 QTEST_GUILESS_MAIN(tst_RowCodec)
