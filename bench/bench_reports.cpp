@@ -252,9 +252,16 @@ int pdfPages(const QString &path)
     return pages;
 }
 
+double medianOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
+
 struct Figures
 {
     QList<double> ms;
+    QList<double> cpuMs;
     qint64 peakKb = 0;
     bool failed = false;
 
@@ -263,14 +270,11 @@ struct Figures
         if (run.ms < 0)
             failed = true;
         ms.append(run.ms);
+        cpuMs.append(run.cpuMs);
         peakKb = std::max(peakKb, run.peakKb);
     }
-    double median() const
-    {
-        QList<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.isEmpty() ? -1 : sorted.at(sorted.size() / 2);
-    }
+    double median() const { return medianOf(ms); }
+    double cpuMedian() const { return medianOf(cpuMs); }
 };
 
 QString fixed(double value, int decimals = 2)
@@ -333,16 +337,25 @@ bool measureDocument(const Options &options, const DocumentCase &document, int r
           << "QPdfWriter, " << pages << " pages of " << document.shape.lines << " lines x "
           << document.shape.columns << " texts: " << fixed(drawingMs / 1000) << " s, peak "
           << mb(drawing.peakKb) << '\n';
-    const double both = shellMs >= 0 && drawingMs >= 0 ? shellMs + drawingMs : -1;
-    const double ratio = both > 0 ? reportMs / both : -1;
-    out() << document.name << ": time / (SELECTs + drawing): " << fixed(ratio)
-          << "  (goal <= 1.3)  " << verdict(ratio >= 0 && ratio <= 1.3) << '\n';
-    if (document.drawingGoal > 0) {
-        const double drawingRatio = drawingMs > 0 ? reportMs / drawingMs : -1;
-        out() << document.name << ": time / drawing: " << fixed(drawingRatio)
-              << "  (goal <= " << document.drawingGoal << ")  "
-              << verdict(drawingRatio >= 0 && drawingRatio <= document.drawingGoal) << '\n';
-    }
+    out() << "CPU (user + system): document " << fixed(report.cpuMedian() / 1000) << " s, shell "
+          << fixed(shell.cpuMedian() / 1000) << " s, drawing " << fixed(drawing.cpuMedian() / 1000)
+          << " s\n";
+    // Wall time, and CPU time, which a machine busy with other work disturbs less.
+    const auto ratios = [&](const char *what, double document_, double shell_, double drawing_) {
+        const double both = shell_ >= 0 && drawing_ >= 0 ? shell_ + drawing_ : -1;
+        const double ratio = both > 0 ? document_ / both : -1;
+        out() << document.name << ": " << what << " / (SELECTs + drawing): " << fixed(ratio)
+              << "  (goal <= 1.3)  " << verdict(ratio >= 0 && ratio <= 1.3) << '\n';
+        if (document.drawingGoal > 0) {
+            const double drawingRatio = drawing_ > 0 ? document_ / drawing_ : -1;
+            out() << document.name << ": " << what << " / drawing: " << fixed(drawingRatio)
+                  << "  (goal <= " << document.drawingGoal << ")  "
+                  << verdict(drawingRatio >= 0 && drawingRatio <= document.drawingGoal) << '\n';
+        }
+    };
+    ratios("time", reportMs, shellMs, drawingMs);
+    ratios("CPU", report.cpuMedian(), shell.failed ? -1 : shell.cpuMedian(),
+           drawing.failed ? -1 : drawing.cpuMedian());
     out() << document.name << ": peak memory: " << mb(report.peakKb) << "  (goal < " << peakGoalMb
           << " MB)  " << verdict(report.peakKb > 0 && report.peakKb / 1024.0 < peakGoalMb)
           << Qt::endl;

@@ -157,7 +157,7 @@ ShellRun timedRun(const QString &program, const QStringList &arguments)
     QElapsedTimer timer;
     timer.start();
     if (measurePeak)
-        process.start(timeProgram, QStringList{QStringLiteral("-f"), QStringLiteral("%M"),
+        process.start(timeProgram, QStringList{QStringLiteral("-f"), QStringLiteral("%M %U %S"),
                                                QStringLiteral("-o"), peakFile.fileName(), program} +
                                        arguments);
     else
@@ -166,8 +166,14 @@ ShellRun timedRun(const QString &program, const QStringList &arguments)
         process.exitCode() != 0)
         return run;
     run.ms = timer.nsecsElapsed() / 1e6;
-    if (measurePeak)
-        run.peakKb = peakFile.readAll().trimmed().toLongLong();
+    if (measurePeak) {
+        // The last line: a program's own output to the standard error comes first.
+        const QList<QByteArray> figures =
+            peakFile.readAll().trimmed().split('\n').last().split(' ');
+        run.peakKb = figures.value(0).toLongLong();
+        if (figures.size() == 3)
+            run.cpuMs = (figures[1].toDouble() + figures[2].toDouble()) * 1000;
+    }
     return run;
 }
 

@@ -42,6 +42,7 @@ struct ShellRun
 {
     double ms = -1;    // negative when the program cannot run or fails
     qint64 peakKb = 0; // 0 when unknown
+    double cpuMs = -1; // user and system time; negative when unknown
 };
 
 // One run of a program as a whole process, its output thrown away: wall time and peak memory.
