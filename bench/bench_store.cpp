@@ -6,6 +6,8 @@
 // exists), then measures side by side, for the partner list of a company and for the seal
 // consultation (every extinguisher joined with its client's name, in seal order):
 //   - the sqlite3 shell running the same SELECT with its output thrown away (best of 3);
+//   - the SQLite C API reading the same rows into memory, each value copied, in a fresh child
+//     process (best of 3): the shell formats text, which flatters a ratio against it;
 //   - opening the query as a dataset, each run in a fresh child process so that the child's
 //     peak resident memory shows what the opening costs (best of 3);
 //   - a prefix locate as a search field does it, in the child: the first one (which pays for
@@ -19,15 +21,20 @@
 #include "store/query.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 using namespace bench;
 
 constexpr const char *childSwitch = "--child-open";
+constexpr const char *capiSwitch = "--child-capi";
 constexpr int runs = 3;
 constexpr int locateRepetitions = 200;
 
@@ -150,6 +157,60 @@ int childMain(const QString &root, const QString &caseName)
     return rc;
 }
 
+// --- the child: the same rows read with the SQLite C API alone ---------------------------
+
+int readWithCApi(const QString &root, const QString &caseName)
+{
+    const ListCase *list = findCase(caseName);
+    const QString file = QDir(dataDirectory(root)).filePath(QStringLiteral("norvak.sqlite3"));
+    sqlite3 *db = nullptr;
+    if (!list || sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+                     SQLITE_OK) {
+        out() << "error=cannot open " << file << Qt::endl;
+        sqlite3_close(db);
+        return 1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray sql = list->shellSql.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) !=
+        SQLITE_OK) {
+        out() << "error=" << sqlite3_errmsg(db) << Qt::endl;
+        sqlite3_close(db);
+        return 1;
+    }
+    // Each row as one block of bytes, as the store keeps them: kind, length, value.
+    std::vector<QByteArray> rows;
+    const int columns = sqlite3_column_count(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        QByteArray row;
+        for (int c = 0; c < columns; ++c) {
+            const int type = sqlite3_column_type(statement, c);
+            row.append(char(type));
+            if (type == SQLITE_INTEGER) {
+                const sqlite3_int64 value = sqlite3_column_int64(statement, c);
+                row.append(reinterpret_cast<const char *>(&value), sizeof value);
+            } else if (type == SQLITE_FLOAT) {
+                const double value = sqlite3_column_double(statement, c);
+                row.append(reinterpret_cast<const char *>(&value), sizeof value);
+            } else if (type != SQLITE_NULL) {
+                const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, c));
+                const int size = sqlite3_column_bytes(statement, c);
+                row.append(reinterpret_cast<const char *>(&size), sizeof size).append(bytes, size);
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(statement);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    sqlite3_close(db);
+    out() << "capi_ms=" << ms << '\n'
+          << "rows=" << rows.size() << '\n'
+          << "peak_kb=" << peakRssKb() << Qt::endl;
+    return 0;
+}
+
 // --- the parent -------------------------------------------------------------------------
 
 // Measures one list and prints its lines; tables are those whose size the memory goal
@@ -158,6 +219,17 @@ bool measureList(const Options &options, const ListCase &list, const QStringList
 {
     const qint64 table = tables.isEmpty() ? 0 : tableBytes(options.root, tables);
     const ShellRun shell = shellRun(options.root, list.shellSql, runs);
+    double capiMs = -1;
+    QString capiRows;
+    for (int i = 0; i < runs; ++i) {
+        const QHash<QString, QString> run =
+            runChild(QStringList{QLatin1String(capiSwitch), options.root, list.name});
+        if (run.contains(QStringLiteral("error")))
+            break;
+        const double ms = run.value(QStringLiteral("capi_ms")).toDouble();
+        capiMs = capiMs < 0 ? ms : std::min(capiMs, ms);
+        capiRows = run.value(QStringLiteral("rows"));
+    }
 
     QList<QHash<QString, QString>> children;
     for (int i = 0; i < runs; ++i) {
@@ -203,7 +275,9 @@ bool measureList(const Options &options, const ListCase &list, const QStringList
     if (shell.peakKb > 0)
         out() << ", its peak RSS: " << shell.peakKb / 1024.0 << " MiB";
     out() << '\n'
-          << "Query::open, best of " << runs << " (fresh process each): " << openMs << " ms\n"
+          << "SQLite C API reading the " << capiRows << " rows into memory, best of " << runs
+          << ": " << capiMs << " ms\n";
+    out() << "Query::open, best of " << runs << " (fresh process each): " << openMs << " ms\n"
           << "child RSS before opening: " << beforeKb / 1024.0 << " MiB, peak: " << peakKb / 1024.0
           << " MiB (largest of the runs), after: " << number(best, "rss_after_kb") / 1024.0
           << " MiB\n"
@@ -215,6 +289,9 @@ bool measureList(const Options &options, const ListCase &list, const QStringList
     const double openRatio = shell.ms > 0 ? openMs / shell.ms : -1;
     out() << list.title << ": open time / shell time: " << openRatio << "  (goal <= 2)  "
           << verdict(openRatio >= 0 && openRatio <= 2) << '\n';
+    const double capiRatio = capiMs > 0 ? openMs / capiMs : -1;
+    out() << list.title << ": open time / C API time: " << capiRatio << "  (goal <= 1.3)  "
+          << verdict(capiRatio >= 0 && capiRatio <= 1.3) << '\n';
     if (list.locateGoalMs > 0)
         out() << list.title << ": locate ms: " << locateMs << "  (goal < " << list.locateGoalMs
               << ")  " << verdict(locateFound && locateMs < list.locateGoalMs) << '\n';
@@ -250,5 +327,7 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String(childSwitch))
         return childMain(args[2], args[3]);
+    if (args.size() == 4 && args[1] == QLatin1String(capiSwitch))
+        return readWithCApi(args[2], args[3]);
     return runParent(parseOptions(args));
 }

@@ -93,6 +93,7 @@ bool prepareData(const Options &options)
     shell::DemoSizes sizes;
     sizes.partners = options.partners;
     sizes.extinguishersPerPartner = options.perPartner;
+    sizes.largestClient = options.largestClient;
     sizes.looseCylinders = 1000;
     sizes.sealHistory = 5000;
     shell::DemoCounts counts;
@@ -142,12 +143,9 @@ qint64 tableBytes(const QString &root, const QStringList &tables)
     return QFileInfo(QDir(dataDirectory(root)).filePath(QStringLiteral("norvak.sqlite3"))).size();
 }
 
-namespace {
-
-// One run of the sqlite3 shell with its output thrown away. Its peak memory comes from GNU
-// time where present: the rusage of a child we spawn ourselves would start from our own
-// resident size, which an exec'd child inherits as its high-water mark.
-ShellRun runShellOnce(const QString &program, const QString &file, const QString &sql)
+// Peak memory comes from GNU time where present: the rusage of a child we spawn ourselves would
+// start from our own resident size, which an exec'd child inherits as its high-water mark.
+ShellRun timedRun(const QString &program, const QStringList &arguments)
 {
     ShellRun run;
     const QString timeProgram =
@@ -159,30 +157,40 @@ ShellRun runShellOnce(const QString &program, const QString &file, const QString
     QElapsedTimer timer;
     timer.start();
     if (measurePeak)
-        process.start(timeProgram, {QStringLiteral("-f"), QStringLiteral("%M"),
-                                    QStringLiteral("-o"), peakFile.fileName(), program, file, sql});
+        process.start(timeProgram, QStringList{QStringLiteral("-f"), QStringLiteral("%M %U %S"),
+                                               QStringLiteral("-o"), peakFile.fileName(), program} +
+                                       arguments);
     else
-        process.start(program, {file, sql});
+        process.start(program, arguments);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
         return run;
     run.ms = timer.nsecsElapsed() / 1e6;
-    if (measurePeak)
-        run.peakKb = peakFile.readAll().trimmed().toLongLong();
+    if (measurePeak) {
+        // The last line: a program's own output to the standard error comes first.
+        const QList<QByteArray> figures =
+            peakFile.readAll().trimmed().split('\n').last().split(' ');
+        run.peakKb = figures.value(0).toLongLong();
+        if (figures.size() == 3)
+            run.cpuMs = (figures[1].toDouble() + figures[2].toDouble()) * 1000;
+    }
     return run;
 }
 
-} // namespace
+QString shellProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+}
 
 ShellRun shellRun(const QString &root, const QString &sql, int runs)
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    const QString program = shellProgram();
     if (program.isEmpty() || sql.isEmpty())
         return {};
     const QString file = QDir(dataDirectory(root)).filePath(QStringLiteral("norvak.sqlite3"));
     ShellRun best;
     for (int i = 0; i < runs; ++i) {
-        const ShellRun run = runShellOnce(program, file, sql);
+        const ShellRun run = timedRun(program, {file, sql});
         if (run.ms < 0)
             return {};
         if (best.ms < 0 || run.ms < best.ms)
@@ -230,13 +238,17 @@ Options parseOptions(const QStringList &args)
         } else if (a == QLatin1String("--per-partner")) {
             options.perPartner = next.toInt();
             ++i;
+        } else if (a == QLatin1String("--largest-client")) {
+            options.largestClient = next.toInt();
+            ++i;
         }
     }
     if (options.root.isEmpty())
         options.root = QDir(QDir::tempPath())
-                           .filePath(QStringLiteral("extintor-bench-%1x%2")
+                           .filePath(QStringLiteral("extintor-bench-%1x%2-%3")
                                          .arg(options.partners)
-                                         .arg(options.perPartner));
+                                         .arg(options.perPartner)
+                                         .arg(options.largestClient));
     return options;
 }
 

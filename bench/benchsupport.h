@@ -15,10 +15,11 @@ struct Options
     QString root;
     int partners = 100000;
     int perPartner = 10;
+    int largestClient = 10000; // extinguishers of the first client
 };
 
-// --data DIR --partners N --per-partner M; the root defaults to one folder per size in the
-// temporary folder, shared by every benchmark.
+// --data DIR --partners N --per-partner M --largest-client K; the root defaults to one folder per
+// size in the temporary folder, shared by every benchmark.
 Options parseOptions(const QStringList &args);
 
 QTextStream &out();
@@ -39,9 +40,16 @@ qint64 tableBytes(const QString &root, const QStringList &tables);
 
 struct ShellRun
 {
-    double ms = -1;    // negative when the shell cannot run
+    double ms = -1;    // negative when the program cannot run or fails
     qint64 peakKb = 0; // 0 when unknown
+    double cpuMs = -1; // user and system time; negative when unknown
 };
+
+// One run of a program as a whole process, its output thrown away: wall time and peak memory.
+ShellRun timedRun(const QString &program, const QStringList &arguments);
+
+// The sqlite3 shell, or empty when it is missing.
+QString shellProgram();
 
 // Best of `runs` runs of the sqlite3 shell executing sql on the data set, its output thrown
 // away (the largest peak memory of them).

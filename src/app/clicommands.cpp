@@ -186,7 +186,7 @@ Outcome revisao(CliContext &context)
             return failed(written.message());
         return {};
     }
-    return savePdf(report.prepare(true, context.today), path);
+    return savePdf(report.prepare(true, context.today, printing::Pages::WhileDrawn), path);
 }
 
 Outcome readPeriod(const CliContext &context, QDate &first, QDate &last)
@@ -219,7 +219,7 @@ Outcome vencimentos(CliContext &context)
     if (const store::Result opened = report.open(context.filial(), first, last, clients); !opened)
         return failed(opened.message());
     report.setOnlyClients(context.arguments.has(QStringLiteral("--somente-clientes")));
-    return savePdf(report.prepare(context.today), path);
+    return savePdf(report.prepare(context.today, printing::Pages::WhileDrawn), path);
 }
 
 Outcome memorial(CliContext &context)
@@ -240,7 +240,7 @@ Outcome memorial(CliContext &context)
     texts.revisao = context.arguments.value(QStringLiteral("--revisao"));
     texts.vistoriador = context.arguments.value(QStringLiteral("--vistoriador"));
     const QString city = context.company->TFilial.field(QStringLiteral("Fil_Cidade")).asString();
-    return savePdf(report.prepare(texts, city, context.today), path);
+    return savePdf(report.prepare(texts, city, context.today, printing::Pages::WhileDrawn), path);
 }
 
 Outcome selos(CliContext &context)
@@ -271,7 +271,7 @@ Outcome selos(CliContext &context)
     const QString period = QStringLiteral("DE ") +
                            context.arguments.value(QStringLiteral("--inicio")) +
                            QStringLiteral(" A ") + context.arguments.value(QStringLiteral("--fim"));
-    return savePdf(report.prepare(period, context.today), path);
+    return savePdf(report.prepare(period, context.today, printing::Pages::WhileDrawn), path);
 }
 
 // The text report engine set for text printing to the file, as the destination dialog leaves it

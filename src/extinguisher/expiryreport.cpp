@@ -144,9 +144,9 @@ void ExpiryReport::setOnlyClients(bool onlyClients)
     Rep1.band(QStringLiteral("QRBand3"))->setEnabled(!onlyClients);
 }
 
-printing::PreparedReport ExpiryReport::prepare(const QDate &today)
+printing::PreparedReport ExpiryReport::prepare(const QDate &today, printing::Pages pages)
 {
-    return Rep1.prepare(today);
+    return Rep1.prepare(today, pages);
 }
 
 store::Result ExpiryReport::openLookups()
@@ -164,15 +164,6 @@ void ExpiryReport::closeLookups()
 {
     for (store::Table *table : {&tbMarca, &tbTipo, &tbModelo, &tbPred})
         table->close();
-}
-
-// The lists are small and read once; each line finds its own row by key instead of re-reading
-// a linked detail at every line.
-QString ExpiryReport::lookUp(store::Table &table, const QVariant &code, const QString &field)
-{
-    if (!table.isOpen() || code.isNull() || !table.findKey({code}))
-        return {};
-    return table.field(field).asString();
 }
 
 void ExpiryReport::layOut()
@@ -262,12 +253,12 @@ void ExpiryReport::layOut()
     }
     detail.setBeforePrint([this](BandPrint &print) {
         m_groupStarting = false;
-        const QString brand = lookUp(tbMarca, qrEquip.field(QStringLiteral("Cod_Marca")).value(),
-                                     QStringLiteral("Descricao"));
-        const QString type = lookUp(tbTipo, qrEquip.field(QStringLiteral("Cod_Tipo")).value(),
-                                    QStringLiteral("Abrev"));
-        const QString model = lookUp(tbModelo, qrEquip.field(QStringLiteral("Cod_Modelo")).value(),
-                                     QStringLiteral("Descricao"));
+        const QString brand =
+            lookupText(tbMarca, qrEquip.field(QStringLiteral("Cod_Marca")).value(), "Descricao");
+        const QString type =
+            lookupText(tbTipo, qrEquip.field(QStringLiteral("Cod_Tipo")).value(), "Abrev");
+        const QString model =
+            lookupText(tbModelo, qrEquip.field(QStringLiteral("Cod_Modelo")).value(), "Descricao");
         print.setText(QStringLiteral("Marca"), brand);
         print.setText(QStringLiteral("Tipo"), type);
         print.setText(QStringLiteral("Modelo"), model);

@@ -35,7 +35,8 @@ public:
     void close();
     // Headings only: neither column titles nor extinguisher lines.
     void setOnlyClients(bool onlyClients);
-    printing::PreparedReport prepare(const QDate &today);
+    printing::PreparedReport prepare(const QDate &today,
+                                     printing::Pages pages = printing::Pages::Kept);
 
     store::Query &data() { return qrEquip; }
     printing::BandedReport &report() { return Rep1; }
@@ -44,7 +45,6 @@ private:
     void layOut();
     store::Result openLookups();
     void closeLookups();
-    QString lookUp(store::Table &table, const QVariant &code, const QString &field);
 
     store::Query qrEquip;
     store::Table tbMarca;

@@ -100,12 +100,11 @@ const Column memorialColumns[] = {
 MemorialReport::MemorialReport(store::Dataset *clients) : m_clients(clients)
 {
     qrEquip.setObjectName(QStringLiteral("qrEquip"));
+    // Small lists, read whole; each line finds its type by key.
     tbTipo.setObjectName(QStringLiteral("tbTipo"));
     tbTipo.setTableName(QStringLiteral("EXTIPO.db"));
-    tbTipo.setMasterSource(&qrEquip, QStringLiteral("Cod_Tipo"));
     tbPred.setObjectName(QStringLiteral("tbPred"));
     tbPred.setTableName(QStringLiteral("EXPREDIO.db"));
-    tbPred.setMasterSource(&qrEquip, QStringLiteral("Cod_Predio"));
     layOut();
 }
 
@@ -246,7 +245,8 @@ void MemorialReport::RLBand3BeforePrint(BandPrint &print)
     const QDate reteste = fieldDate(&qrEquip, "Dt_Reteste");
     const QHash<QString, QString> texts = {
         {QStringLiteral("ordem"), fieldText(&qrEquip, "Num_Ordem")},
-        {QStringLiteral("tipo"), fieldText(&tbTipo, "Abrev")},
+        {QStringLiteral("tipo"),
+         lookupText(tbTipo, qrEquip.field(QStringLiteral("Cod_Tipo")).value(), "Abrev")},
         {QStringLiteral("localizacao"), fieldText(&qrEquip, "Localizacao")},
         {QStringLiteral("cilindro"), fieldText(&qrEquip, "Cilindro")},
         {QStringLiteral("inmetro"), fieldText(&qrEquip, "Inmetro")},
@@ -273,12 +273,19 @@ void MemorialReport::RLBand4BeforePrint(BandPrint &print)
 }
 
 printing::PreparedReport MemorialReport::prepare(const MemorialTexts &texts,
-                                                 const QString &companyCity, const QDate &today)
+                                                 const QString &companyCity, const QDate &today,
+                                                 printing::Pages pages)
 {
     m_texts = texts;
     m_city = companyCity;
     m_today = today;
-    return RLReport1.prepare(today);
+    // The types are read afresh for each document, once; each line finds its own by key.
+    if (const store::Result read = tbTipo.isOpen() ? tbTipo.refresh() : store::Result(); !read) {
+        printing::PreparedReport failed;
+        failed.status = read;
+        return failed;
+    }
+    return RLReport1.prepare(today, pages);
 }
 
 QString MemorialReport::pdfFileName(const QString &clientCodeText)

@@ -53,7 +53,8 @@ public:
     store::Result open(); // the equipment query for the client under the cursor
     void close();
     printing::PreparedReport prepare(const MemorialTexts &texts, const QString &companyCity,
-                                     const QDate &today);
+                                     const QDate &today,
+                                     printing::Pages pages = printing::Pages::Kept);
     static QString pdfFileName(const QString &clientCodeText); // "Memorial_123.Pdf"
 
     store::Query qrEquip;

@@ -138,7 +138,7 @@ void TfoRelMemorial::Button1Click()
     if (path.isEmpty())
         return;
     const printing::PreparedReport prepared =
-        m_report->prepare(texts(), m_cidade, QDate::currentDate());
+        m_report->prepare(texts(), m_cidade, QDate::currentDate(), printing::Pages::WhileDrawn);
     if (const store::Result saved = prepared.savePdf(path); !saved)
         prompt::error(saved.message());
 }

@@ -109,8 +109,9 @@ void TfoRelRevisaoIndivExt::Button1Click()
                                               QStringLiteral("Arquivos PDF (*.pdf)"));
     if (path.isEmpty())
         return;
-    if (const store::Result saved = m_report->prepare(true, QDate::currentDate()).savePdf(path);
-        !saved)
+    const printing::PreparedReport prepared =
+        m_report->prepare(true, QDate::currentDate(), printing::Pages::WhileDrawn);
+    if (const store::Result saved = prepared.savePdf(path); !saved)
         prompt::error(saved.message());
 }
 

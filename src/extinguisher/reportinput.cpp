@@ -55,6 +55,13 @@ QDate fieldDate(store::Dataset *dataset, const char *field)
     return dataset ? dataset->field(QLatin1String(field)).asDate() : QDate();
 }
 
+QString lookupText(store::Dataset &list, const QVariant &code, const char *field)
+{
+    if (!list.isOpen() || code.isNull() || !list.findKey({code}))
+        return {};
+    return list.field(QLatin1String(field)).asString();
+}
+
 QString reportClientSelect(int filial)
 {
     return QStringLiteral("SELECT Filial, Cod_Clifor, Nome, Fantasia, Cidade, Estado, Telefone1, "

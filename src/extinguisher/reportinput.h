@@ -37,6 +37,12 @@ bool readDateField(ui::DateEdit *field, const QString &fieldLabel, QDate &date);
 QString fieldText(store::Dataset *dataset, const char *field);
 QDate fieldDate(store::Dataset *dataset, const char *field);
 
+// A field of the row a small list (brands, types, models, buildings) holds for a code, as a
+// report line names it: the list is read once when the report opens and each line finds its
+// row by key, instead of re-reading a linked detail at every line. Empty for a blank code or
+// one the list lacks.
+QString lookupText(store::Dataset &list, const QVariant &code, const char *field);
+
 // The client list of the report screens: the clients of one company with the fields the
 // reports print; the chooser appends its ordering line.
 QString reportClientSelect(int filial);

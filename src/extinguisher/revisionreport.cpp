@@ -122,20 +122,19 @@ RevisionReport::RevisionReport(store::Dataset *clients, store::Dataset *company)
     tbEquip.setObjectName(QStringLiteral("tbEquip"));
     tbEquip.setTableName(QStringLiteral("EXEQUIP.DB"));
     tbEquip.setMasterSource(clients, QStringLiteral("Cod_Clifor"), QStringLiteral("Cod_CliFor"));
+    // Small lists, read whole once; each line finds its rows by key (lookupText).
     const struct
     {
         store::Table *table;
         const char *name;
         const char *file;
-        const char *key;
-    } lookups[] = {{&tbMarca, "tbMarca", "EXMARCA.db", "Cod_Marca"},
-                   {&tbTipo, "tbTipo", "EXTIPO.db", "Cod_Tipo"},
-                   {&tbModelo, "tbModelo", "EXMODELO.db", "Cod_Modelo"},
-                   {&tbPred, "tbPred", "EXPREDIO.db", "Cod_Predio"}};
+    } lookups[] = {{&tbMarca, "tbMarca", "EXMARCA.db"},
+                   {&tbTipo, "tbTipo", "EXTIPO.db"},
+                   {&tbModelo, "tbModelo", "EXMODELO.db"},
+                   {&tbPred, "tbPred", "EXPREDIO.db"}};
     for (const auto &lookup : lookups) {
         lookup.table->setObjectName(QString::fromLatin1(lookup.name));
         lookup.table->setTableName(QString::fromLatin1(lookup.file));
-        lookup.table->setMasterSource(&tbEquip, QString::fromLatin1(lookup.key));
     }
     layOut();
 }
@@ -244,9 +243,9 @@ void RevisionReport::RLBand2BeforePrint(BandPrint &print)
         revisionDue(vctCarga, reteste, fieldText(&tbEquip, "Observacao"), m_today);
     const QHash<QString, QString> texts = {
         {QStringLiteral("ordem"), fieldText(&tbEquip, "Num_Ordem")},
-        {QStringLiteral("marca"), fieldText(&tbMarca, "Descricao")},
-        {QStringLiteral("tipo"), fieldText(&tbTipo, "Abrev")},
-        {QStringLiteral("modelo"), fieldText(&tbModelo, "Descricao").left(1)},
+        {QStringLiteral("marca"), brand()},
+        {QStringLiteral("tipo"), type()},
+        {QStringLiteral("modelo"), model().left(1)},
         {QStringLiteral("dtCarga"), fieldText(&tbEquip, "Dt_Carga")},
         {QStringLiteral("vctCarga"), monthYearText(vctCarga)},
         {QStringLiteral("vencido"), due.mark},
@@ -280,21 +279,54 @@ void RevisionReport::RLBand3BeforePrint(BandPrint &print)
         print.setText(QStringLiteral("rodape%1").arg(line + 1), lines.at(line));
 }
 
-printing::PreparedReport RevisionReport::prepare(bool withFooter, const QDate &today)
+printing::PreparedReport RevisionReport::prepare(bool withFooter, const QDate &today,
+                                                 printing::Pages pages)
 {
     m_today = today;
+    if (const store::Result read = readLookups(); !read) {
+        printing::PreparedReport failed;
+        failed.status = read;
+        return failed;
+    }
     // The logo prints on paper and in the file; the address footer only in the file.
     RLReport1.band(QStringLiteral("RLBand3"))->setEnabled(withFooter);
-    return RLReport1.prepare(today);
+    return RLReport1.prepare(today, pages);
+}
+
+store::Result RevisionReport::readLookups()
+{
+    // Read afresh for each document, once: a brand added since the screen opened prints too.
+    for (store::Table *table : {&tbMarca, &tbTipo, &tbModelo}) {
+        if (!table->isOpen())
+            continue; // a report not opened prints nothing
+        if (const store::Result read = table->refresh(); !read)
+            return read;
+    }
+    return {};
+}
+
+QString RevisionReport::brand()
+{
+    return lookupText(tbMarca, tbEquip.field(QStringLiteral("Cod_Marca")).value(), "Descricao");
+}
+
+QString RevisionReport::type()
+{
+    return lookupText(tbTipo, tbEquip.field(QStringLiteral("Cod_Tipo")).value(), "Abrev");
+}
+
+QString RevisionReport::model()
+{
+    return lookupText(tbModelo, tbEquip.field(QStringLiteral("Cod_Modelo")).value(), "Descricao");
 }
 
 RevisionTextLine RevisionReport::currentTextLine()
 {
     RevisionTextLine line;
     line.ordem = fieldText(&tbEquip, "Num_Ordem");
-    line.marca = fieldText(&tbMarca, "Descricao");
-    line.tipo = fieldText(&tbTipo, "Abrev");
-    line.modelo = fieldText(&tbModelo, "Descricao");
+    line.marca = brand();
+    line.tipo = type();
+    line.modelo = model();
     line.vctCarga = fieldDate(&tbEquip, "DtVctCarga");
     line.reteste = fieldDate(&tbEquip, "Dt_Reteste");
     line.inmetro = fieldText(&tbEquip, "Inmetro");
@@ -306,6 +338,8 @@ RevisionTextLine RevisionReport::currentTextLine()
 
 store::Result RevisionReport::exportText(const QString &path)
 {
+    if (const store::Result read = readLookups(); !read)
+        return read;
     const store::FailureWatch reads;
     QStringList lines{revisionTextTitle()};
     if (tbEquip.isOpen() && !tbEquip.isEmpty()) {

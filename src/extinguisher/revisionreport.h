@@ -84,7 +84,8 @@ public:
 
     store::Result open(); // opens the detail tables; a failure's message for the user
     void close();
-    printing::PreparedReport prepare(bool withFooter, const QDate &today);
+    printing::PreparedReport prepare(bool withFooter, const QDate &today,
+                                     printing::Pages pages = printing::Pages::Kept);
     // The semicolon file; "Impossível gerar o arquivo" when it cannot be created.
     store::Result exportText(const QString &path);
     static QString pdfFileName(const QString &clientCodeText); // "Revisao_123.Pdf"
@@ -101,6 +102,11 @@ private:
     void RLBand1BeforePrint(printing::BandPrint &print);
     void RLBand2BeforePrint(printing::BandPrint &print);
     void RLBand3BeforePrint(printing::BandPrint &print);
+    store::Result readLookups();
+    // The current extinguisher's brand, type and model names.
+    QString brand();
+    QString type();
+    QString model();
     RevisionTextLine currentTextLine();
 
     store::Dataset *m_clients;

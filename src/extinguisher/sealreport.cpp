@@ -73,10 +73,11 @@ void SealReport::close()
     tClie.close();
 }
 
-printing::PreparedReport SealReport::prepare(const QString &periodLine, const QDate &today)
+printing::PreparedReport SealReport::prepare(const QString &periodLine, const QDate &today,
+                                             printing::Pages pages)
 {
     m_periodLine = periodLine;
-    return QuickRep1.prepare(today);
+    return QuickRep1.prepare(today, pages);
 }
 
 QString SealReport::customerName()

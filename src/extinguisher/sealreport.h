@@ -29,7 +29,8 @@ public:
                        const QString &lastSeal);
     void close();
     // periodLine: "DE " + initial + " A " + final, as typed.
-    printing::PreparedReport prepare(const QString &periodLine, const QDate &today);
+    printing::PreparedReport prepare(const QString &periodLine, const QDate &today,
+                                     printing::Pages pages = printing::Pages::Kept);
 
     store::Query &data() { return qEquipa; }
     printing::BandedReport &report() { return QuickRep1; }

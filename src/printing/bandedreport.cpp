@@ -115,7 +115,9 @@ Band *BandedReport::band(const QString &name)
 class BandedReport::Preparation
 {
 public:
-    Preparation(const BandedReport &report, const QDate &today) : m_report(report), m_today(today)
+    // Each finished page goes to the sink when there is one; otherwise the pages are kept.
+    Preparation(const BandedReport &report, const QDate &today, const PageSink *sink = nullptr)
+        : m_report(report), m_today(today), m_sink(sink)
     {
         m_out.pageSize = report.m_pageSize;
         m_out.orientation = report.m_orientation;
@@ -149,16 +151,15 @@ public:
 
         startPage();
         if (hasRows) {
-            const QList<QVariantList> groups = groupValues(*data);
+            const std::vector<int> changes = groupChanges(*data);
             for (int row = 0; row < data->recordCount(); ++row) {
                 data->moveTo(row);
-                const int changed = row == 0 ? 0 : firstChange(groups.at(row - 1), groups.at(row));
-                for (int level = changed; level < m_groupLevels.size(); ++level)
+                for (int level = changes[size_t(row)]; level < m_groupLevels.size(); ++level)
                     emitBand(*m_groupLevels.at(level));
                 accumulate();
                 emitKind(BandKind::Detail);
                 const bool last = row + 1 == data->recordCount();
-                const int ending = last ? 0 : firstChange(groups.at(row), groups.at(row + 1));
+                const int ending = last ? 0 : changes[size_t(row) + 1];
                 for (int level = int(m_groupLevels.size()) - 1; level >= ending; --level)
                     emitGroupFooter(level);
             }
@@ -169,20 +170,32 @@ public:
         return std::move(m_out);
     }
 
+    // The paper and the title, without pages.
+    PreparedReport paperOnly() { return std::move(m_out); }
+
 private:
-    QList<QVariantList> groupValues(store::Dataset &data) const
+    // For each record, the outermost group level that starts with it (0 for the first record;
+    // the number of levels when none does). A number a record, not its values: thousands of
+    // pages keep little.
+    std::vector<int> groupChanges(store::Dataset &data) const
     {
-        QList<QVariantList> result;
+        std::vector<int> changes(size_t(data.recordCount()), int(m_groupLevels.size()));
+        if (changes.empty())
+            return changes;
+        changes[0] = 0;
         if (m_groupLevels.isEmpty())
-            return QList<QVariantList>(data.recordCount());
+            return changes;
+        QVariantList before;
         for (int row = 0; row < data.recordCount(); ++row) {
             data.moveTo(row);
             QVariantList values;
             for (const Band *band : m_groupLevels)
                 values.append(band->groupBy()());
-            result.append(values);
+            if (row > 0)
+                changes[size_t(row)] = firstChange(before, values);
+            before = std::move(values);
         }
-        return result;
+        return changes;
     }
 
     static int firstChange(const QVariantList &before, const QVariantList &after)
@@ -229,6 +242,10 @@ private:
         m_breaking = true;
         emitKind(BandKind::PageFooter);
         m_breaking = false;
+        if (m_sink) {
+            (*m_sink)(m_out.pages.last());
+            m_out.pages.clear();
+        }
     }
 
     double limit() const { return m_paper.height() - m_report.m_margins.bottom() - m_footerHeight; }
@@ -404,6 +421,7 @@ private:
 
     const BandedReport &m_report;
     const QDate m_today;
+    const PageSink *m_sink;
     PreparedReport m_out;
     QSizeF m_paper;
     double m_footerHeight = 0;
@@ -415,13 +433,25 @@ private:
     QHash<const ReportElement *, double> m_sums;
 };
 
-PreparedReport BandedReport::prepare(const QDate &today) const
+PreparedReport BandedReport::prepare(const QDate &today, Pages pages) const
 {
+    if (pages == Pages::WhileDrawn) {
+        PreparedReport report = Preparation(*this, today).paperOnly();
+        report.source = [this, today](const PageSink &sink) { return layOut(today, sink); };
+        return report;
+    }
     // A lookup or a detail that cannot be read would print as blanks.
     const store::FailureWatch reads;
     PreparedReport report = Preparation(*this, today).run();
     report.status = reads.result();
     return report;
+}
+
+store::Result BandedReport::layOut(const QDate &today, const PageSink &sink) const
+{
+    const store::FailureWatch reads;
+    Preparation(*this, today, &sink).run();
+    return reads.result();
 }
 
 } // namespace printing

@@ -133,6 +133,10 @@ private:
     QList<ReportElement> m_elements;
 };
 
+// Where the pages of a report go: kept, for the preview and for reading them, or laid out while
+// they are drawn on a PDF file or a printer, so that memory does not grow with their number.
+enum class Pages { Kept, WhileDrawn };
+
 // A report laid out in bands over a dataset: title (first page), page header, column header,
 // group headers, one detail per record, group footers, summary (after the last record) and page
 // footer. prepare() walks the dataset from its first record and returns the pages as data,
@@ -159,8 +163,13 @@ public:
     Band &addBand(BandKind kind, const QString &name, double height);
     Band *band(const QString &name);
 
-    // today: the date the system-date fields print.
-    PreparedReport prepare(const QDate &today) const;
+    // today: the date the system-date fields print. Pages laid out while drawn are laid out
+    // each time the report is drawn, from this report and its datasets, which must outlive it
+    // unchanged.
+    PreparedReport prepare(const QDate &today, Pages pages = Pages::Kept) const;
+    // Lays the pages out one after the other, handing each to the sink as soon as it is
+    // complete; answers whether the reads succeeded.
+    store::Result layOut(const QDate &today, const PageSink &sink) const;
 
 private:
     class Preparation;

@@ -2,10 +2,12 @@
 
 #include "printing/documentfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -26,14 +28,42 @@ QFont fontFor(const ReportFont &font)
     return result;
 }
 
+QHash<QString, QFontMetricsF> &madeMetrics()
+{
+    static QHash<QString, QFontMetricsF> made;
+    return made;
+}
+
+// Fonts go before the application's font database does.
+void forgetMetrics()
+{
+    madeMetrics().clear();
+}
+
+// The metrics of a font in points, made once per font: reports measure thousands of texts in
+// the same few fonts.
+const QFontMetricsF &pointMetrics(const ReportFont &font)
+{
+    QHash<QString, QFontMetricsF> &made = madeMetrics();
+    if (made.isEmpty())
+        qAddPostRoutine(forgetMetrics);
+    const QString key = font.family + QLatin1Char('/') + QString::number(font.points) +
+                        (font.bold ? QLatin1String("/b") : QLatin1String("/n"));
+    auto found = made.constFind(key);
+    if (found == made.constEnd()) {
+        QImage points(1, 1, QImage::Format_Mono);
+        points.setDotsPerMeterX(2835); // 72 dpi: one pixel per point
+        points.setDotsPerMeterY(2835);
+        found = made.insert(key, QFontMetricsF(fontFor(font), &points));
+    }
+    return *found;
+}
+
 } // namespace
 
 QString fitText(const QString &text, double millimetres, const ReportFont &font)
 {
-    QImage points(1, 1, QImage::Format_Mono);
-    points.setDotsPerMeterX(2835); // 72 dpi: one pixel per point
-    points.setDotsPerMeterY(2835);
-    const QFontMetricsF metrics(fontFor(font), &points);
+    const QFontMetricsF &metrics = pointMetrics(font);
     const double available = (millimetres - 0.5) * 72.0 / millimetresPerInch;
     if (metrics.horizontalAdvance(text) <= available)
         return text;
@@ -76,10 +106,7 @@ QStringList wrapText(const QString &text, double millimetres, const ReportFont &
 
 double lineSpacing(const ReportFont &font)
 {
-    QImage points(1, 1, QImage::Format_Mono);
-    points.setDotsPerMeterX(2835); // 72 dpi: one pixel per point
-    points.setDotsPerMeterY(2835);
-    return QFontMetricsF(fontFor(font), &points).lineSpacing() * millimetresPerInch / 72.0;
+    return pointMetrics(font).lineSpacing() * millimetresPerInch / 72.0;
 }
 
 QStringList PreparedBand::textsInOrder() const
@@ -144,6 +171,11 @@ QList<const PreparedBand *> PreparedReport::bandsNamed(const QString &name) cons
 
 void PreparedReport::paintPage(QPainter &painter, int page) const
 {
+    paintPage(painter, pages.at(page));
+}
+
+void PreparedReport::paintPage(QPainter &painter, const PreparedPage &page)
+{
     const QPaintDevice *device = painter.device();
     const double perMillimetreX = device->logicalDpiX() / millimetresPerInch;
     const double perMillimetreY = device->logicalDpiY() / millimetresPerInch;
@@ -160,7 +192,7 @@ void PreparedReport::paintPage(QPainter &painter, int page) const
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const PreparedBand &band : pages.at(page).bands) {
+    for (const PreparedBand &band : page.bands) {
         for (const PreparedImage &image : band.images) {
             const QRectF box = toDevice(image.box);
             const QSizeF fitted =
@@ -203,15 +235,25 @@ void PreparedReport::paintPage(QPainter &painter, int page) const
     painter.restore();
 }
 
-bool PreparedReport::paint(QPagedPaintDevice &device) const
+bool PreparedReport::paint(QPagedPaintDevice &device, store::Result *reads) const
 {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    for (int page = 0; page < pages.size(); ++page) {
-        if (page > 0)
+    bool first = true;
+    const PageSink draw = [&](const PreparedPage &page) {
+        if (!first)
             device.newPage();
+        first = false;
         paintPage(painter, page);
+    };
+    if (source) {
+        const store::Result read = source(draw);
+        if (reads)
+            *reads = read;
+    } else {
+        for (const PreparedPage &page : pages)
+            draw(page);
     }
     return painter.end();
 }
@@ -223,17 +265,25 @@ store::Result PreparedReport::savePdf(const QString &path) const
     DocumentFile file(path);
     if (const store::Result begun = file.begin(); !begun)
         return begun;
+    store::Result reads;
+    bool painted = false;
     {
         QPdfWriter writer(&file);
         writer.setResolution(300);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Sistema de Controle de Extintores"));
         writer.setPageLayout(pageLayout());
-        if (!paint(writer)) {
-            file.discard();
-            return store::Result::failure(QStringLiteral("Não foi possível gravar o arquivo %1.")
-                                              .arg(QFileInfo(path).fileName()));
-        }
+        painted = paint(writer, &reads);
+    }
+    // A document missing what a failed read holds is not handed out.
+    if (!reads) {
+        file.discard();
+        return reads;
+    }
+    if (!painted) {
+        file.discard();
+        return store::Result::failure(QStringLiteral("Não foi possível gravar o arquivo %1.")
+                                          .arg(QFileInfo(path).fileName()));
     }
     return file.commit();
 }

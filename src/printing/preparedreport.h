@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPagedPaintDevice;
 class QPainter;
 
@@ -93,6 +95,9 @@ struct PreparedPage
     QList<const PreparedBand *> bandsNamed(const QString &name) const;
 };
 
+// Takes each page as soon as it is laid out; the page is dropped afterwards.
+using PageSink = std::function<void(const PreparedPage &page)>;
+
 class PreparedReport
 {
 public:
@@ -103,6 +108,10 @@ public:
     // A read of the store that failed while the pages were laid out: such a report lacks data
     // and is neither shown, printed nor saved.
     store::Result status;
+    // Set instead of the pages for a report laid out while it is drawn: it hands its pages to
+    // the sink one after the other and answers whether its reads succeeded. Memory then stays
+    // the same whatever the number of pages.
+    std::function<store::Result(const PageSink &sink)> source;
 
     QSizeF paperSize() const; // millimetres, turned for landscape
     QPageLayout pageLayout() const;
@@ -112,8 +121,11 @@ public:
 
     // Draws one page on a painter whose device is a page of the report's paper, full page.
     void paintPage(QPainter &painter, int page) const;
+    static void paintPage(QPainter &painter, const PreparedPage &page);
     // Draws every page on a printer or PDF writer already set to the report's page layout.
-    bool paint(QPagedPaintDevice &device) const;
+    // A report laid out while drawn tells in reads whether its reads succeeded; when they did
+    // not, some pages lack data.
+    bool paint(QPagedPaintDevice &device, store::Result *reads = nullptr) const;
     // Writes the report to a PDF file beside the target and puts it in place when complete; a
     // file that cannot be written gives a clear message and leaves the target as it was.
     store::Result savePdf(const QString &path) const;

@@ -1368,14 +1368,25 @@ private:
         QList<int> counts(m_clients.size(), 0);
         if (m_clients.isEmpty() || total <= 0)
             return counts;
-        const int mean = int(qMax<qint64>(1, total / m_clients.size()));
+        const int largest = int(qBound<qint64>(0, qint64(m_sizes.largestClient), total));
+        // The largest client keeps its count; the others share what is left.
+        const int first = largest > 0 ? 1 : 0;
+        if (largest > 0) {
+            counts[0] = largest;
+            total -= largest;
+            if (counts.size() == 1) {
+                counts[0] += int(total);
+                return counts;
+            }
+        }
+        const int mean = int(qMax<qint64>(1, total / (m_clients.size() - first)));
         qint64 sum = 0;
-        for (int &c : counts) {
-            c = m_random.between(0, 2 * mean);
-            sum += c;
+        for (int i = first; i < counts.size(); ++i) {
+            counts[i] = m_random.between(0, 2 * mean);
+            sum += counts[i];
         }
         while (sum != total) {
-            int &c = counts[m_random.between(0, int(counts.size()) - 1)];
+            int &c = counts[m_random.between(first, int(counts.size()) - 1)];
             if (sum < total && c < 99999) {
                 ++c;
                 ++sum;

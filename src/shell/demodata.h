@@ -20,6 +20,9 @@ struct DemoSizes
     int extinguishersPerPartner = 3; // on average; the total is exactly partners times this
     int looseCylinders = 20;         // serviced for walk-in customers
     int sealHistory = 30;            // seals replaced earlier
+    // Extinguishers of the first client, out of that total: a large client's documents run to
+    // hundreds of pages (0: every client gets its share by chance).
+    int largestClient = 0;
     quint32 seed = 1987;
     // "Today" of the data: charges, retests and purchases fall around it, so that some
     // extinguishers are due this month, some later and some overdue. Invalid: the current

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <cstdio>
 #include <cstring>
 
 namespace store {
@@ -12,6 +13,51 @@ namespace {
 const QString isoDate = QStringLiteral("yyyy-MM-dd");
 const QString isoTime = QStringLiteral("HH:mm:ss");
 const QString isoDateTime = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+
+// The number written in `count` ASCII digits at `text`; -1 when one of them is no digit.
+int digits(const char *text, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// Three numbers at the start of a text cell, the first `firstWidth` digits wide and the others
+// two, separated by `separator` ("2026-12-01", "10:20:30") and followed by no further digit.
+bool isoParts(const Cell &cell, int firstWidth, char separator, int parts[3])
+{
+    const int size = firstWidth + 6;
+    if (cell.kind != Cell::Text || cell.size < size || cell.data[firstWidth] != separator ||
+        cell.data[firstWidth + 3] != separator ||
+        (cell.size > size && cell.data[size] >= '0' && cell.data[size] <= '9'))
+        return false;
+    parts[0] = digits(cell.data, firstWidth);
+    parts[1] = digits(cell.data + firstWidth + 1, 2);
+    parts[2] = digits(cell.data + firstWidth + 4, 2);
+    return parts[0] >= 0 && parts[1] >= 0 && parts[2] >= 0;
+}
+
+// Stored dates and times are ISO text: read straight from the bytes, since a format parser
+// costs more than the rest of a row. Anything else goes through the parser as before.
+QDate cellDate(const Cell &cell)
+{
+    int parts[3];
+    if (isoParts(cell, 4, '-', parts))
+        return QDate(parts[0], parts[1], parts[2]);
+    return QDate::fromString(cell.text().left(10), isoDate);
+}
+
+QTime cellTime(const Cell &cell)
+{
+    int parts[3];
+    if (isoParts(cell, 2, ':', parts))
+        return QTime(parts[0], parts[1], parts[2]);
+    return QTime::fromString(cell.text().left(8), isoTime);
+}
 } // namespace
 
 void RowWriter::length(quint32 size)
@@ -147,9 +193,9 @@ QVariant cellToValue(const Cell &cell, FieldType type)
             return double(cell.integer);
         return cell.text().trimmed().toDouble();
     case FieldType::Date:
-        return QDate::fromString(cell.text().left(10), isoDate);
+        return cellDate(cell);
     case FieldType::Time:
-        return QTime::fromString(cell.text().left(8), isoTime);
+        return cellTime(cell);
     case FieldType::DateTime: {
         const QString text = cell.text();
         QDateTime value = QDateTime::fromString(text, isoDateTime);
@@ -196,9 +242,19 @@ void writeValue(RowWriter &writer, const QVariant &canonical, FieldType type)
     case FieldType::Currency:
         writer.real(canonical.toDouble());
         return;
-    case FieldType::Date:
-        writer.text(canonical.toDate().toString(isoDate));
+    case FieldType::Date: {
+        // Written by hand for the same reason it is read so: rows from a server carry dates.
+        const QDate date = canonical.toDate();
+        if (date.isValid() && date.year() >= 1 && date.year() <= 9999) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(),
+                          date.day());
+            writer.text(text, 10);
+        } else {
+            writer.text(date.toString(isoDate));
+        }
         return;
+    }
     case FieldType::Time:
         writer.text(canonical.toTime().toString(isoTime));
         return;

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void partners();
     void extinguisherDatesAroundToday_data() { testing::addBackendRows(); }
     void extinguisherDatesAroundToday();
+    void largestClientKeepsItsCount_data() { testing::addBackendRows(); }
+    void largestClientKeepsItsCount();
 };
 
 // The checker itself, on documents whose validity is public knowledge.
@@ -234,6 +236,30 @@ void TestDemoData::extinguisherDatesAroundToday()
     QVERIFY(past > 0);
     QVERIFY(thisMonth > 0);
     QVERIFY(later > 0);
+}
+
+// The benchmarks' large client: exactly its count, and the total still the one asked for.
+void TestDemoData::largestClientKeepsItsCount()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    shell::DemoSizes sizes;
+    sizes.partners = 20;
+    sizes.extinguishersPerPartner = 5;
+    sizes.largestClient = 60;
+    shell::DemoCounts counts;
+    const store::Result r = shell::generateDemoData(*tdb.database(), sizes, &counts);
+    QVERIFY2(r, qPrintable(r.message()));
+    QCOMPARE(counts.extinguishers, 100);
+
+    store::Table equip(QStringLiteral("NORVAK"), QStringLiteral("EXEQUIP.DB"));
+    QVERIFY(equip.open());
+    QHash<qint64, int> perClient;
+    for (equip.first(); !equip.eof(); equip.next())
+        ++perClient[equip.field(QStringLiteral("Cod_CliFor")).asInteger()];
+    QCOMPARE(equip.recordCount(), 100);
+    const QList<int> sizesSeen = perClient.values();
+    QCOMPARE(*std::max_element(sizesSeen.begin(), sizesSeen.end()), 60);
 }
 
 QTEST_GUILESS_MAIN(TestDemoData)

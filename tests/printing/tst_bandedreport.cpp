@@ -2,6 +2,7 @@
 #include "common/memrows.h"
 #include "printing/bandedreport.h"
 #include "printing/reportpreview.h"
+#include "store/database.h"
 #include "store/prompt.h"
 
 #include <QBuffer>
@@ -82,6 +83,30 @@ QStringList namesOf(const printing::PreparedPage &page)
     return names;
 }
 
+// What a page shows, band by band: enough to tell two layouts apart.
+QStringList describe(const printing::PreparedPage &page)
+{
+    QStringList lines;
+    for (const printing::PreparedBand &band : page.bands) {
+        lines.append(QStringLiteral("%1 %2,%3 %4")
+                         .arg(band.name)
+                         .arg(band.box.top())
+                         .arg(band.box.height())
+                         .arg(band.textsInOrder().join(QLatin1Char('|'))));
+    }
+    return lines;
+}
+
+// The bytes of a PDF without the moment it was written.
+QByteArray pdfWithoutDate(const QString &path)
+{
+    QByteArray bytes = testing::fileBytes(path);
+    const qsizetype at = bytes.indexOf("/CreationDate (");
+    if (at >= 0)
+        bytes.remove(at, bytes.indexOf(')', at) - at + 1);
+    return bytes;
+}
+
 } // namespace
 
 class tst_BandedReport : public QObject
@@ -104,6 +129,9 @@ private Q_SLOTS:
     void pdfHoldsTheTextsAndTheImage();
     void pdfToUnwritablePathFails();
     void previewGoesThroughThePromptService();
+    void pagesWhileDrawnAreThePagesKept_data();
+    void pagesWhileDrawnAreThePagesKept();
+    void failedReadWhileDrawnWritesNoFile();
 };
 
 void tst_BandedReport::bandsInOrderWithGroupsAndSums()
@@ -397,6 +425,69 @@ void tst_BandedReport::previewGoesThroughThePromptService()
     layOut(report, data.get());
     printing::showPreview(report.prepare(QDate(2026, 12, 8)));
     QCOMPARE(pages, 2);
+}
+
+void tst_BandedReport::pagesWhileDrawnAreThePagesKept_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("one page") << 20;
+    QTest::newRow("groups across three pages") << 110;
+    QTest::newRow("no rows") << 0;
+}
+
+// A document written while it is laid out holds the same pages, in the same PDF bytes, as one
+// laid out whole first.
+void tst_BandedReport::pagesWhileDrawnAreThePagesKept()
+{
+    QFETCH(int, rows);
+    auto data = sales(rows);
+    BandedReport report;
+    layOut(report, data.get());
+    const QDate today(2026, 12, 8);
+    const PreparedReport kept = report.prepare(today);
+
+    QList<QStringList> handed;
+    QVERIFY(report.layOut(
+        today, [&](const printing::PreparedPage &page) { handed.append(describe(page)); }));
+    QCOMPARE(handed.size(), kept.pages.size());
+    for (int page = 0; page < kept.pages.size(); ++page)
+        QCOMPARE(handed.at(page), describe(kept.pages.at(page)));
+
+    const PreparedReport whileDrawn = report.prepare(today, printing::Pages::WhileDrawn);
+    QVERIFY(whileDrawn.pages.isEmpty());
+    QTemporaryDir dir;
+    const QString keptPath = dir.filePath(QStringLiteral("kept.pdf"));
+    const QString drawnPath = dir.filePath(QStringLiteral("drawn.pdf"));
+    QVERIFY(kept.savePdf(keptPath).ok());
+    QVERIFY(whileDrawn.savePdf(drawnPath).ok());
+    QCOMPARE(pdfWithoutDate(drawnPath), pdfWithoutDate(keptPath));
+    // The dataset is left on the row it stood on.
+    QCOMPARE(data->currentRow(), rows > 0 ? 0 : -1);
+}
+
+// A read that fails halfway through leaves no document with blanks: the previous file stays.
+void tst_BandedReport::failedReadWhileDrawnWritesNoFile()
+{
+    auto data = sales(110);
+    BandedReport report;
+    layOut(report, data.get());
+    report.band(QStringLiteral("detail"))->setBeforePrint([&data](BandPrint &) {
+        if (data->currentRow() == 80)
+            store::noteStoreFailure(QStringLiteral("conexão perdida"));
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vendas.pdf"));
+    QFile previous(path);
+    QVERIFY(previous.open(QIODevice::WriteOnly));
+    previous.write("anterior");
+    previous.close();
+
+    const store::Result saved =
+        report.prepare(QDate(2026, 12, 8), printing::Pages::WhileDrawn).savePdf(path);
+    QVERIFY(!saved.ok());
+    QCOMPARE(saved.message(), QStringLiteral("conexão perdida"));
+    QCOMPARE(testing::fileBytes(path), QByteArray("anterior"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("vendas.pdf")});
 }
 
 QTEST_MAIN(tst_BandedReport)

@@ -1,0 +1,412 @@
+// Printing the big documents of a large installation, against what their data and their pages
+// cost on their own.
+//
+//   bench_reports [--data DIR] [--partners N] [--per-partner M] [--largest-client K] [--runs R]
+//                 [--only NAME,...] [--cli PATH]
+//
+// Generates (or reuses) the data set of bench_store, whose first client has K extinguishers
+// (10,000 by default). Then, for `vencimentos` (a year of due dates), `selos` (a year of charges,
+// every seal), `revisao` and `memorial` (the client with the most extinguishers), it measures in
+// turn, each as a whole process:
+//   - the command-line companion writing the document to a PDF file (the one built beside this
+//     program, or another build given by --cli);
+//   - the sqlite3 shell running the SELECTs the document reads (its rows and its lookup lists),
+//     its output thrown away;
+//   - a plain loop drawing the same number of pages of text lines with QPdfWriter (this program
+//     again, in a fresh process).
+// The three alternate run after run, so that a drift of the machine touches them alike; each
+// time is the median of the runs, each peak memory the largest. It prints the ratios against
+// their goals and exits 0 whatever they are: it measures.
+
+#include "benchsupport.h"
+#include "extinguisher/expiryreport.h"
+#include "extinguisher/memorialreport.h"
+#include "extinguisher/reportinput.h"
+#include "extinguisher/sealreport.h"
+#include "store/database.h"
+#include "store/localsql.h"
+#include "store/rowcodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+using namespace bench;
+
+constexpr const char *childSwitch = "--child-pdf";
+constexpr double peakGoalMb = 250;
+
+// The text of a page of the plain loop: lines of short columns, as a report's detail lines.
+struct PageShape
+{
+    int lines = 50;
+    int columns = 10;
+    double points = 8;
+    bool landscape = false;
+};
+
+struct DocumentCase
+{
+    QString name; // the companion's command
+    QString title;
+    QStringList arguments; // the companion's, without --dados and --pdf
+    QStringList shellSql;  // what the document reads, in the shell's SQL
+    PageShape shape;
+    double drawingGoal = -1; // the document within this many times the drawing alone
+};
+
+// --- the child: pages of text drawn with QPdfWriter and nothing else ----------------------
+
+int drawPages(int pages, const PageShape &shape, const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), shape.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(), QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return 1;
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(shape.points);
+    painter.setFont(font);
+    const QRectF page = writer.pageLayout().fullRectPixels(writer.resolution());
+    const double lineHeight = (page.height() * 0.8) / shape.lines;
+    const double columnWidth = (page.width() * 0.9) / shape.columns;
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip | Qt::TextSingleLine;
+    int serial = 0;
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0)
+            writer.newPage();
+        for (int line = 0; line < shape.lines; ++line) {
+            for (int column = 0; column < shape.columns; ++column) {
+                const QRectF box(page.width() * 0.05 + column * columnWidth,
+                                 page.height() * 0.1 + line * lineHeight, columnWidth, lineHeight);
+                painter.drawText(box, flags, QStringLiteral("Texto %1").arg(++serial % 100000));
+            }
+        }
+    }
+    return painter.end() ? 0 : 1;
+}
+
+// --- the parent -------------------------------------------------------------------------
+
+// A store statement in the shell's SQL, its parameters written as literals.
+QString shellText(const QString &localSql, const QHash<QString, QString> &literals)
+{
+    store::TranslatedSql translated;
+    if (!store::translateLocalSql(localSql, store::Dialect::Sqlite, translated))
+        return {};
+    QString sql;
+    int next = 0;
+    bool quoted = false;
+    for (const QChar c : translated.sql) {
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            quoted = !quoted;
+        if (c == QLatin1Char('?') && !quoted) {
+            QString name = translated.parameters.value(next++);
+            if (name.startsWith(QLatin1Char(':')))
+                name.remove(0, 1);
+            sql += literals.value(name.toUpper(), QStringLiteral("NULL"));
+            continue;
+        }
+        sql += c;
+    }
+    return sql + QLatin1Char(';');
+}
+
+QString literal(const QDate &date)
+{
+    return QLatin1Char('\'') + date.toString(Qt::ISODate) + QLatin1Char('\'');
+}
+
+// One value the data set answers; an invalid variant when it cannot.
+QVariant scalar(const QString &sql)
+{
+    store::Database *db = nullptr;
+    if (!store::Databases::open(QStringLiteral("NORVAK"), &db))
+        return {};
+    store::RowSet rows;
+    if (!db->selectNative(sql, {}, {}, rows) || rows.rows.empty())
+        return {};
+    const store::Cell cell = store::RowReader::cell(rows.rows.front(), 0);
+    switch (cell.kind) {
+    case store::Cell::Integer:
+        return cell.integer;
+    case store::Cell::Text:
+        return cell.text();
+    default:
+        return {};
+    }
+}
+
+QString cliDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The year of due dates and the year of charges that end with the latest ones in the data,
+// and the client with the most extinguishers.
+QList<DocumentCase> documentCases(const Options &options)
+{
+    useDataDirectory(options.root);
+    const QDate lastDue = QDate::fromString(
+        scalar(QStringLiteral("SELECT MAX(dtvctcarga) FROM exequip")).toString(), Qt::ISODate);
+    const QDate lastCharge = QDate::fromString(
+        scalar(QStringLiteral("SELECT MAX(dt_carga) FROM exequip")).toString(), Qt::ISODate);
+    const qint64 client =
+        scalar(QStringLiteral("SELECT cod_clifor FROM exequip GROUP BY cod_clifor "
+                              "ORDER BY COUNT(*) DESC LIMIT 1"))
+            .toLongLong();
+    const qint64 filial =
+        scalar(QStringLiteral("SELECT filial FROM clifor WHERE cod_clifor = %1").arg(client))
+            .toLongLong();
+    store::Databases::closeAll();
+    if (!lastDue.isValid() || !lastCharge.isValid() || client <= 0)
+        return {};
+
+    const QDate firstDue = lastDue.addYears(-1).addDays(1);
+    const QDate firstCharge = lastCharge.addYears(-1).addDays(1);
+    const QString firstSeal = QStringLiteral("0");
+    const QString lastSeal = QString(15, QLatin1Char('9'));
+    const QString clientText = QString::number(client);
+    const QString company = QString::number(filial);
+    const QString clientRow = shellText(extinguisher::reportClientSelect(int(filial)) +
+                                            QStringLiteral(" AND COD_CLIFOR = :PCLIENTE"),
+                                        {{QStringLiteral("PCLIENTE"), clientText}});
+    const QString lookups = QStringLiteral("SELECT * FROM extipo; SELECT * FROM exmarca; "
+                                           "SELECT * FROM exmodelo;");
+    const QString buildings = QStringLiteral("SELECT * FROM expredio;");
+
+    return {
+        {QStringLiteral("vencimentos"),
+         QStringLiteral("vencimentos, a year of due dates"),
+         {QStringLiteral("--inicio"), cliDate(firstDue), QStringLiteral("--fim"), cliDate(lastDue)},
+         {shellText(extinguisher::expiryReportSql(0).join(QLatin1Char(' ')),
+                    {{QStringLiteral("PFILIAL"), company},
+                     {QStringLiteral("PDATA1"), literal(firstDue)},
+                     {QStringLiteral("PDATA2"), literal(lastDue)},
+                     {QStringLiteral("PDATA3"), literal(firstDue)},
+                     {QStringLiteral("PDATA4"), literal(lastDue)}}),
+          lookups},
+         {58, 10, 7, false}},
+        {QStringLiteral("selos"),
+         QStringLiteral("selos, a year of charges, every seal"),
+         {QStringLiteral("--inicio"), cliDate(firstCharge), QStringLiteral("--fim"),
+          cliDate(lastCharge), QStringLiteral("--selo-inicial"), firstSeal,
+          QStringLiteral("--selo-final"), lastSeal},
+         {shellText(extinguisher::sealReportSql().join(QLatin1Char(' ')),
+                    {{QStringLiteral("P-DAT1"), literal(firstCharge)},
+                     {QStringLiteral("P-DAT2"), literal(lastCharge)},
+                     {QStringLiteral("P-DAT3"), literal(firstCharge)},
+                     {QStringLiteral("P-DAT4"), literal(lastCharge)},
+                     {QStringLiteral("P-SEL1"), QLatin1Char('\'') + firstSeal + QLatin1Char('\'')},
+                     {QStringLiteral("P-SEL2"), QLatin1Char('\'') + lastSeal + QLatin1Char('\'')},
+                     {QStringLiteral("P-SEL3"), QLatin1Char('\'') + firstSeal + QLatin1Char('\'')},
+                     {QStringLiteral("P-SEL4"), QLatin1Char('\'') + lastSeal + QLatin1Char('\'')}}),
+          QStringLiteral("SELECT * FROM clifor WHERE filial = %1;").arg(filial)},
+         {48, 4, 10, false}},
+        {QStringLiteral("revisao"),
+         QStringLiteral("revisao, client %1").arg(client),
+         {QStringLiteral("--cliente"), clientText},
+         {clientRow,
+          QStringLiteral("SELECT * FROM exequip WHERE cod_clifor = %1 "
+                         "ORDER BY cod_clifor, cod_predio, num_ordem;")
+              .arg(client),
+          lookups, buildings},
+         {24, 13, 10, true},
+         3},
+        {QStringLiteral("memorial"),
+         QStringLiteral("memorial, client %1").arg(client),
+         {QStringLiteral("--cliente"), clientText},
+         {clientRow,
+          shellText(extinguisher::memorialEquipmentSql().join(QLatin1Char(' ')),
+                    {{QStringLiteral("PAR_CLI"), clientText},
+                     {QStringLiteral("PAR_LOC"), QStringLiteral("'*'")}}),
+          QStringLiteral("SELECT * FROM extipo;"), buildings},
+         {34, 11, 8, true},
+         3},
+    };
+}
+
+// The pages of a PDF file, from its page tree.
+int pdfPages(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression count(QStringLiteral("/Count (\\d+)"));
+    int pages = 0;
+    auto matches = count.globalMatch(QString::fromLatin1(file.readAll()));
+    while (matches.hasNext())
+        pages = std::max(pages, matches.next().captured(1).toInt());
+    return pages;
+}
+
+double medianOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
+
+struct Figures
+{
+    QList<double> ms;
+    QList<double> cpuMs;
+    qint64 peakKb = 0;
+    bool failed = false;
+
+    void add(const ShellRun &run)
+    {
+        if (run.ms < 0)
+            failed = true;
+        ms.append(run.ms);
+        cpuMs.append(run.cpuMs);
+        peakKb = std::max(peakKb, run.peakKb);
+    }
+    double median() const { return medianOf(ms); }
+    double cpuMedian() const { return medianOf(cpuMs); }
+};
+
+QString fixed(double value, int decimals = 2)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString mb(qint64 kb)
+{
+    return fixed(kb / 1024.0, 1) + QStringLiteral(" MB");
+}
+
+bool measureDocument(const Options &options, const DocumentCase &document, int runs,
+                     const QString &cli)
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(document.name + QStringLiteral(".pdf"));
+    const QString drawn = folder.filePath(QStringLiteral("drawn.pdf"));
+    const QStringList companion =
+        QStringList{document.name, QStringLiteral("--dados"), dataDirectory(options.root),
+                    QStringLiteral("--pdf"), pdf} +
+        document.arguments;
+    const QString sqlText = document.shellSql.join(QLatin1Char('\n'));
+    const QString database =
+        QDir(dataDirectory(options.root)).filePath(QStringLiteral("norvak.sqlite3"));
+
+    Figures report;
+    Figures shell;
+    Figures drawing;
+    int pages = 0;
+    for (int run = 0; run < runs; ++run) {
+        report.add(timedRun(cli, companion));
+        if (report.failed) {
+            out() << document.title << ": the companion failed: " << cli << ' '
+                  << companion.join(QLatin1Char(' ')) << Qt::endl;
+            return false;
+        }
+        if (run == 0)
+            pages = pdfPages(pdf);
+        shell.add(timedRun(shellProgram(), {database, sqlText}));
+        drawing.add(timedRun(
+            QCoreApplication::applicationFilePath(),
+            {QLatin1String(childSwitch), QString::number(pages),
+             QString::number(document.shape.lines), QString::number(document.shape.columns),
+             QString::number(document.shape.points),
+             document.shape.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"),
+             drawn}));
+    }
+
+    const double reportMs = report.median();
+    const double shellMs = shell.failed ? -1 : shell.median();
+    const double drawingMs = drawing.failed ? -1 : drawing.median();
+    out() << "\n== " << document.title << " ==\n"
+          << "pages: " << pages << ", PDF size: " << mb(QFileInfo(pdf).size() / 1024) << '\n'
+          << "document (extintor-cli " << document.name << "): " << fixed(reportMs / 1000) << " s, "
+          << fixed(reportMs / std::max(pages, 1)) << " ms a page, peak " << mb(report.peakKb)
+          << '\n'
+          << "sqlite3 shell, its SELECTs: " << fixed(shellMs / 1000) << " s, peak "
+          << mb(shell.peakKb) << '\n'
+          << "QPdfWriter, " << pages << " pages of " << document.shape.lines << " lines x "
+          << document.shape.columns << " texts: " << fixed(drawingMs / 1000) << " s, peak "
+          << mb(drawing.peakKb) << '\n';
+    out() << "CPU (user + system): document " << fixed(report.cpuMedian() / 1000) << " s, shell "
+          << fixed(shell.cpuMedian() / 1000) << " s, drawing " << fixed(drawing.cpuMedian() / 1000)
+          << " s\n";
+    // Wall time, and CPU time, which a machine busy with other work disturbs less.
+    const auto ratios = [&](const char *what, double document_, double shell_, double drawing_) {
+        const double both = shell_ >= 0 && drawing_ >= 0 ? shell_ + drawing_ : -1;
+        const double ratio = both > 0 ? document_ / both : -1;
+        out() << document.name << ": " << what << " / (SELECTs + drawing): " << fixed(ratio)
+              << "  (goal <= 1.3)  " << verdict(ratio >= 0 && ratio <= 1.3) << '\n';
+        if (document.drawingGoal > 0) {
+            const double drawingRatio = drawing_ > 0 ? document_ / drawing_ : -1;
+            out() << document.name << ": " << what << " / drawing: " << fixed(drawingRatio)
+                  << "  (goal <= " << document.drawingGoal << ")  "
+                  << verdict(drawingRatio >= 0 && drawingRatio <= document.drawingGoal) << '\n';
+        }
+    };
+    ratios("time", reportMs, shellMs, drawingMs);
+    ratios("CPU", report.cpuMedian(), shell.failed ? -1 : shell.cpuMedian(),
+           drawing.failed ? -1 : drawing.cpuMedian());
+    out() << document.name << ": peak memory: " << mb(report.peakKb) << "  (goal < " << peakGoalMb
+          << " MB)  " << verdict(report.peakKb > 0 && report.peakKb / 1024.0 < peakGoalMb)
+          << Qt::endl;
+    return true;
+}
+
+int runParent(const QStringList &args)
+{
+    const Options options = parseOptions(args);
+    int runs = 3;
+    QStringList only;
+    QString cli = QStringLiteral(EXTINTOR_CLI_PATH);
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs"))
+            runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--only"))
+            only = args[i + 1].split(QLatin1Char(','));
+        else if (args[i] == QLatin1String("--cli"))
+            cli = args[i + 1];
+    }
+    if (!prepareData(options))
+        return 1;
+    const QList<DocumentCase> cases = documentCases(options);
+    if (cases.isEmpty()) {
+        out() << "the data set has no extinguishers" << Qt::endl;
+        return 1;
+    }
+    if (shellProgram().isEmpty())
+        out() << "(the sqlite3 shell is missing: no shell figures)" << Qt::endl;
+    out() << "each figure: median of " << runs << " runs, a whole process each" << Qt::endl;
+    bool ok = true;
+    for (const DocumentCase &document : cases) {
+        if (only.isEmpty() || only.contains(document.name))
+            ok = measureDocument(options, document, runs, cli) && ok;
+    }
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 8 && QByteArray(argv[1]) == childSwitch) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        const QStringList args = app.arguments();
+        PageShape shape{args[3].toInt(), args[4].toInt(), args[5].toDouble(),
+                        args[6] == QLatin1String("landscape")};
+        return drawPages(args[2].toInt(), shape, args[7]);
+    }
+    QCoreApplication app(argc, argv);
+    return runParent(app.arguments());
+}
