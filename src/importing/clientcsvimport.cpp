@@ -249,7 +249,7 @@ private:
 
     bool tell(const partners::Notice &notice)
     {
-        prompt::ask({notice.kind, notice.text, {}, prompt::Ok});
+        prompt::ask({notice.kind, QString(), notice.text, prompt::Ok});
         return false;
     }
 

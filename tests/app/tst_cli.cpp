@@ -140,6 +140,8 @@ private Q_SLOTS:
     void devicesAreWrittenInto();
     void importParadox_data();
     void importParadox();
+    void importClients_data();
+    void importClients();
     void serverDown_data();
     void serverDown();
 };
@@ -643,6 +645,47 @@ void tst_Cli::importParadox()
     QCOMPARE(testing::queryRows(
                  QStringLiteral("SELECT Cod_Marca, Descricao FROM EXMARCA ORDER BY Cod_Marca")),
              brands);
+}
+
+void tst_Cli::importClients_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("partners"); // company 1's afterwards
+    const QByteArray good = "NOME;ESTADO;Cod_Pais\nNOVO CLIENTE;SP;1058\n";
+    const QByteArray mixed = good + ";SP;1058\n";
+    testing::forEachBackend([&](const QString &backend) {
+        testing::backendRow(backend, "every line saved") << backend << good << QStringList() << 0 << 2;
+        testing::backendRow(backend, "a line refused") << backend << mixed << QStringList() << 1 << 2;
+        testing::backendRow(backend, "simulated")
+            << backend << good << QStringList{"--simular"} << 0 << 1;
+    });
+}
+
+void tst_Cli::importClients()
+{
+    QFETCH(QString, backend);
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(int, partners);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    QVERIFY(addRow(QStringLiteral("Limitcod.DB"),
+                   {{"Filial", 1}, {"Cod_IniCli", 1}, {"Cod_FimCli", 999}, {"UltCod_Cli", 7}}));
+    Companion companion(tdb.location());
+    const QString file = companion.output(QStringLiteral("clientes.csv"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(csv);
+    out.close();
+    QCOMPARE(companion.run(QStringList{"importar-clientes", "--filial", "1", "--arquivo", file} +
+                           options),
+             status);
+    QCOMPARE(testing::queryRows(QStringLiteral("SELECT COUNT(*) FROM CLIFOR WHERE Filial = 1")),
+             QStringList{QString::number(partners)});
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)
