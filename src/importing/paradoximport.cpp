@@ -156,25 +156,23 @@ private:
         return {};
     }
 
-    // The first key the row repeats, as "Field=value"; empty when none.
+    // The first key the row repeats, as "Field=value"; empty when none. The row's keys are
+    // remembered when it repeats none.
     QString repeatedKey(const QVariantList &row)
     {
-        for (KeyCheck &key : m_keys) {
-            QStringList parts;
-            for (int column : key.tableColumns)
-                parts.append(row[column].isNull() ? QStringLiteral("\x01")
-                                                  : row[column].toString());
-            const QString text = parts.join(QChar(0));
+        QStringList texts;
+        for (const KeyCheck &key : std::as_const(m_keys)) {
+            QString text;
+            for (int column : key.tableColumns) {
+                text += row[column].isNull() ? QStringLiteral("\x01") : row[column].toString();
+                text += QChar(0);
+            }
             if (key.seen.contains(text))
                 return keyText(key, row);
+            texts.append(text);
         }
-        for (KeyCheck &key : m_keys) {
-            QStringList parts;
-            for (int column : key.tableColumns)
-                parts.append(row[column].isNull() ? QStringLiteral("\x01")
-                                                  : row[column].toString());
-            key.seen.insert(parts.join(QChar(0)));
-        }
+        for (int i = 0; i < m_keys.size(); ++i)
+            m_keys[i].seen.insert(texts[i]);
         return {};
     }
 
@@ -223,6 +221,8 @@ private:
                                         marks.join(QStringLiteral(", ")));
         const int total = file.rowCount();
         const int step = qMax(1, total / 100);
+        for (KeyCheck &key : m_keys)
+            key.seen.reserve(total);
         QVariantList fileRow;
         QVariantList row;
         QVariantList params;

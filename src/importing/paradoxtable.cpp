@@ -36,6 +36,11 @@ struct ParadoxTable::Handle
     QString lastError;
     std::vector<char> record;
     QByteArray blobs; // the whole blob file: memos and graphics are read from it by offset
+    // The table file mapped into memory and where each record starts in it: reading a
+    // record is then a copy, not a seek and a read.
+    QFile file;
+    const uchar *mapped = nullptr;
+    std::vector<qint64> recordOffsets;
     QString blobPath;
 
     ~Handle()
@@ -129,6 +134,8 @@ store::Result ParadoxTable::open(const QString &path)
         return store::Result::failure(QStringLiteral("%1: cabeçalho da tabela ilegível").arg(path));
     handle->record.resize(size_t(PX_get_recordsize(handle->doc)));
     m_rowCount = PX_get_num_records(handle->doc);
+    if (const store::Result r = mapRecords(*handle); !r)
+        return r;
     m_codePage = head->px_doscodepage;
     const QString blob = blobFileBeside(path);
     if (!blob.isEmpty()) {
@@ -200,6 +207,50 @@ store::Result ParadoxTable::blobValue(int row, const ParadoxField &field, const 
     return {};
 }
 
+// The data blocks follow the header, each of the table's block size: a 6-byte head (next
+// block, previous block, bytes of records less one record; little-endian) and the records.
+// They are chained from the first block; only the chain says which blocks hold records.
+store::Result ParadoxTable::mapRecords(Handle &handle) const
+{
+    const auto damaged = [this](const QString &why) {
+        return store::Result::failure(QStringLiteral("%1: tabela danificada (%2)").arg(m_path, why));
+    };
+    handle.file.setFileName(m_path);
+    if (!handle.file.open(QIODevice::ReadOnly))
+        return store::Result::failure(QStringLiteral("%1: %2").arg(m_path, handle.file.errorString()));
+    const qint64 size = handle.file.size();
+    handle.mapped = size > 0 ? handle.file.map(0, size) : nullptr;
+    if (!handle.mapped)
+        return damaged(QStringLiteral("arquivo vazio ou ilegível"));
+    const pxhead_t *head = handle.doc->px_head;
+    const qint64 blockSize = qint64(head->px_maxtablesize) * 1024;
+    const qint64 recordSize = head->px_recordsize;
+    if (blockSize <= 6 || recordSize <= 0 || head->px_headersize <= 0)
+        return damaged(QStringLiteral("cabeçalho"));
+    handle.recordOffsets.reserve(size_t(qMax(0, m_rowCount)));
+    qint64 block = head->px_firstblock;
+    for (qint64 visited = 0; block != 0 && m_rowCount > 0; ++visited) {
+        const qint64 start = head->px_headersize + (block - 1) * blockSize;
+        if (visited > qint64(head->px_fileblocks) || block < 0 || start + 6 > size)
+            return damaged(QStringLiteral("bloco %1").arg(block));
+        const uchar *b = handle.mapped + start;
+        const qint64 next = qFromLittleEndian<quint16>(b);
+        const qint64 used = qFromLittleEndian<qint16>(b + 4);
+        const qint64 records = used >= 0 ? used / recordSize + 1 : 0;
+        if (start + 6 + records * recordSize > size || 6 + records * recordSize > blockSize)
+            return damaged(QStringLiteral("bloco %1").arg(block));
+        for (qint64 i = 0; i < records; ++i)
+            handle.recordOffsets.push_back(start + 6 + i * recordSize);
+        block = next;
+    }
+    if (qint64(handle.recordOffsets.size()) != m_rowCount) {
+        return damaged(QStringLiteral("%1 registros nos blocos, %2 no cabeçalho")
+                           .arg(handle.recordOffsets.size())
+                           .arg(m_rowCount));
+    }
+    return {};
+}
+
 store::Result ParadoxTable::readRow(int row, QVariantList &values)
 {
     values.clear();
@@ -207,13 +258,11 @@ store::Result ParadoxTable::readRow(int row, QVariantList &values)
         return store::Result::failure(QStringLiteral("Tabela Paradox não aberta."));
     pxdoc_t *doc = m_handle->doc;
     char *record = m_handle->record.data();
-    m_handle->lastError.clear();
-    if (!PX_get_record(doc, row, record)) {
-        return store::Result::failure(QStringLiteral("%1: registro %2 ilegível %3")
-                                          .arg(m_path)
-                                          .arg(row + 1)
-                                          .arg(m_handle->lastError));
-    }
+    if (row < 0 || size_t(row) >= m_handle->recordOffsets.size())
+        return store::Result::failure(
+            QStringLiteral("%1: registro %2 inexistente").arg(m_path).arg(row + 1));
+    memcpy(record, m_handle->mapped + m_handle->recordOffsets[size_t(row)],
+           m_handle->record.size());
     values.reserve(m_fields.size());
     char *data = record;
     for (const ParadoxField &field : std::as_const(m_fields)) {

@@ -48,6 +48,7 @@ private:
                             QByteArray &bytes) const;
 
     struct Handle;
+    store::Result mapRecords(Handle &handle) const;
     std::unique_ptr<Handle> m_handle;
     QString m_path;
     QList<ParadoxField> m_fields;
