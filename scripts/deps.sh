@@ -7,6 +7,8 @@ build_packages=(
     build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
     fonts-liberation2 qt6-translations-l10n
+    # Reading the Paradox tables of a previous installation.
+    pxlib-dev
     libqt6sql6-ibase libfbclient2
     # The embedded browser of the on-line CNPJ consultation (about 250 MB).
     qt6-webengine-dev

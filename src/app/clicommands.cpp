@@ -1,6 +1,7 @@
 #include "app/clicommands.h"
 
 #include "app/cliarguments.h"
+#include "app/cliimport.h"
 #include "extinguisher/expiryreport.h"
 #include "extinguisher/memorialreport.h"
 #include "extinguisher/powderreport.h"
@@ -57,13 +58,17 @@ struct CliContext
     int filial() const { return shell::session().FilialAtual; }
 };
 
-// Points the alias at --dados when given; nothing is opened yet.
-Outcome chooseDataDirectory(const CliArguments &arguments)
+// Points the alias at --dados when given; nothing is opened yet. An import may fill a new,
+// empty directory.
+Outcome chooseDataDirectory(const CliArguments &arguments, bool newDirectoryAllowed)
 {
     if (arguments.has(QStringLiteral("--dados"))) {
         const QString directory = arguments.value(QStringLiteral("--dados"));
         // An absent directory would silently become a new empty database.
-        if (!QFileInfo::exists(store::sqliteDatabaseFile(directory))) {
+        const bool usable = newDirectoryAllowed
+                                ? QFileInfo(directory).isDir()
+                                : QFileInfo::exists(store::sqliteDatabaseFile(directory));
+        if (!usable) {
             return badArguments(
                 QStringLiteral("--dados: '%1' não é um diretório de dados").arg(directory));
         }
@@ -469,7 +474,32 @@ struct Command
     QStringList flags;
     std::function<Outcome(CliContext &)> run;
     QStringList repeatable = {};
+    // Imports fill a data directory that may have no company yet.
+    bool needsCompany = true;
+    QStringList required = {};
 };
+
+// The import prints its own messages and summary.
+Outcome importarParadox(CliContext &context)
+{
+    return {importParadoxTables(context.arguments), QString()};
+}
+
+Outcome importarClientes(CliContext &context)
+{
+    return {importClients(context.arguments), QString()};
+}
+
+// What a command must be given before anything is opened.
+Outcome checkRequired(const CliArguments &arguments, const QStringList &required)
+{
+    for (const QString &option : required) {
+        QString value;
+        if (const store::Result given = arguments.required(option, value); !given)
+            return badArguments(given.message());
+    }
+    return {};
+}
 
 QList<Command> commands()
 {
@@ -533,6 +563,22 @@ QList<Command> commands()
          {QStringLiteral("--inativos"), QStringLiteral("--por-estado")},
          clientesCidade,
          {QStringLiteral("--cidade")}},
+        {QStringLiteral("importar-paradox"),
+         QStringLiteral("importar-paradox --origem DIR [--substituir] [--pular-duplicados]"),
+         {QStringLiteral("--origem")},
+         {QStringLiteral("--substituir"), QStringLiteral("--pular-duplicados")},
+         importarParadox,
+         {},
+         false,
+         {QStringLiteral("--origem")}},
+        {QStringLiteral("importar-clientes"),
+         QStringLiteral("importar-clientes --arquivo ARQ.csv [--simular]"),
+         {QStringLiteral("--arquivo")},
+         {QStringLiteral("--simular")},
+         importarClientes,
+         {},
+         true,
+         {QStringLiteral("--arquivo")}},
     };
 }
 
@@ -543,14 +589,18 @@ Outcome run(const Command &command, const QStringList &options)
             options, command.valued + commonOptions, command.flags, command.repeatable);
         !parsed)
         return badArguments(parsed.message());
+    if (Outcome o = checkRequired(context.arguments, command.required); o.status)
+        return o;
     if (Outcome o = readToday(context); o.status)
         return o;
-    if (Outcome o = chooseDataDirectory(context.arguments); o.status)
+    if (Outcome o = chooseDataDirectory(context.arguments, !command.needsCompany); o.status)
         return o;
     if (Outcome o = checkOutputFiles(context.arguments); o.status)
         return o;
     if (Outcome o = openDataDirectory(); o.status)
         return o;
+    if (!command.needsCompany)
+        return command.run(context);
     shell::TDMFilial company;
     context.company = &company;
     if (Outcome o = enterCompany(context); o.status)
@@ -577,7 +627,7 @@ int runCliCommand(const QString &name, const QStringList &options)
         if (command.name != name)
             continue;
         const Outcome outcome = run(command, options);
-        if (outcome.status != CliDone) {
+        if (outcome.status != CliDone && !outcome.message.isEmpty()) {
             err << outcome.message << '\n';
             if (outcome.status == CliBadArguments)
                 err << QStringLiteral("Uso: extintor-cli ") << command.usage << '\n';

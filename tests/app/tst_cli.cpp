@@ -1,4 +1,5 @@
 #include "common/clientfixture.h"
+#include "common/paradoxwriter.h"
 #include "common/queryrows.h"
 #include "common/sampletables.h"
 #include "common/testfiles.h"
@@ -137,6 +138,10 @@ private Q_SLOTS:
     void failedWritesKeepThePreviousFile();
     void devicesAreWrittenInto_data() { testing::addBackendRows(); }
     void devicesAreWrittenInto();
+    void importParadox_data();
+    void importParadox();
+    void importClients_data();
+    void importClients();
     void serverDown_data();
     void serverDown();
 };
@@ -591,6 +596,96 @@ void tst_Cli::serverDown()
     QVERIFY(server.resume());
     QCOMPARE(companion.run(QStringList{"revisao", "--cliente", "7", "--txt", out} + revisionToday),
              0);
+}
+
+void tst_Cli::importParadox_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QStringList>("arguments"); // FOLDER stands for the files' folder
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("brands");
+    const QStringList seeded{QStringLiteral("1|Kidde")};
+    const QStringList imported{QStringLiteral("AB|Água"), QStringLiteral("CD|Pó")};
+    testing::forEachBackend([&](const QString &backend) {
+        testing::backendRow(backend, "no folder given")
+            << backend << QStringList{"importar-paradox"} << 2 << QStringLiteral("--origem")
+            << seeded;
+        testing::backendRow(backend, "a folder that is not there")
+            << backend << QStringList{"importar-paradox", "--origem", "/nonexistent/old"} << 1
+            << QStringLiteral("não existe") << seeded;
+        testing::backendRow(backend, "a table holding rows is left")
+            << backend << QStringList{"importar-paradox", "--origem", "FOLDER"} << 1 << QString()
+            << seeded;
+        testing::backendRow(backend, "replaced")
+            << backend << QStringList{"importar-paradox", "--origem", "FOLDER", "--substituir"}
+            << 0 << QString() << imported;
+    });
+}
+
+void tst_Cli::importParadox()
+{
+    QFETCH(QString, backend);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(QStringList, brands);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    QTemporaryDir folder;
+    QVERIFY(testing::writeParadoxTable(folder.filePath(QStringLiteral("EXMARCA.DB")),
+                                       {{"Cod_Marca", 0x01, 5}, {"Descricao", 0x01, 40}},
+                                       {{QByteArray("AB"), QByteArray("\xc1gua")},
+                                        {QByteArray("CD"), QByteArray("P\xf3")}},
+                                       1252));
+    arguments.replaceInStrings(QStringLiteral("FOLDER"), folder.path());
+    Companion companion(tdb.location());
+    QCOMPARE(companion.run(arguments), status);
+    QVERIFY2(companion.errors().contains(message), qPrintable(companion.errors()));
+    QCOMPARE(testing::queryRows(
+                 QStringLiteral("SELECT Cod_Marca, Descricao FROM EXMARCA ORDER BY Cod_Marca")),
+             brands);
+}
+
+void tst_Cli::importClients_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("partners"); // company 1's afterwards
+    const QByteArray good = "NOME;ESTADO;Cod_Pais\nNOVO CLIENTE;SP;1058\n";
+    const QByteArray mixed = good + ";SP;1058\n";
+    testing::forEachBackend([&](const QString &backend) {
+        testing::backendRow(backend, "every line saved") << backend << good << QStringList() << 0 << 2;
+        testing::backendRow(backend, "a line refused") << backend << mixed << QStringList() << 1 << 2;
+        testing::backendRow(backend, "simulated")
+            << backend << good << QStringList{"--simular"} << 0 << 1;
+    });
+}
+
+void tst_Cli::importClients()
+{
+    QFETCH(QString, backend);
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(int, partners);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    QVERIFY(addRow(QStringLiteral("Limitcod.DB"),
+                   {{"Filial", 1}, {"Cod_IniCli", 1}, {"Cod_FimCli", 999}, {"UltCod_Cli", 7}}));
+    Companion companion(tdb.location());
+    const QString file = companion.output(QStringLiteral("clientes.csv"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(csv);
+    out.close();
+    QCOMPARE(companion.run(QStringList{"importar-clientes", "--filial", "1", "--arquivo", file} +
+                           options),
+             status);
+    QCOMPARE(testing::queryRows(QStringLiteral("SELECT COUNT(*) FROM CLIFOR WHERE Filial = 1")),
+             QStringList{QString::number(partners)});
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

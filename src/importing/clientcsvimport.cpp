@@ -1,0 +1,438 @@
+#include "importing/clientcsvimport.h"
+
+#include "importing/codepage.h"
+#include "partners/coderanges.h"
+#include "partners/partnersave.h"
+#include "partners/registryaccess.h"
+#include "services/digito.h"
+#include "services/texto.h"
+#include "shell/session.h"
+#include "store/catalog.h"
+#include "store/database.h"
+#include "store/prompt.h"
+#include "store/query.h"
+#include "store/rowcodec.h"
+#include "store/table.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+namespace importing {
+
+namespace {
+
+// Collects what the routines would show the user, to list it beside the line.
+class RecordingPrompts final : public prompt::Service
+{
+public:
+    RecordingPrompts() : m_previous(prompt::service()) { prompt::setService(this); }
+    ~RecordingPrompts() override { prompt::setService(m_previous); }
+
+    prompt::Button ask(const prompt::Message &message) override
+    {
+        messages.append(message.text);
+        return (message.buttons & prompt::Ok) ? prompt::Ok : prompt::No;
+    }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    int showModal(QObject *) override { return 0; }
+
+    QStringList messages;
+
+private:
+    prompt::Service *m_previous;
+};
+
+// A typed text as the value of a field of the given type; false when it is not one.
+bool fieldValue(const QString &typed, const store::FieldDef &field, QVariant &value)
+{
+    const QString text = typed.trimmed();
+    value = QVariant();
+    if (text.isEmpty())
+        return true;
+    switch (field.type) {
+    case store::FieldType::Text:
+    case store::FieldType::Memo:
+        value = typed;
+        return field.width <= 0 || typed.size() <= field.width;
+    case store::FieldType::Float:
+    case store::FieldType::Currency: {
+        QString number = text;
+        if (number.contains(QLatin1Char(',')))
+            number = number.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double d = number.toDouble(&ok);
+        value = d;
+        return ok;
+    }
+    case store::FieldType::Date: {
+        QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid())
+            d = QDate::fromString(text, Qt::ISODate);
+        value = d;
+        return d.isValid();
+    }
+    case store::FieldType::Boolean: {
+        const QString t = text.toUpper();
+        if (QStringList{"S", "SIM", "T", "TRUE", "1"}.contains(t))
+            value = true;
+        else if (QStringList{"N", "NAO", "NÃO", "F", "FALSE", "0"}.contains(t))
+            value = false;
+        return value.isValid();
+    }
+    default: {
+        QVariant canonical;
+        if (!store::toCanonical(text, field.type, canonical))
+            return false;
+        value = canonical;
+        return true;
+    }
+    }
+}
+
+class Importer
+{
+public:
+    Importer(bool simulate, int model) : m_simulate(simulate), m_model(model) {}
+
+    store::Result run(const QString &path, QList<ClientCsvLine> &lines)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return store::Result::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        const QString text = decodeUtf8OrWindows1252(file.readAll());
+        QStringList rows = text.split(QLatin1Char('\n'));
+        for (QString &row : rows) {
+            if (row.endsWith(QLatin1Char('\r')))
+                row.chop(1);
+        }
+        if (rows.isEmpty() || rows.first().trimmed().isEmpty())
+            return store::Result::failure(QStringLiteral("%1: arquivo vazio").arg(path));
+        const QString header = rows.first();
+        m_separator = header.count(QLatin1Char(';')) >= header.count(QLatin1Char(','))
+                          ? QLatin1Char(';')
+                          : QLatin1Char(',');
+        if (const store::Result r = readHeader(splitCsvLine(header, m_separator)); !r)
+            return r;
+        if (const store::Result r = partners::openCompanyRanges(m_limitcod, filial()); !r)
+            return r;
+        m_ranges = partners::CodeRanges::read(m_limitcod);
+        for (int i = 1; i < rows.size(); ++i) {
+            if (rows[i].trimmed().isEmpty())
+                continue;
+            ClientCsvLine line;
+            line.line = i + 1;
+            importLine(splitCsvLine(rows[i], m_separator), line);
+            lines.append(line);
+        }
+        return {};
+    }
+
+private:
+    static int filial() { return shell::session().FilialAtual; }
+
+    store::Result readHeader(const QStringList &names)
+    {
+        m_def = *store::findDeclaredTable(QStringLiteral("CLIFOR.DB"));
+        QStringList unknown;
+        for (const QString &name : names) {
+            const int column = m_def.fieldIndex(name.trimmed());
+            if (column < 0)
+                unknown.append(name.trimmed());
+            m_columns.append(column);
+        }
+        if (!unknown.isEmpty())
+            return store::Result::failure(
+                QStringLiteral("Colunas que não são campos do cadastro de clientes: %1")
+                    .arg(unknown.join(QStringLiteral(", "))));
+        if (m_columns.contains(m_def.fieldIndex(QStringLiteral("Filial"))))
+            return store::Result::failure(
+                QStringLiteral("A coluna Filial não é aceita: os clientes vão para a empresa "
+                               "escolhida (--filial)."));
+        return {};
+    }
+
+    QString text(const char *field) const
+    {
+        return m_values.value(QString::fromLatin1(field)).toString();
+    }
+
+    void importLine(const QStringList &cells, ClientCsvLine &line)
+    {
+        m_values.clear();
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const store::FieldDef &field = m_def.fields[m_columns[i]];
+            QVariant value;
+            if (!fieldValue(cells.value(i), field, value)) {
+                line.messages.append(QStringLiteral("Valor inválido no campo %1: '%2'")
+                                         .arg(field.name, cells.value(i)));
+                return;
+            }
+            m_values.insert(field.name, value);
+        }
+        RecordingPrompts prompts;
+        const bool passed = checkAndSave(line);
+        line.messages += prompts.messages;
+        line.saved = passed;
+    }
+
+    // The registry's order: the code, then the save's checks, then the document.
+    bool checkAndSave(ClientCsvLine &line)
+    {
+        qint64 code = 0;
+        if (!chooseCode(code))
+            return false;
+        line.code = code;
+        const QString email = text("E_Mail");
+        if (const auto notice = partners::emailNotice(email, services::LimpaTexto(email)))
+            return tell(*notice);
+        if (const auto notice = partners::requiredFieldNotice(text("NOME"), text("ESTADO"),
+                                                              text("Cod_Pais")))
+            return tell(*notice);
+        for (const char *number : {"NUM_COB", "NUM_ENT"}) {
+            qint64 value = 0;
+            const QString typed = partners::houseNumberText(text(number));
+            if (const store::Result r = partners::houseNumberValue(
+                    typed, QString::fromLatin1(number), 32767, value);
+                !r) {
+                prompt::error(r.message());
+                return false;
+            }
+        }
+        partners::PartnerEntry entry;
+        entry.modo = QLatin1Char('I');
+        entry.fatModNf = m_model;
+        entry.code = code;
+        entry.nome = text("NOME");
+        entry.estado = text("ESTADO");
+        entry.codPais = text("Cod_Pais");
+        entry.cgc = text("CGC");
+        entry.cep = text("COD_CEPEND");
+        entry.fone1 = text("TELEFONE1");
+        entry.fone2 = text("TELEFONE2");
+        entry.inscEst = text("INSC_EST");
+        entry.codRegiao = m_values.value(QStringLiteral("Cod_Regiao")).toLongLong();
+        entry.limitCred = m_values.value(QStringLiteral("LIMITCRED")).toDouble();
+        entry.ranges = m_ranges;
+        if (const auto notice = partners::creditLimitNotice(entry))
+            return tell(*notice);
+        for (const partners::Notice &notice : partners::registrationNotices(entry)) {
+            tell(notice);
+            if (notice.stops)
+                return false;
+        }
+        const QString document = services::DocumentoDigitado(entry.cgc);
+        if (!document.isEmpty()) {
+            // The registry's messages, also for a number the check cannot even read.
+            const bool cpf = document.size() <= 11;
+            if (!(cpf ? services::ValidaCPF(document, false)
+                      : services::ValidaCNPJ(document, false))) {
+                prompt::error(cpf ? QStringLiteral("CPF Invalido") : QStringLiteral("C.G.C. Invalido"),
+                              QStringLiteral("Atenção"));
+                return false;
+            }
+            if (const qint64 other = documentOwner(document, code); other != 0) {
+                prompt::information(QStringLiteral("CNPJ ja cadastrado no cliente: ") +
+                                    QString::number(other));
+                return false;
+            }
+            m_values.insert(QStringLiteral("CGC"), document);
+        }
+        if (!m_simulate && !save(code))
+            return false;
+        m_codesUsed.insert(code);
+        if (!document.isEmpty())
+            m_documents.insert(document, code);
+        return true;
+    }
+
+    bool tell(const partners::Notice &notice)
+    {
+        prompt::ask({notice.kind, QString(), notice.text, prompt::Ok});
+        return false;
+    }
+
+    // The code of the line, or the next free one of the clients' range.
+    bool chooseCode(qint64 &code)
+    {
+        const QVariant given = m_values.value(QStringLiteral("Cod_Clifor"));
+        if (given.isNull()) {
+            const partners::CodeRange &range = m_ranges.range(partners::KindCliente);
+            code = qMax(range.ult + 1, range.ini);
+            while (codeTaken(code) && code <= range.fim)
+                ++code;
+            if (!range.contains(code)) {
+                prompt::information(QStringLiteral("Codigo Fora Dos Intervalos Autorizado"));
+                return false;
+            }
+        } else {
+            code = given.toLongLong();
+            if (code <= 0) {
+                prompt::error(QStringLiteral("Codigo invalido"));
+                return false;
+            }
+            if (codeTaken(code)) {
+                prompt::information(QStringLiteral("Codigo ja existe"));
+                return false;
+            }
+        }
+        m_kind = m_ranges.kindOf(code);
+        if (m_kind == partners::NoKind) {
+            prompt::information(QStringLiteral("Codigo Fora Dos Intervalos Autorizado"));
+            return false;
+        }
+        return true;
+    }
+
+    bool codeTaken(qint64 code)
+    {
+        if (m_codesUsed.contains(code))
+            return true;
+        store::Query taken;
+        taken.addSql(QStringLiteral("SELECT COD_CLIFOR FROM CLIFOR"));
+        taken.addSql(QStringLiteral(" WHERE FILIAL = :P-FILIAL AND COD_CLIFOR = :P-CODIGO"));
+        taken.setParam(QStringLiteral("P-FILIAL"), filial());
+        taken.setParam(QStringLiteral("P-CODIGO"), code);
+        // A failed read is a taken code: nothing is saved on a guess.
+        return !prompt::succeeded(taken.open()) || !taken.isEmpty();
+    }
+
+    // The partner of the company of the same kind holding the document; 0 when none.
+    qint64 documentOwner(const QString &document, qint64 code)
+    {
+        if (m_documents.contains(document))
+            return m_documents.value(document);
+        store::Query query;
+        query.addSql(QStringLiteral("Select Cod_Clifor From Clifor"));
+        query.addSql(QStringLiteral("Where Filial = :Param1 and Tipo = :Param2"));
+        query.addSql(QStringLiteral("  and Cgc = :Param3 and Cod_Clifor <> :param4"));
+        query.setParam(QStringLiteral("Param1"), filial());
+        query.setParam(QStringLiteral("Param2"), m_kind);
+        query.setParam(QStringLiteral("Param3"), document);
+        query.setParam(QStringLiteral("param4"), code);
+        if (!prompt::succeeded(query.open()))
+            return -1;
+        if (query.isEmpty())
+            return 0;
+        query.last();
+        return query.field(QStringLiteral("Cod_Clifor")).asInteger();
+    }
+
+    // The audit entry once the partner stands; the ranges read again either way.
+    bool save(qint64 code)
+    {
+        const store::Result written = writePartner(code);
+        if (!written && !written.message().isEmpty())
+            prompt::error(written.message());
+        if (prompt::succeeded(partners::openCompanyRanges(m_limitcod, filial())))
+            m_ranges = partners::CodeRanges::read(m_limitcod);
+        if (!written)
+            return false;
+        partners::auditEntry(
+            QLatin1Char('I'),
+            partners::saveAuditText(QLatin1Char('I'), code, text("NOME"),
+                                    m_values.value(QStringLiteral("CGC")).toString()));
+        return true;
+    }
+
+    // The code reserved and the partner written, together or not at all. An empty message:
+    // the routine that refused has told the user already.
+    store::Result writePartner(qint64 code)
+    {
+        store::Database *database = nullptr;
+        if (const store::Result r = store::Databases::open(store::Databases::aliasName(), &database);
+            !r)
+            return r;
+        store::Transaction transaction(*database);
+        if (!transaction.begun())
+            return transaction.begun();
+        partners::CodeReservation reservation;
+        if (!partners::reserveCode(m_limitcod, code, reservation))
+            return store::Result::failure(QString());
+        store::Table clifor(store::Databases::aliasName(), QStringLiteral("CLIFOR.DB"));
+        // Only the new partner's row is read, not the whole register.
+        clifor.setFilter(
+            QStringLiteral("Filial = %1 AND Cod_Clifor = %2").arg(filial()).arg(code));
+        clifor.setFiltered(true);
+        QHash<QString, QVariant> values = m_values;
+        values.insert(QStringLiteral("Filial"), filial());
+        values.insert(QStringLiteral("Cod_Clifor"), code);
+        values.insert(QStringLiteral("Tipo"), m_kind);
+        values.insert(QStringLiteral("Sistema"), partners::sistemaOf(m_ranges, code, m_model));
+        // What a new partner of the registry starts with, unless the line says otherwise.
+        const QList<QPair<QString, QVariant>> defaults = {{QStringLiteral("Ativo"), true},
+                                                          {QStringLiteral("Cod_Vend1"), 0},
+                                                          {QStringLiteral("NUMERO"), 0}};
+        for (const auto &[field, fallback] : defaults) {
+            if (values.value(field).isNull())
+                values.insert(field, fallback);
+        }
+        store::Result r = clifor.open();
+        if (r)
+            r = clifor.append();
+        for (auto it = values.begin(); r && it != values.end(); ++it) {
+            if (!it.value().isNull())
+                r = clifor.field(it.key()).setValue(it.value());
+        }
+        if (r)
+            r = clifor.post();
+        if (!r) {
+            clifor.cancel();
+            return r;
+        }
+        return transaction.commit();
+    }
+
+private:
+    bool m_simulate;
+    int m_model; // the company's installation variant
+    QChar m_separator;
+    store::TableDef m_def;
+    QList<int> m_columns;
+    QHash<QString, QVariant> m_values; // the line's values by declared field name
+    store::Table m_limitcod{store::Databases::aliasName(), QStringLiteral("Limitcod.DB")};
+    partners::CodeRanges m_ranges;
+    int m_kind = 0;
+    QSet<qint64> m_codesUsed;              // codes of the lines saved before
+    QHash<QString, qint64> m_documents;    // documents of the lines saved before
+};
+
+} // namespace
+
+QStringList splitCsvLine(const QString &line, QChar separator)
+{
+    QStringList cells;
+    QString cell;
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+                cell += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == separator) {
+            cells.append(cell);
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    cells.append(cell);
+    return cells;
+}
+
+store::Result importClientCsv(const QString &path, bool simulate, QList<ClientCsvLine> &lines)
+{
+    lines.clear();
+    return Importer(simulate, shell::session().FatModNf).run(path, lines);
+}
+
+} // namespace importing
