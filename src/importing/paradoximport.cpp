@@ -191,9 +191,8 @@ private:
         const qint64 existing = readCount(count);
         if (existing > 0 && !m_options.replace) {
             return store::Result::failure(
-                QStringLiteral("A tabela %1 já tem %2 registros; deixada como está (use "
+                QStringLiteral("A tabela já tem %1 registros; deixada como está (use "
                                "--substituir para trocá-los pelos do arquivo)")
-                    .arg(m_def.name)
                     .arg(existing));
         }
         if (existing > 0) {
@@ -252,7 +251,7 @@ private:
                 return store::Result::failure(
                     QStringLiteral("Linha %1: %2").arg(i + 1).arg(r.message()));
             ++m_outcome.imported;
-            if (m_progress && (i + 1) % step == 0)
+            if (m_progress && (i + 1) % step == 0 && i + 1 < total)
                 m_progress(m_outcome.file, i + 1, total);
         }
         if (m_progress)
