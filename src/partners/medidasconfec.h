@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -76,7 +77,7 @@ private:
     QLineEdit *lineFor(const char *field);
     QCheckBox *checkFor(const char *field, const QString &caption);
     ui::DateEdit *dateFor(const char *field);
-    void addFieldRows(class QGridLayout *grid, const QList<QPair<const char *, const char *>> &rows,
+    void addFieldRows(QGridLayout *grid, const QList<QPair<const char *, const char *>> &rows,
                       int perRow);
 
     bool abreMedidas();

@@ -214,7 +214,7 @@ void TalaoConfeccao::layOut()
         const double y = topoMedidas + i * alturaMedida;
         page.label({}, {4, y, 40, 5}, QString::fromUtf8(medida.caption)).font = bold;
         for (int v = 0; v < medida.fields.size(); ++v) {
-            page.label(QLatin1String(medida.fields.at(v)), {44 + v * 18, y, 17, 5}, {},
+            page.label(QLatin1String(medida.fields.at(v)), {44.0 + v * 18, y, 17, 5}, {},
                        Qt::AlignRight);
         }
         if (medida.caption2) {
@@ -289,12 +289,13 @@ printing::PreparedReport TalaoConfeccao::prepare(const QString &cliente,
 {
     m_cliente = cliente;
     m_vendedores = vendedores;
+    // Rows in memory: these cannot fail.
     m_figura.close();
-    m_figura.open();
+    (void)m_figura.open();
     if (QFile file(imagem); file.exists() && file.open(QIODevice::ReadOnly)) {
-        m_figura.append();
-        m_figura.field(QStringLiteral("Imagem")).setValue(file.readAll());
-        m_figura.post();
+        (void)m_figura.append();
+        (void)m_figura.field(QStringLiteral("Imagem")).setValue(file.readAll());
+        (void)m_figura.post();
     }
     return m_report.prepare(today);
 }

@@ -94,7 +94,7 @@ class TestMedidasConfec : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void init() { m_prompts = std::make_unique<prompt::ScriptedService>(); }
-    void cleanup() { m_prompts->reset(); }
+    void cleanup() { m_prompts.reset(); }
 
     void colours_data();
     void colours();

@@ -8,11 +8,14 @@
 #include "store/prompt.h"
 #include "ui/datasetgrid.h"
 #include "ui/dateedit.h"
+#include "ui/gridlayout.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace partners;
@@ -346,6 +349,10 @@ void TestMovProduto::screenForAClient()
     TEST_DATABASE(tdb, backend);
     QVERIFY(addFixture());
     prompt::ScriptedService prompts;
+    // Window placements and kept filters of this case only.
+    QTemporaryDir config;
+    ui::setConfigFolder(config.path());
+    const auto restore = qScopeGuard([] { ui::setConfigFolder({}); });
     shell::session().FilialAtual = 1;
     AbreConsultaMovProduto(10);
     QPointer<TfoConsultaMovProduto> screen = foConsultaMovProduto;
