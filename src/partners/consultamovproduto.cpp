@@ -60,6 +60,8 @@ TfoConsultaMovProduto::TfoConsultaMovProduto(QWidget *parent)
 {
     QCons.setObjectName(QStringLiteral("QCons"));
     adicionaTotalItem(QCons);
+    for (const char *amount : {"PRECO_UNIT", "BT_ICMS", "BI_ICMS", "BO_ICMS"})
+        QCons.setDisplayFormat(QLatin1String(amount), QStringLiteral("#,##0.00"));
     buildFilters();
 
     Dbg_foConsultaMovProduto = new ui::DatasetGrid(&QCons);

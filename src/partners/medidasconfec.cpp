@@ -92,6 +92,7 @@ TFoCadastroCliFor_MedidasConfec::TFoCadastroCliFor_MedidasConfec(int filial, int
     layout->addWidget(buildHeader());
     layout->addLayout(pieces);
     layout->addWidget(buildMemos());
+    layout->addStretch(1);
     layout->addLayout(ui::buttonRow({Button3, Button4}, {Button1, Button2}));
 
     connect(Button1, &QPushButton::clicked, this, &TFoCadastroCliFor_MedidasConfec::Button1Click);
@@ -114,7 +115,7 @@ TFoCadastroCliFor_MedidasConfec::TFoCadastroCliFor_MedidasConfec(int filial, int
                       m_binder->refresh();
                       tbMedidas.cancel();
                   }});
-    resize(1150, 760);
+    resize(1150, 720);
 }
 
 QLineEdit *TFoCadastroCliFor_MedidasConfec::lineFor(const char *field)
@@ -144,12 +145,24 @@ QCheckBox *TFoCadastroCliFor_MedidasConfec::checkFor(const char *field, const QS
     return box;
 }
 
-void TFoCadastroCliFor_MedidasConfec::addFieldRows(
-    QGridLayout *grid, const QList<QPair<const char *, const char *>> &rows, int perRow)
+void TFoCadastroCliFor_MedidasConfec::addFieldRows(QGridLayout *grid,
+                                                   const QList<CampoMedida> &rows, int perRow)
 {
     QList<QPair<QString, QWidget *>> fields;
-    for (const auto &[caption, field] : rows)
-        fields.append({QString::fromUtf8(caption), lineFor(field)});
+    for (const CampoMedida &row : rows) {
+        if (row.fields.size() == 1) {
+            fields.append({QString::fromUtf8(row.caption), lineFor(row.fields.first())});
+            continue;
+        }
+        // Measures taken more than once go side by side under one caption.
+        auto *box = new QWidget;
+        auto *line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(2);
+        for (const char *field : row.fields)
+            line->addWidget(lineFor(field));
+        fields.append({QString::fromUtf8(row.caption), box});
+    }
     ui::addFields(grid, fields, perRow);
 }
 
@@ -189,10 +202,10 @@ QWidget *TFoCadastroCliFor_MedidasConfec::buildHeader()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumns({{QStringLiteral("Filial"), QStringLiteral("Filial"), 40},
                          {QStringLiteral("Cod_clifor"), QStringLiteral("Cliente"), 60},
-                         {QStringLiteral("Data"), QStringLiteral("Data"), 75},
+                         {QStringLiteral("Data"), QStringLiteral("Data"), 85},
                          {QStringLiteral("Numero"), QStringLiteral("Numero"), 60},
-                         {QStringLiteral("Embarque_DtPrev"), QStringLiteral("Embarque Data"), 90},
-                         {QStringLiteral("EmbarquePago"), QStringLiteral("Embarque Pago"), 90},
+                         {QStringLiteral("Embarque_DtPrev"), QStringLiteral("Embarque Data"), 100},
+                         {QStringLiteral("EmbarquePago"), QStringLiteral("Embarque Pago"), 100},
                          {QStringLiteral("Ordem"), QStringLiteral("Ordem"), 50},
                          {QStringLiteral("Confirma"), QStringLiteral("Confirma"), 60}});
     DBGrid1->setMinimumWidth(560);
@@ -207,24 +220,23 @@ QGroupBox *TFoCadastroCliFor_MedidasConfec::buildJaqueta()
     auto *box = new QGroupBox(QStringLiteral("Jaqueta"));
     auto *grid = new QGridLayout(box);
     addFieldRows(grid,
-                 {{"Modelo", "Jqt_Modelo"},
-                  {"Referência", "Jqt_Referencia"},
-                  {"Ombro a Ombro", "Jqt_OmbroaOmbro"},
-                  {"Altura Costa", "Jqt_AlturaCosta"},
-                  {"Altura Cotovelo", "Jqt_AlturaCotovelo1"},
-                  {"", "Jqt_AlturaCotovelo2"},
-                  {"", "Jqt_AlturaCotovelo3"},
-                  {"Ombro", "Jqt_Ombro"},
-                  {"H Seio", "Jqt_OmbroHSeio"},
-                  {"Comp Manga", "Jqt_ComprimentoManga"},
-                  {"Peito", "Jqt_Peito"},
-                  {"Barriga", "Jqt_Barriga"},
-                  {"Cintura", "Jqt_Cintura"},
-                  {"A. Cava", "Jqt_ACava"},
-                  {"Biceps", "Jqt_Biceps"},
-                  {"Pescoco", "Jqt_Pescoco"},
-                  {"Ante Braco", "Jqt_AnteBraco"},
-                  {"Punho", "Jqt_Punho"}},
+                 {{"Modelo", {"Jqt_Modelo"}},
+                  {"Referência", {"Jqt_Referencia"}},
+                  {"Ombro a Ombro", {"Jqt_OmbroaOmbro"}},
+                  {"Altura Costa", {"Jqt_AlturaCosta"}},
+                  {"Altura Cotovelo",
+                   {"Jqt_AlturaCotovelo1", "Jqt_AlturaCotovelo2", "Jqt_AlturaCotovelo3"}},
+                  {"Ombro", {"Jqt_Ombro"}},
+                  {"H Seio", {"Jqt_OmbroHSeio"}},
+                  {"Comp Manga", {"Jqt_ComprimentoManga"}},
+                  {"Peito", {"Jqt_Peito"}},
+                  {"Barriga", {"Jqt_Barriga"}},
+                  {"Cintura", {"Jqt_Cintura"}},
+                  {"A. Cava", {"Jqt_ACava"}},
+                  {"Biceps", {"Jqt_Biceps"}},
+                  {"Pescoco", {"Jqt_Pescoco"}},
+                  {"Ante Braco", {"Jqt_AnteBraco"}},
+                  {"Punho", {"Jqt_Punho"}}},
                  3);
     int row = grid->rowCount();
     grid->addWidget(checkFor("Jqt_GolaStrech", QStringLiteral("Gola Strech")), row++, 0, 1, 2);
@@ -252,18 +264,17 @@ QGroupBox *TFoCadastroCliFor_MedidasConfec::buildCalca()
     auto *box = new QGroupBox(QStringLiteral("Calça"));
     auto *grid = new QGridLayout(box);
     addFieldRows(grid,
-                 {{"Modelo", "Calca_Modelo"},
-                  {"Referência", "Calca_Referencia"},
-                  {"Cintura", "Calca_Cintura"},
-                  {"Quadril", "Calca_Quadril"},
-                  {"ComprTotal", "Calca_ComprimetoTotal"},
-                  {"Entre Perna", "Calca_EntrePerna"},
-                  {"Altura Joelho", "Calca_AlturaJoelho"},
-                  {"", "Calca_AlturaJoelho2"},
-                  {"Circ Coxa", "Calca_CircCoxa"},
-                  {"Ac Joe", "Calca_AcJoe"},
-                  {"Larg Panturrilha", "Calca_LarguraPanturrilha"},
-                  {"Boca Perna", "Calca_BocaPerna"}},
+                 {{"Modelo", {"Calca_Modelo"}},
+                  {"Referência", {"Calca_Referencia"}},
+                  {"Cintura", {"Calca_Cintura"}},
+                  {"Quadril", {"Calca_Quadril"}},
+                  {"ComprTotal", {"Calca_ComprimetoTotal"}},
+                  {"Entre Perna", {"Calca_EntrePerna"}},
+                  {"Altura Joelho", {"Calca_AlturaJoelho", "Calca_AlturaJoelho2"}},
+                  {"Circ Coxa", {"Calca_CircCoxa"}},
+                  {"Ac Joe", {"Calca_AcJoe"}},
+                  {"Larg Panturrilha", {"Calca_LarguraPanturrilha"}},
+                  {"Boca Perna", {"Calca_BocaPerna"}}},
                  3);
     int row = grid->rowCount();
     grid->addWidget(checkFor("Calca_CosElastico", QStringLiteral("Cos Elastico")), row, 0, 1, 2);
@@ -273,11 +284,11 @@ QGroupBox *TFoCadastroCliFor_MedidasConfec::buildCalca()
     auto *acessorios = new QGroupBox(QStringLiteral("Acessórios"));
     auto *acessoriosGrid = new QGridLayout(acessorios);
     addFieldRows(acessoriosGrid,
-                 {{"Bota Nro", "Aces_BotaNro"},
-                  {"Luva", "Aces_Luva"},
-                  {"Protetor", "Aces_Protetor"},
-                  {"Mala Tanque", "Aces_MalaTanque"},
-                  {"Alforge", "Aces_Alforge"}},
+                 {{"Bota Nro", {"Aces_BotaNro"}},
+                  {"Luva", {"Aces_Luva"}},
+                  {"Protetor", {"Aces_Protetor"}},
+                  {"Mala Tanque", {"Aces_MalaTanque"}},
+                  {"Alforge", {"Aces_Alforge"}}},
                  2);
     grid->addWidget(acessorios, row, 0, 1, grid->columnCount());
     return box;
@@ -286,18 +297,20 @@ QGroupBox *TFoCadastroCliFor_MedidasConfec::buildCalca()
 QWidget *TFoCadastroCliFor_MedidasConfec::buildMemos()
 {
     auto *memos = new QWidget;
-    auto *grid = new QGridLayout(memos);
-    grid->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout(memos);
+    row->setContentsMargins(0, 0, 0, 0);
     const QList<QPair<const char *, const char *>> fields{
         {"Obs Calça", "ObsCalca"}, {"Obs Jaqueta", "ObsJaqueta"}, {"Cores", "Cores"}};
-    for (int i = 0; i < fields.size(); ++i) {
+    for (const auto &[caption, field] : fields) {
         auto *memo = new QPlainTextEdit;
-        memo->setObjectName(QLatin1String(fields.at(i).second));
-        memo->setMaximumHeight(80);
-        m_binder->bind(memo, QLatin1String(fields.at(i).second));
-        m_editors.insert(QString::fromLatin1(fields.at(i).second).toLower(), memo);
-        grid->addWidget(new QLabel(QString::fromUtf8(fields.at(i).first)), 0, i);
-        grid->addWidget(memo, 1, i);
+        memo->setObjectName(QLatin1String(field));
+        memo->setMaximumHeight(90);
+        m_binder->bind(memo, QLatin1String(field));
+        m_editors.insert(QString::fromLatin1(field).toLower(), memo);
+        auto *column = new QVBoxLayout;
+        column->addWidget(new QLabel(QString::fromUtf8(caption)));
+        column->addWidget(memo);
+        row->addLayout(column, 1);
     }
     memoCores = static_cast<QPlainTextEdit *>(m_editors.value(QStringLiteral("cores")));
     DblCores = new ui::LookupCombo;
@@ -306,13 +319,14 @@ QWidget *TFoCadastroCliFor_MedidasConfec::buildMemos()
     Button7 = button("Button7", QStringLiteral("+"));
     Button8 = button("Button8", QStringLiteral("-"));
     auto *cores = new QVBoxLayout;
+    cores->addSpacing(QLabel().sizeHint().height());
     cores->addWidget(DblCores);
     auto *plusMinus = new QHBoxLayout;
     plusMinus->addWidget(Button7);
     plusMinus->addWidget(Button8);
     cores->addLayout(plusMinus);
     cores->addStretch(1);
-    grid->addLayout(cores, 1, fields.size());
+    row->addLayout(cores);
     return memos;
 }
 

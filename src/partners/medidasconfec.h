@@ -77,8 +77,12 @@ private:
     QLineEdit *lineFor(const char *field);
     QCheckBox *checkFor(const char *field, const QString &caption);
     ui::DateEdit *dateFor(const char *field);
-    void addFieldRows(QGridLayout *grid, const QList<QPair<const char *, const char *>> &rows,
-                      int perRow);
+    struct CampoMedida
+    {
+        const char *caption;
+        QList<const char *> fields;
+    };
+    void addFieldRows(QGridLayout *grid, const QList<CampoMedida> &rows, int perRow);
 
     bool abreMedidas();
     // Starts a new row of the client.

@@ -277,7 +277,7 @@ void TalaoConfeccao::detalheBeforePrint(BandPrint &print)
                 text = value.asString() == QLatin1String("S") ? QStringLiteral("Sim")
                                                                : QStringLiteral("Não");
             else if (!value.isNull())
-                text = store::formatNumber(QStringLiteral("#,##0.0"), value.asFloat());
+                text = store::formatNumber(QStringLiteral("#,##0.0#"), value.asFloat());
             print.setText(QLatin1String(name), text);
         }
     }

@@ -169,8 +169,8 @@ void TestMedidasConfec::ticketTexts_data()
                                                << "Vendedor : 99 - ";
         backendRow(b, "remarks, line 2") << b << true << 1 << "Obs2" << "Forro xadrez";
         backendRow(b, "jacket remarks only") << b << false << 1 << "Obs1" << "";
-        backendRow(b, "three elbow heights") << b << true << 1 << "Jqt_AlturaCotovelo3"
-                                             << "33,3";
+        backendRow(b, "measure to the quarter") << b << true << 1 << "Jqt_AlturaCotovelo3"
+                                                << "33,25";
         backendRow(b, "measure") << b << true << 1 << "Jqt_OmbroaOmbro" << "46,0";
         backendRow(b, "measure not taken") << b << true << 1 << "Jqt_Peito" << "";
         backendRow(b, "thousands") << b << false << 0 << "Calca_Cintura" << "1.234,5";
@@ -238,6 +238,9 @@ void TestMedidasConfec::ticketAsPdf()
 {
     TEST_DATABASE(tdb, QStringLiteral("sqlite"));
     QVERIFY(addFixture());
+    QImage picture(120, 160, QImage::Format_RGB32);
+    picture.fill(QColor(90, 40, 20)); // a leather-brown block where the drawing goes
+    QVERIFY(picture.save(tdb.makerFolder() + QStringLiteral("/ImgJqt_Med_Clifor.jpg")));
     const QString path = tdb.makerFolder() + QStringLiteral("/talao.pdf");
     const store::Result saved =
         talaoConfeccao(Peca::Jaqueta, 1, 10, day(1, 1)).savePdf(path);
