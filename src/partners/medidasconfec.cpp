@@ -1,6 +1,7 @@
 #include "partners/medidasconfec.h"
 
 #include "printing/reportpreview.h"
+#include "store/catalog.h"
 #include "store/database.h"
 #include "store/prompt.h"
 #include "store/query.h"
@@ -148,10 +149,20 @@ QCheckBox *TFoCadastroCliFor_MedidasConfec::checkFor(const char *field, const QS
 void TFoCadastroCliFor_MedidasConfec::addFieldRows(QGridLayout *grid,
                                                    const QList<CampoMedida> &rows, int perRow)
 {
+    // Measures are short numbers: narrow boxes keep the captions in line.
+    const store::TableDef *table = store::findDeclaredTable(medidasTable);
+    const auto measure = [this, table](const char *field) {
+        QLineEdit *edit = lineFor(field);
+        const store::FieldDef *def = table ? table->field(QLatin1String(field)) : nullptr;
+        if (def && store::isFloatType(def->type))
+            edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000,00")) +
+                                12);
+        return edit;
+    };
     QList<QPair<QString, QWidget *>> fields;
     for (const CampoMedida &row : rows) {
         if (row.fields.size() == 1) {
-            fields.append({QString::fromUtf8(row.caption), lineFor(row.fields.first())});
+            fields.append({QString::fromUtf8(row.caption), measure(row.fields.first())});
             continue;
         }
         // Measures taken more than once go side by side under one caption.
@@ -160,7 +171,8 @@ void TFoCadastroCliFor_MedidasConfec::addFieldRows(QGridLayout *grid,
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(2);
         for (const char *field : row.fields)
-            line->addWidget(lineFor(field));
+            line->addWidget(measure(field));
+        line->addStretch(1);
         fields.append({QString::fromUtf8(row.caption), box});
     }
     ui::addFields(grid, fields, perRow);
