@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -74,6 +75,7 @@ TfoConsultaMovProduto::TfoConsultaMovProduto(QWidget *parent)
         new QAction(QStringLiteral(">> Colunas do Grid - Restaurar Padrão"), this);
     ColunasdoGridRestaurarPadro1->setObjectName(QStringLiteral("ColunasdoGridRestaurarPadro1"));
     Dbg_foConsultaMovProduto->addAction(ColunasdoGridRestaurarPadro1);
+    Dbg_foConsultaMovProduto->installEventFilter(this);
 
     LTotalItens = new QLabel(TotaisMovProduto{}.textoQuantidade());
     LTotalItens->setObjectName(QStringLiteral("LTotalItens"));
@@ -314,9 +316,25 @@ void TfoConsultaMovProduto::ColunasdoGridRestaurarPadro1Click()
         QStringLiteral("Para concluir esta alteração, a tela deverá ser fechada!!!"));
 }
 
-// A double click on a code field opens its lookup.
+// A double click on a code field opens its lookup; Enter in the list goes to the next column,
+// from the last back to the first.
 bool TfoConsultaMovProduto::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Dbg_foConsultaMovProduto && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QModelIndex at = Dbg_foConsultaMovProduto->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && at.isValid()) {
+            QHeaderView *header = Dbg_foConsultaMovProduto->horizontalHeader();
+            int visual = header->visualIndex(at.column());
+            do
+                visual = (visual + 1) % header->count();
+            while (header->isSectionHidden(header->logicalIndex(visual)) &&
+                   header->logicalIndex(visual) != at.column());
+            Dbg_foConsultaMovProduto->setCurrentIndex(
+                at.sibling(at.row(), header->logicalIndex(visual)));
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         const QList<QPair<QLineEdit *, QPushButton *>> lookups{
             {eHistoricos, BotaoPesquisaHistoricos},

@@ -7,6 +7,7 @@
 #include "common/testfiles.h"
 #include "store/database.h"
 #include "store/prompt.h"
+#include "ui/datasetgrid.h"
 #include "ui/fieldbinder.h"
 #include "ui/lookupcombo.h"
 
@@ -109,6 +110,8 @@ private Q_SLOTS:
     void addPostsThePendingRow();
     void leavingWhileEditingAsks_data() { testing::addBackendRows(); }
     void leavingWhileEditingAsks();
+    void choosingAnotherOrderSavesTheTypedOne_data() { testing::addBackendRows(); }
+    void choosingAnotherOrderSavesTheTypedOne();
     void shippingBoxesShowOneField_data() { testing::addBackendRows(); }
     void shippingBoxesShowOneField();
 
@@ -329,6 +332,29 @@ void TestMedidasConfec::leavingWhileEditingAsks()
     const QVariantMap row = testing::firstRow(
         QStringLiteral("SELECT Feira FROM Clifor_MedidasConfec WHERE Filial = 1 AND Numero = 8"));
     QCOMPARE(row.value(QStringLiteral("feira")).toString(), QStringLiteral("FEIRA DO COURO"));
+}
+
+void TestMedidasConfec::choosingAnotherOrderSavesTheTypedOne()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(addFixture());
+    auto *screen = new TFoCadastroCliFor_MedidasConfec(1, 10, QStringLiteral("ANA COUROS"));
+    screen->show();
+    auto *numero = qobject_cast<QLineEdit *>(screen->editor(QStringLiteral("Numero")));
+    QCOMPARE(numero->text(), QStringLiteral("8")); // the older order first
+    auto *feira = qobject_cast<QLineEdit *>(screen->editor(QStringLiteral("Feira")));
+    QTest::keyClicks(feira, QStringLiteral("FENAC"));
+    screen->DBGrid1->setCurrentIndex(screen->DBGrid1->model()->index(1, 0));
+    QTRY_COMPARE(numero->text(), QStringLiteral("7"));
+    QCOMPARE(screen->tbMedidas.state(), store::DatasetState::Edit);
+    QVERIFY(!feira->isReadOnly());
+    QCOMPARE(testing::firstRow(QStringLiteral("SELECT Feira FROM Clifor_MedidasConfec WHERE "
+                                              "Filial = 1 AND Numero = 8"))
+                 .value(QStringLiteral("feira"))
+                 .toString(),
+             QStringLiteral("FENAC"));
+    screen->Button2Click();
 }
 
 void TestMedidasConfec::shippingBoxesShowOneField()

@@ -375,6 +375,15 @@ void TestMovProduto::screenForAClient()
     QCOMPARE(grid->model()->headerData(nota, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(),
              QColor(Qt::yellow));
 
+    // Enter walks the columns of the row, from the last back to the first.
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, grid->model()->columnCount() - 1));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(grid->currentIndex().column(), 0);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(grid->currentIndex().column(), 1);
+    QCOMPARE(grid->currentIndex().row(), 0);
+
     // A refused list is told and the filters stay as typed.
     screen->eCfop->setText(QStringLiteral("5102;6102"));
     QVERIFY(!screen->BotaoConsultarClick());
