@@ -245,8 +245,10 @@ void TestMedidasConfec::ticketAsPdf()
     picture.fill(QColor(90, 40, 20)); // a leather-brown block where the drawing goes
     QVERIFY(picture.save(tdb.makerFolder() + QStringLiteral("/ImgJqt_Med_Clifor.jpg")));
     const QString path = tdb.makerFolder() + QStringLiteral("/talao.pdf");
-    const store::Result saved =
-        talaoConfeccao(Peca::Jaqueta, 1, 10, day(1, 1)).savePdf(path);
+    // The picture of the maker folder, where none is configured.
+    const printing::PreparedReport report = talaoConfeccao(Peca::Jaqueta, 1, 10, day(1, 1));
+    QCOMPARE(report.pages.first().bandsNamed(QStringLiteral("Talao")).first()->images.size(), 1);
+    const store::Result saved = report.savePdf(path);
     QVERIFY2(saved.ok(), qPrintable(saved.message()));
     const QString text = testing::pdfText(path);
     for (const char *expected : {"Talão :", "Jaqueta Tamanho :", "Cliente : 10 - ANA COUROS",

@@ -4,6 +4,7 @@
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 
+#include "printing/tipoimpr.h"
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "ui/datasetgrid.h"
@@ -366,6 +367,14 @@ void TestMovProduto::screenForAClient()
     QCOMPARE(screen->LTotalItens->text(), QStringLiteral("Quantidade : 4,50"));
     QCOMPARE(screen->LTotalValor->text(), QStringLiteral("Valor : R$ 42,50"));
     QVERIFY(screen->BotaoListar->isEnabled());
+
+    // "Listar" prints the grid as a report, once confirmed; the button comes back after.
+    prompts.answer(prompt::No);
+    screen->BotaoListar->click();
+    QCOMPARE(prompts.texts(), QStringList{"Confirma Emissao"});
+    QVERIFY(screen->BotaoListar->isEnabled());
+    delete printing::foTipoImpr.data();
+    prompts.clear();
 
     // "Nota" orders by the invoice number and is marked.
     ui::DatasetGrid *grid = screen->Dbg_foConsultaMovProduto;
