@@ -123,8 +123,8 @@ TfoConsultaMovProduto::TfoConsultaMovProduto(QWidget *parent)
             &TfoConsultaMovProduto::ColunasdoGridRestaurarPadro1Click);
     connect(BotaoPesquisaProduto, &QPushButton::clicked, this, [this] {
         lookUp(eProduto,
-               " SELECT Cod_Reduz as Codigo, Nome1 as Descricao FROM \"ESTPROMA.DB\" Estproma ",
-               {}, "Cod_Reduz", "Nome1", 999999);
+               " SELECT Cod_Reduz as Codigo, Nome1 as Descricao FROM \"ESTPROMA.DB\" Estproma ", {},
+               "Cod_Reduz", "Nome1", 999999);
     });
     connect(BotaoPesquisaHistoricos, &QPushButton::clicked, this, [this] {
         lookUp(eHistoricos,
@@ -132,7 +132,8 @@ TfoConsultaMovProduto::TfoConsultaMovProduto(QWidget *parent)
                {}, "Est_Hist", "DESCR_HIST", 999999);
     });
     connect(BotaoPesquisaCliente, &QPushButton::clicked, this, [this] {
-        lookUp(eCliente, " SELECT Cod_Clifor as Codigo, Nome as Descricao FROM \"Clifor.DB\" Clifor ",
+        lookUp(eCliente,
+               " SELECT Cod_Clifor as Codigo, Nome as Descricao FROM \"Clifor.DB\" Clifor ",
                QStringLiteral(" Where filial=") + QString::number(shell::session().FilialAtual),
                "Cod_Clifor", "Nome", 1);
     });
@@ -185,8 +186,8 @@ void TfoConsultaMovProduto::buildFilters()
         level->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("\\d{0,%1}").arg(width)), level));
         level->setText(QString(width, QLatin1Char('0')));
-        level->setFixedWidth(level->fontMetrics().horizontalAdvance(QLatin1Char('0')) *
-                                 (width + 1) + 12);
+        level->setFixedWidth(
+            level->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (width + 1) + 12);
         levelRow->addWidget(level);
         niveis.append(level);
     }
@@ -222,9 +223,9 @@ QPushButton *TfoConsultaMovProduto::lookupButton(const char *name)
     return button;
 }
 
-void TfoConsultaMovProduto::lookUp(QLineEdit *target, const char *select,
-                                   const QString &condition, const char *codeColumn,
-                                   const char *descriptionColumn, int maximum)
+void TfoConsultaMovProduto::lookUp(QLineEdit *target, const char *select, const QString &condition,
+                                   const char *codeColumn, const char *descriptionColumn,
+                                   int maximum)
 {
     services::AbreSelecaoMultipla(store::Databases::aliasName(), QString::fromUtf8(select),
                                   condition, QString(), QLatin1String(codeColumn),
@@ -266,8 +267,8 @@ bool TfoConsultaMovProduto::BotaoConsultarClick()
             return false;
         }
     }
-    if (const store::Result built = montaConsultaMovProduto(shell::session().FilialAtual,
-                                                            filtro(), m_ordemMov, QCons);
+    if (const store::Result built =
+            montaConsultaMovProduto(shell::session().FilialAtual, filtro(), m_ordemMov, QCons);
         !built) {
         prompt::warning(built.message());
         return false;

@@ -231,25 +231,25 @@ QGroupBox *TFoCadastroCliFor_MedidasConfec::buildJaqueta()
 {
     auto *box = new QGroupBox(QStringLiteral("Jaqueta"));
     auto *grid = new QGridLayout(box);
-    addFieldRows(grid,
-                 {{"Modelo", {"Jqt_Modelo"}},
-                  {"Referência", {"Jqt_Referencia"}},
-                  {"Ombro a Ombro", {"Jqt_OmbroaOmbro"}},
-                  {"Altura Costa", {"Jqt_AlturaCosta"}},
-                  {"Altura Cotovelo",
-                   {"Jqt_AlturaCotovelo1", "Jqt_AlturaCotovelo2", "Jqt_AlturaCotovelo3"}},
-                  {"Ombro", {"Jqt_Ombro"}},
-                  {"H Seio", {"Jqt_OmbroHSeio"}},
-                  {"Comp Manga", {"Jqt_ComprimentoManga"}},
-                  {"Peito", {"Jqt_Peito"}},
-                  {"Barriga", {"Jqt_Barriga"}},
-                  {"Cintura", {"Jqt_Cintura"}},
-                  {"A. Cava", {"Jqt_ACava"}},
-                  {"Biceps", {"Jqt_Biceps"}},
-                  {"Pescoco", {"Jqt_Pescoco"}},
-                  {"Ante Braco", {"Jqt_AnteBraco"}},
-                  {"Punho", {"Jqt_Punho"}}},
-                 3);
+    addFieldRows(
+        grid,
+        {{"Modelo", {"Jqt_Modelo"}},
+         {"Referência", {"Jqt_Referencia"}},
+         {"Ombro a Ombro", {"Jqt_OmbroaOmbro"}},
+         {"Altura Costa", {"Jqt_AlturaCosta"}},
+         {"Altura Cotovelo", {"Jqt_AlturaCotovelo1", "Jqt_AlturaCotovelo2", "Jqt_AlturaCotovelo3"}},
+         {"Ombro", {"Jqt_Ombro"}},
+         {"H Seio", {"Jqt_OmbroHSeio"}},
+         {"Comp Manga", {"Jqt_ComprimentoManga"}},
+         {"Peito", {"Jqt_Peito"}},
+         {"Barriga", {"Jqt_Barriga"}},
+         {"Cintura", {"Jqt_Cintura"}},
+         {"A. Cava", {"Jqt_ACava"}},
+         {"Biceps", {"Jqt_Biceps"}},
+         {"Pescoco", {"Jqt_Pescoco"}},
+         {"Ante Braco", {"Jqt_AnteBraco"}},
+         {"Punho", {"Jqt_Punho"}}},
+        3);
     int row = grid->rowCount();
     grid->addWidget(checkFor("Jqt_GolaStrech", QStringLiteral("Gola Strech")), row++, 0, 1, 2);
 
@@ -290,8 +290,8 @@ QGroupBox *TFoCadastroCliFor_MedidasConfec::buildCalca()
                  3);
     int row = grid->rowCount();
     grid->addWidget(checkFor("Calca_CosElastico", QStringLiteral("Cos Elastico")), row, 0, 1, 2);
-    grid->addWidget(checkFor("Calca_StrechVirilha", QStringLiteral("Stretch Virilha")), row++, 2,
-                    1, 2);
+    grid->addWidget(checkFor("Calca_StrechVirilha", QStringLiteral("Stretch Virilha")), row++, 2, 1,
+                    2);
 
     auto *acessorios = new QGroupBox(QStringLiteral("Acessórios"));
     auto *acessoriosGrid = new QGridLayout(acessorios);

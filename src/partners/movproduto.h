@@ -14,8 +14,8 @@ namespace partners {
 // What the user filled in on the product-movement consultation; blank fields filter nothing.
 struct FiltroMovProduto
 {
-    QDate dataInicial; // items entered from this day...
-    QDate dataFinal;   // ... to this one; the period filters only with both days
+    QDate dataInicial;  // items entered from this day...
+    QDate dataFinal;    // ... to this one; the period filters only with both days
     QString historicos; // stock history codes separated by commas
     QString produtos;   // product codes separated by commas
     QString clientes;   // client codes separated by commas

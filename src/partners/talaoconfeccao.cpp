@@ -59,11 +59,11 @@ QString arquivoImagemConfeccao(Peca peca)
 
 namespace {
 
-const char *const etapas[] = {"Modelagem",      "Chanfrar",      "Rachar",         "Corte Forro",
-                              "Entretela",      "Prep. Forro",   "Costura Forro",  "Elastico",
-                              "Prepar. I",      "Costura I",     "Prepar. II",     "Costura II",
-                              "Acab. Cost. I",  "Prep. Acab.",   "Acab. Cost. II", "Prep. Acab. II",
-                              "Costura Final",  "Revisão"};
+const char *const etapas[] = {"Modelagem",     "Chanfrar",    "Rachar",         "Corte Forro",
+                              "Entretela",     "Prep. Forro", "Costura Forro",  "Elastico",
+                              "Prepar. I",     "Costura I",   "Prepar. II",     "Costura II",
+                              "Acab. Cost. I", "Prep. Acab.", "Acab. Cost. II", "Prep. Acab. II",
+                              "Costura Final", "Revisão"};
 
 // A line of measures: up to three values under one caption, and a second caption with one
 // value; yes/no fields print "Sim" or "Não".
@@ -175,8 +175,8 @@ void TalaoConfeccao::layOut()
                       {"Termino:", 130, 14, 158},
                       {"Data:", 160, 9, width - 2}};
         for (const auto &blank : blanks) {
-            page.label({}, {blank.x, y, blank.captionWidth, 5}, QLatin1String(blank.caption))
-                .font = small;
+            page.label({}, {blank.x, y, blank.captionWidth, 5}, QLatin1String(blank.caption)).font =
+                small;
             page.line({}, {blank.x + blank.captionWidth, base}, {blank.end, base}).penWidth = 0.2;
         }
     };
@@ -254,14 +254,13 @@ void TalaoConfeccao::detalheBeforePrint(BandPrint &print)
 
     // The remarks' own lines, each cut to the column; what does not fit is left out.
     QStringList obs;
-    for (const QString &paragraph : field(jaqueta ? "ObsJaqueta" : "ObsCalca")
-                                        .asString()
-                                        .split(QLatin1Char('\n'))) {
+    for (const QString &paragraph :
+         field(jaqueta ? "ObsJaqueta" : "ObsCalca").asString().split(QLatin1Char('\n'))) {
         QString clean = paragraph;
         clean.remove(QLatin1Char('\r'));
-        obs.append(clean.isEmpty() ? QStringList{QString()}
-                                   : printing::wrapText(clean, 112, {QStringLiteral("Arial"), 9,
-                                                                     false}));
+        obs.append(clean.isEmpty()
+                       ? QStringList{QString()}
+                       : printing::wrapText(clean, 112, {QStringLiteral("Arial"), 9, false}));
     }
     for (int i = 0; i < linhasObs; ++i)
         print.setText(QStringLiteral("Obs%1").arg(i + 1), obs.value(i));
@@ -275,7 +274,7 @@ void TalaoConfeccao::detalheBeforePrint(BandPrint &print)
             QString text;
             if (medida.simNao)
                 text = value.asString() == QLatin1String("S") ? QStringLiteral("Sim")
-                                                               : QStringLiteral("Não");
+                                                              : QStringLiteral("Não");
             else if (!value.isNull())
                 text = store::formatNumber(QStringLiteral("#,##0.0#"), value.asFloat());
             print.setText(QLatin1String(name), text);
@@ -328,8 +327,8 @@ printing::PreparedReport talaoConfeccao(Peca peca, int filial, int cliente, cons
     for (vendedor.first(); !vendedor.eof(); vendedor.next())
         vendedores.insert(vendedor.field(QStringLiteral("Cod_Vende")).asInteger(),
                           vendedor.field(QStringLiteral("NOME_VENDE")).asString());
-    const QString nome = clifor.isEmpty() ? QString()
-                                          : clifor.field(QStringLiteral("NOME")).asString();
+    const QString nome =
+        clifor.isEmpty() ? QString() : clifor.field(QStringLiteral("NOME")).asString();
     TalaoConfeccao talao(peca, &medidas);
     return talao.prepare(QStringLiteral("%1 - %2").arg(cliente).arg(nome), vendedores,
                          arquivoImagemConfeccao(peca), today);

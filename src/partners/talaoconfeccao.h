@@ -41,7 +41,8 @@ public:
 
     // cliente: "code - name"; vendedores: the company's seller names by code; imagem: the
     // picture file (a missing file leaves its place empty).
-    printing::PreparedReport prepare(const QString &cliente, const QHash<qint64, QString> &vendedores,
+    printing::PreparedReport prepare(const QString &cliente,
+                                     const QHash<qint64, QString> &vendedores,
                                      const QString &imagem, const QDate &today);
 
 private:

@@ -39,27 +39,26 @@ bool addFixture()
            addRow("Vendedor.DB", {{"Filial", 2}, {"Cod_Vende", 5}, {"NOME_VENDE", "OUTRO"}}) &&
            addRow("Cores.db", {{"Descricao", "PRETO"}}) &&
            addRow("Cores.db", {{"Descricao", "VERMELHO"}}) &&
-           addRow("Clifor_MedidasConfec.DB",
-                  {{"Filial", 1},
-                   {"Cod_clifor", 10},
-                   {"Data", day(1, 3)},
-                   {"Numero", 7},
-                   {"Jqt_Referencia", "JQ-7"},
-                   {"Calca_Referencia", "CL-7"},
-                   {"Embarque_DtPrev", day(30, 3)},
-                   {"Embarque_Vendedor", 5},
-                   {"Cores", "PRETO\n  VERMELHO \n"},
-                   {"ObsJaqueta", "Bolso interno\nForro xadrez"},
-                   {"Jqt_OmbroaOmbro", 46.0},
-                   {"Jqt_AlturaCotovelo1", 30.0},
-                   {"Jqt_AlturaCotovelo2", 31.5},
-                   {"Jqt_AlturaCotovelo3", 33.25},
-                   {"Jqt_Pescoco", 41.0},
-                   {"Jqt_GolaStrech", "S"},
-                   {"Calca_AlturaJoelho", 52.0},
-                   {"Calca_AlturaJoelho2", 54.0},
-                   {"Calca_StrechVirilha", "N"},
-                   {"Calca_CosElastico", "S"}}) &&
+           addRow("Clifor_MedidasConfec.DB", {{"Filial", 1},
+                                              {"Cod_clifor", 10},
+                                              {"Data", day(1, 3)},
+                                              {"Numero", 7},
+                                              {"Jqt_Referencia", "JQ-7"},
+                                              {"Calca_Referencia", "CL-7"},
+                                              {"Embarque_DtPrev", day(30, 3)},
+                                              {"Embarque_Vendedor", 5},
+                                              {"Cores", "PRETO\n  VERMELHO \n"},
+                                              {"ObsJaqueta", "Bolso interno\nForro xadrez"},
+                                              {"Jqt_OmbroaOmbro", 46.0},
+                                              {"Jqt_AlturaCotovelo1", 30.0},
+                                              {"Jqt_AlturaCotovelo2", 31.5},
+                                              {"Jqt_AlturaCotovelo3", 33.25},
+                                              {"Jqt_Pescoco", 41.0},
+                                              {"Jqt_GolaStrech", "S"},
+                                              {"Calca_AlturaJoelho", 52.0},
+                                              {"Calca_AlturaJoelho2", 54.0},
+                                              {"Calca_StrechVirilha", "N"},
+                                              {"Calca_CosElastico", "S"}}) &&
            addRow("Clifor_MedidasConfec.DB", {{"Filial", 1},
                                               {"Cod_clifor", 10},
                                               {"Data", day(1, 2)},
@@ -126,15 +125,31 @@ void TestMedidasConfec::colours_data()
     QTest::addColumn<QString>("excluida");
     QTest::addColumn<QString>("depoisInclusao");
     QTest::addColumn<QString>("depoisExclusao");
-    QTest::newRow("first colour") << "" << " PRETO " << "PRETO" << "PRETO" << "";
-    QTest::newRow("same colour twice, removed once")
-        << "PRETO\nAZUL\nPRETO" << "VERDE" << "PRETO" << "PRETO\nAZUL\nPRETO\nVERDE" << "AZUL";
-    QTest::newRow("blanks around lines") << "  AZUL \r\nPRETO" << "" << " AZUL"
-                                         << "  AZUL \r\nPRETO" << "PRETO";
-    QTest::newRow("others keep their order") << "A\nB\nC\nD" << "E" << "B" << "A\nB\nC\nD\nE"
+    QTest::newRow("first colour") << ""
+                                  << " PRETO "
+                                  << "PRETO"
+                                  << "PRETO"
+                                  << "";
+    QTest::newRow("same colour twice, removed once") << "PRETO\nAZUL\nPRETO"
+                                                     << "VERDE"
+                                                     << "PRETO"
+                                                     << "PRETO\nAZUL\nPRETO\nVERDE"
+                                                     << "AZUL";
+    QTest::newRow("blanks around lines") << "  AZUL \r\nPRETO"
+                                         << ""
+                                         << " AZUL"
+                                         << "  AZUL \r\nPRETO"
+                                         << "PRETO";
+    QTest::newRow("others keep their order") << "A\nB\nC\nD"
+                                             << "E"
+                                             << "B"
+                                             << "A\nB\nC\nD\nE"
                                              << "A\nC\nD";
-    QTest::newRow("not a part of a line") << "AZUL MARINHO" << "AZUL" << "AZUL"
-                                          << "AZUL MARINHO\nAZUL" << "AZUL MARINHO";
+    QTest::newRow("not a part of a line") << "AZUL MARINHO"
+                                          << "AZUL"
+                                          << "AZUL"
+                                          << "AZUL MARINHO\nAZUL"
+                                          << "AZUL MARINHO";
 }
 
 void TestMedidasConfec::colours()
@@ -158,29 +173,46 @@ void TestMedidasConfec::ticketTexts_data()
     testing::forEachBackend([](const QString &b) {
         using testing::backendRow;
         // Order 8 is older: it comes first.
-        backendRow(b, "date") << b << true << 1 << "Data" << "Data : 01/03/2024";
-        backendRow(b, "jacket reference") << b << true << 1 << "Ref" << "Ref : JQ-7";
-        backendRow(b, "trousers reference") << b << false << 1 << "Ref" << "Ref : CL-7";
-        backendRow(b, "size left blank") << b << false << 1 << "Tamanho" << "Calça Tamanho :";
-        backendRow(b, "delivery") << b << true << 1 << "Entrega" << "Entrega : 30/03/2024";
-        backendRow(b, "no delivery date") << b << true << 0 << "Entrega" << "Entrega : ";
-        backendRow(b, "colours") << b << true << 1 << "Cores" << "Cores : PRETO, VERMELHO";
-        backendRow(b, "client") << b << false << 0 << "Cliente" << "Cliente : 10 - ANA COUROS";
+        backendRow(b, "date") << b << true << 1 << "Data"
+                              << "Data : 01/03/2024";
+        backendRow(b, "jacket reference") << b << true << 1 << "Ref"
+                                          << "Ref : JQ-7";
+        backendRow(b, "trousers reference") << b << false << 1 << "Ref"
+                                            << "Ref : CL-7";
+        backendRow(b, "size left blank") << b << false << 1 << "Tamanho"
+                                         << "Calça Tamanho :";
+        backendRow(b, "delivery") << b << true << 1 << "Entrega"
+                                  << "Entrega : 30/03/2024";
+        backendRow(b, "no delivery date") << b << true << 0 << "Entrega"
+                                          << "Entrega : ";
+        backendRow(b, "colours") << b << true << 1 << "Cores"
+                                 << "Cores : PRETO, VERMELHO";
+        backendRow(b, "client") << b << false << 0 << "Cliente"
+                                << "Cliente : 10 - ANA COUROS";
         backendRow(b, "seller of the company") << b << true << 1 << "Vendedor"
                                                << "Vendedor : 5 - JOAO";
         backendRow(b, "seller not registered") << b << true << 0 << "Vendedor"
                                                << "Vendedor : 99 - ";
-        backendRow(b, "remarks, line 2") << b << true << 1 << "Obs2" << "Forro xadrez";
-        backendRow(b, "jacket remarks only") << b << false << 1 << "Obs1" << "";
+        backendRow(b, "remarks, line 2") << b << true << 1 << "Obs2"
+                                         << "Forro xadrez";
+        backendRow(b, "jacket remarks only") << b << false << 1 << "Obs1"
+                                             << "";
         backendRow(b, "measure to the quarter") << b << true << 1 << "Jqt_AlturaCotovelo3"
                                                 << "33,25";
-        backendRow(b, "measure") << b << true << 1 << "Jqt_OmbroaOmbro" << "46,0";
-        backendRow(b, "measure not taken") << b << true << 1 << "Jqt_Peito" << "";
-        backendRow(b, "thousands") << b << false << 0 << "Calca_Cintura" << "1.234,5";
-        backendRow(b, "stretch collar") << b << true << 1 << "Jqt_GolaStrech" << "Sim";
-        backendRow(b, "collar not told") << b << true << 0 << "Jqt_GolaStrech" << "Não";
-        backendRow(b, "stretch crotch") << b << false << 1 << "Calca_StrechVirilha" << "Não";
-        backendRow(b, "elastic waistband") << b << false << 1 << "Calca_CosElastico" << "Sim";
+        backendRow(b, "measure") << b << true << 1 << "Jqt_OmbroaOmbro"
+                                 << "46,0";
+        backendRow(b, "measure not taken") << b << true << 1 << "Jqt_Peito"
+                                           << "";
+        backendRow(b, "thousands") << b << false << 0 << "Calca_Cintura"
+                                   << "1.234,5";
+        backendRow(b, "stretch collar") << b << true << 1 << "Jqt_GolaStrech"
+                                        << "Sim";
+        backendRow(b, "collar not told") << b << true << 0 << "Jqt_GolaStrech"
+                                         << "Não";
+        backendRow(b, "stretch crotch") << b << false << 1 << "Calca_StrechVirilha"
+                                        << "Não";
+        backendRow(b, "elastic waistband") << b << false << 1 << "Calca_CosElastico"
+                                           << "Sim";
     });
 }
 
@@ -219,7 +251,8 @@ void TestMedidasConfec::ticketPicture()
     QImage jacket(40, 60, QImage::Format_RGB32);
     jacket.fill(Qt::darkRed);
     QVERIFY(jacket.save(folder + QStringLiteral("/ImgJqt_Med_Clifor.jpg")));
-    QCOMPARE(arquivoImagemConfeccao(Peca::Jaqueta), folder + QStringLiteral("/ImgJqt_Med_Clifor.jpg"));
+    QCOMPARE(arquivoImagemConfeccao(Peca::Jaqueta),
+             folder + QStringLiteral("/ImgJqt_Med_Clifor.jpg"));
 
     const printing::PreparedReport withPicture = talaoConfeccao(Peca::Jaqueta, 1, 10, day(1, 1));
     QCOMPARE(withPicture.pages.size(), 2);
@@ -251,9 +284,9 @@ void TestMedidasConfec::ticketAsPdf()
     const store::Result saved = report.savePdf(path);
     QVERIFY2(saved.ok(), qPrintable(saved.message()));
     const QString text = testing::pdfText(path);
-    for (const char *expected : {"Talão :", "Jaqueta Tamanho :", "Cliente : 10 - ANA COUROS",
-                                 "Couro Corte", "Termino:", "Obs Jaqueta :", "Ombro a Ombro",
-                                 "Gola Strech", "Sim"})
+    for (const char *expected :
+         {"Talão :", "Jaqueta Tamanho :", "Cliente : 10 - ANA COUROS", "Couro Corte",
+          "Termino:", "Obs Jaqueta :", "Ombro a Ombro", "Gola Strech", "Sim"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     QCOMPARE(text.count(QLatin1Char('\f')), 2); // two pages
     if (const QByteArray keep = qgetenv("EXTINTOR_KEEP_PDF"); !keep.isEmpty())
@@ -368,11 +401,13 @@ void TestMedidasConfec::shippingBoxesShowOneField()
     screen->show();
     QTest::mouseClick(screen->cbEmbarquePago, Qt::LeftButton, {},
                       screen->cbEmbarquePago->rect().center());
-    QCOMPARE(screen->tbMedidas.field(QStringLiteral("EmbarquePago")).asString(), QStringLiteral("S"));
+    QCOMPARE(screen->tbMedidas.field(QStringLiteral("EmbarquePago")).asString(),
+             QStringLiteral("S"));
     QVERIFY(!screen->cbEmbarqueAPagar->isChecked());
     QTest::mouseClick(screen->cbEmbarqueAPagar, Qt::LeftButton, {},
                       screen->cbEmbarqueAPagar->rect().center());
-    QCOMPARE(screen->tbMedidas.field(QStringLiteral("EmbarquePago")).asString(), QStringLiteral("N"));
+    QCOMPARE(screen->tbMedidas.field(QStringLiteral("EmbarquePago")).asString(),
+             QStringLiteral("N"));
     QVERIFY(!screen->cbEmbarquePago->isChecked());
     screen->Button2Click();
 }

@@ -152,8 +152,8 @@ void TestMovProduto::totals_data()
     testing::forEachBackend([](const QString &b) {
         using testing::backendRow;
         const QStringList all{"1001/1", "1001/2", "1002/1", "1003/1", "1004/1"};
-        backendRow(b, "nothing filled") << b << FiltroMovProduto{} << all << qint64(115000)
-                                        << qint64(814956);
+        backendRow(b, "nothing filled")
+            << b << FiltroMovProduto{} << all << qint64(115000) << qint64(814956);
         FiltroMovProduto f;
         f.niveis = noLevels;
         backendRow(b, "all levels zero") << b << f << all << qint64(115000) << qint64(814956);
@@ -162,8 +162,8 @@ void TestMovProduto::totals_data()
         backendRow(b, "client") << b << f << QStringList{"1001/1", "1001/2", "1003/1"}
                                 << qint64(45000) << qint64(424956);
         f.clientes = QStringLiteral(" 11 , 12 ");
-        backendRow(b, "client list") << b << f << QStringList{"1002/1", "1004/1"}
-                                     << qint64(70000) << qint64(390000);
+        backendRow(b, "client list")
+            << b << f << QStringList{"1002/1", "1004/1"} << qint64(70000) << qint64(390000);
         f = {};
         f.dataInicial = day(1, 4);
         f.dataFinal = day(30, 4);
@@ -176,36 +176,34 @@ void TestMovProduto::totals_data()
         backendRow(b, "one cfop") << b << f << QStringList{"1001/1", "1001/2", "1003/1"}
                                   << qint64(45000) << qint64(424956);
         f.cfop = QStringLiteral("5102,6102");
-        backendRow(b, "cfop list") << b << f
-                                   << QStringList{"1001/1", "1001/2", "1002/1", "1003/1"}
+        backendRow(b, "cfop list") << b << f << QStringList{"1001/1", "1001/2", "1002/1", "1003/1"}
                                    << qint64(75000) << qint64(734956);
         f = {};
         f.marca = QStringLiteral("D'AGUA");
-        backendRow(b, "brand with a quote") << b << f << QStringList{"1001/1", "1003/1"}
-                                            << qint64(30000) << qint64(323456);
+        backendRow(b, "brand with a quote")
+            << b << f << QStringList{"1001/1", "1003/1"} << qint64(30000) << qint64(323456);
         f.marca = QStringLiteral("D'AGUA' OR 'X'='X");
         backendRow(b, "brand that is sql") << b << f << QStringList{} << qint64(0) << qint64(0);
         f = {};
         f.referencia = QStringLiteral("JQ-01");
         f.historicos = QStringLiteral("51");
-        backendRow(b, "reference and history") << b << f << QStringList{"1001/1"}
-                                               << qint64(20000) << qint64(200000);
+        backendRow(b, "reference and history")
+            << b << f << QStringList{"1001/1"} << qint64(20000) << qint64(200000);
         f = {};
         f.niveis = {"01", "000", "0000", "000", "000000"};
-        backendRow(b, "level 1 only") << b << f
-                                      << QStringList{"1001/1", "1001/2", "1003/1", "1004/1"}
-                                      << qint64(85000) << qint64(504956);
+        backendRow(b, "level 1 only")
+            << b << f << QStringList{"1001/1", "1001/2", "1003/1", "1004/1"} << qint64(85000)
+            << qint64(504956);
         f.niveis = {"01", "002", "0000", "000", "000000"};
-        backendRow(b, "levels 1 and 2") << b << f << QStringList{"1001/2", "1004/1"}
-                                        << qint64(55000) << qint64(181500);
+        backendRow(b, "levels 1 and 2")
+            << b << f << QStringList{"1001/2", "1004/1"} << qint64(55000) << qint64(181500);
         f = {};
         f.produtos = QStringLiteral("300");
-        backendRow(b, "product not registered") << b << f << QStringList{"1002/1"}
-                                                << qint64(30000) << qint64(310000);
+        backendRow(b, "product not registered")
+            << b << f << QStringList{"1002/1"} << qint64(30000) << qint64(310000);
         f = {};
         f.unidade = QStringLiteral("PC");
-        backendRow(b, "unit") << b << f << QStringList{"1003/1"} << qint64(10000)
-                              << qint64(123456);
+        backendRow(b, "unit") << b << f << QStringList{"1003/1"} << qint64(10000) << qint64(123456);
     });
 }
 
@@ -310,7 +308,7 @@ void TestMovProduto::missingRowsStillShowTheItem()
     QVERIFY(query.open().ok());
     QVERIFY(query.locate(QStringLiteral("Num_Nota"), 1002));
     QCOMPARE(query.field(QStringLiteral("NOME")).asString(), QStringLiteral("D'AGUA MOTOS"));
-    QVERIFY(query.field(QStringLiteral("MARCA")).isNull());   // product 300 is gone
+    QVERIFY(query.field(QStringLiteral("MARCA")).isNull()); // product 300 is gone
     QVERIFY(query.locate(QStringLiteral("Num_Nota"), 1003));
     QVERIFY(query.field(QStringLiteral("DESCR_HIST")).isNull()); // history 99 is gone
     QCOMPARE(query.field(QStringLiteral("MARCA")).asString(), QStringLiteral("D'AGUA"));
@@ -326,9 +324,11 @@ void TestMovProduto::totalTexts_data()
     QTest::addColumn<qint64>("valor");
     QTest::addColumn<QString>("textoQuantidade");
     QTest::addColumn<QString>("textoValor");
-    QTest::newRow("empty") << qint64(0) << qint64(0) << "Quantidade : 0,00" << "Valor : R$ 0,00";
+    QTest::newRow("empty") << qint64(0) << qint64(0) << "Quantidade : 0,00"
+                           << "Valor : R$ 0,00";
     QTest::newRow("thousands") << qint64(12345000) << qint64(123456789012)
-                               << "Quantidade : 1.234,50" << "Valor : R$ 12.345.678,90";
+                               << "Quantidade : 1.234,50"
+                               << "Valor : R$ 12.345.678,90";
     QTest::newRow("half centavo") << qint64(15) << qint64(123455) << "Quantidade : 0,00"
                                   << "Valor : R$ 12,35";
 }
