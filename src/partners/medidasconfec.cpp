@@ -476,6 +476,12 @@ void TFoCadastroCliFor_MedidasConfec::imprime(Peca peca)
 {
     if (!gravaPendente())
         return;
+    // Without an order there is no ticket: a blank page would only waste paper.
+    if (tbMedidas.isEmpty()) {
+        prompt::information(QStringLiteral("Nenhuma medida gravada para este cliente."));
+        editaAtual();
+        return;
+    }
     printing::showPreview(talaoConfeccao(peca, m_filial, m_cliente, QDate::currentDate()));
     editaAtual();
 }

@@ -304,6 +304,11 @@ void TestMedidasConfec::newClientCancelLeavesTableUnchanged()
     QCOMPARE(screen->tbMedidas.state(), store::DatasetState::Insert);
     auto *feira = qobject_cast<QLineEdit *>(screen->editor(QStringLiteral("Feira")));
     QVERIFY(feira && !feira->isReadOnly());
+    screen->Button4Click(); // no order yet: no ticket
+    QCOMPARE(m_prompts->texts(), QStringList{"Nenhuma medida gravada para este cliente."});
+    QVERIFY(m_prompts->dialogsShown().isEmpty());
+    QCOMPARE(screen->tbMedidas.state(), store::DatasetState::Insert);
+    m_prompts->clear();
     QTest::keyClicks(feira, QStringLiteral("EXPOINTER"));
     screen->Button2Click();
     QTRY_VERIFY(!guard);
