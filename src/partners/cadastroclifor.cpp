@@ -1,6 +1,8 @@
 #include "partners/cadastroclifor.h"
 
+#include "partners/consultamovproduto.h"
 #include "partners/dmclifor.h"
+#include "partners/medidasconfec.h"
 #include "partners/pesquisaclifor.h"
 #include "partners/registryaccess.h"
 #include "partners/registrycontext.h"
@@ -266,9 +268,18 @@ void TFoCadastroCliFor::connectHandlers()
          {BotaoPesquisaMunicipio, BotaoPesquisaPais, BotaoPesquisaCodContabil2})
         m_buttons->add(lookupButton, ui::BrowseEditButtons::editing());
     DbeCodCarimbosAdiNFE->installEventFilter(this);
+    connect(CadastrodeMedidas1, &QAction::triggered, this, [this] {
+        if (const int code = codigoAtual())
+            AbreMedidasConfec(filial(), code,
+                              m_dm->TClifor.field(QStringLiteral("NOME")).asString());
+    });
+    connect(ConsultaMovimentacao1, &QAction::triggered, this, [this] {
+        if (const int code = codigoAtual();
+            code != 0 && granted(QStringLiteral("AcessoConsMovProduto"), true))
+            AbreConsultaMovProduto(code);
+    });
     // Items and buttons of screens the registry does not open yet.
-    for (QAction *later :
-         {CadastrodeMedidas1, ConsultaMovimentacao1, ConsultaSituacaoCadastral1, IntegracaoItem1})
+    for (QAction *later : {ConsultaSituacaoCadastral1, IntegracaoItem1})
         later->setEnabled(false);
     for (QPushButton *later :
          {Button13, Button15, SpeedButton1, SpeedButton2, JvXPButton1, JvXPButton2})

@@ -1,10 +1,10 @@
 #include "partners/comportamentopagto.h"
 
+#include "services/texto.h"
 #include "store/database.h"
 #include "store/query.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -215,21 +215,15 @@ QStringList ComportamentoPagto::linhasHistograma() const
 store::Result historicosNotas(const QString &text, QList<int> &historicos)
 {
     historicos.clear();
-    if (text.trimmed().isEmpty())
-        return {};
-    static const QRegularExpression number(QStringLiteral("^\\s*(\\d{1,5})\\s*$"));
-    QList<int> list;
-    for (const QString &part : text.split(QLatin1Char(','))) {
-        const QRegularExpressionMatch match = number.match(part);
-        if (!match.hasMatch() || match.captured(1).toInt() > 32767) {
-            return store::Result::failure(
-                QStringLiteral("Históricos inválidos: \"%1\".\nInforme os códigos dos históricos "
-                               "separados por vírgula. Ex. : 51,61")
-                    .arg(text.trimmed()));
-        }
-        list.append(match.captured(1).toInt());
+    QList<qint64> list;
+    if (!services::ListaNumeros(text, 32767, list)) {
+        return store::Result::failure(
+            QStringLiteral("Históricos inválidos: \"%1\".\nInforme os códigos dos históricos "
+                           "separados por vírgula. Ex. : 51,61")
+                .arg(text.trimmed()));
     }
-    historicos = list;
+    for (qint64 historico : list)
+        historicos.append(int(historico));
     return {};
 }
 

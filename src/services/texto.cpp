@@ -3,6 +3,7 @@
 #include "store/prompt.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace services {
 
@@ -106,6 +107,23 @@ QStringList SeparaTexto(const QString &texto, const QString &separador, bool man
 QString DataComPontos(const QString &texto)
 {
     return QString(texto).replace(QLatin1Char('/'), QLatin1Char('.'));
+}
+
+bool ListaNumeros(const QString &texto, qint64 maximo, QList<qint64> &numeros)
+{
+    numeros.clear();
+    if (texto.trimmed().isEmpty())
+        return true;
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d{1,18})\\s*$"));
+    QList<qint64> list;
+    for (const QString &part : texto.split(QLatin1Char(','))) {
+        const QRegularExpressionMatch match = number.match(part);
+        if (!match.hasMatch() || match.captured(1).toLongLong() > maximo)
+            return false;
+        list.append(match.captured(1).toLongLong());
+    }
+    numeros = list;
+    return true;
 }
 
 } // namespace services

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -31,5 +32,10 @@ QStringList SeparaTexto(const QString &texto, const QString &separador, bool man
 
 // The text with every "/" replaced by "." ("31/12/2026" becomes "31.12.2026").
 QString DataComPontos(const QString &texto);
+
+// A list of codes typed as whole numbers separated by commas ("51, 61"), blanks around each
+// allowed; a blank text is an empty list. False, with the list empty, when a part is not a
+// whole number from 0 to maximo.
+bool ListaNumeros(const QString &texto, qint64 maximo, QList<qint64> &numeros);
 
 } // namespace services

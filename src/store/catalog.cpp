@@ -6,6 +6,7 @@
 #include "store/invoice.h"
 #include "store/partner.h"
 #include "store/receivable.h"
+#include "store/stock.h"
 
 #include <QHash>
 
@@ -22,7 +23,7 @@ struct Catalog
     Catalog()
     {
         data = companyTables() + extinguisherTables() + partnerTables() + invoiceTables() +
-               accessTables() + receivableTables();
+               accessTables() + receivableTables() + stockTables();
         maker = makerCompanyTables();
         // The lists are complete and never change again, so pointers into them stay valid.
         for (const QList<TableDef> *list : {&data, &maker}) {

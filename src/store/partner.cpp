@@ -543,6 +543,59 @@ TableDef productGroupTable()
 
 } // namespace
 
+// A client's body measures for a made-to-measure jacket and trousers, one row per order
+// (ticket) number of the company.
+TableDef garmentMeasuresTable()
+{
+    TableBuilder b(QStringLiteral("Clifor_MedidasConfec.DB"));
+    b.integer(QStringLiteral("Filial"))
+        .integer(QStringLiteral("Cod_clifor"))
+        .date(QStringLiteral("Data"))
+        .integer(QStringLiteral("Numero"))
+        .text(QStringLiteral("Jqt_Modelo"), 6);
+    for (const char *measure :
+         {"Jqt_OmbroaOmbro", "Jqt_AlturaCosta", "Jqt_AlturaCotovelo1", "Jqt_AlturaCotovelo2",
+          "Jqt_AlturaCotovelo3", "Jqt_Ombro", "Jqt_OmbroHSeio", "Jqt_ComprimentoManga",
+          "Jqt_Peito", "Jqt_Barriga", "Jqt_Cintura", "Jqt_ACava", "Jqt_Biceps", "Jqt_Pescoco",
+          "Jqt_AnteBraco", "Jqt_Punho"})
+        b.floating(QLatin1String(measure));
+    b.text(QStringLiteral("Jqt_GolaStrech"), 1)
+        .date(QStringLiteral("Embarque_DtPrev"))
+        .text(QStringLiteral("EmbarquePago"), 1)
+        .integer(QStringLiteral("Embarque_Vendedor"))
+        .text(QStringLiteral("Aces_BotaNro"), 10)
+        .text(QStringLiteral("Aces_Luva"), 20)
+        .text(QStringLiteral("Aces_Protetor"), 20)
+        .text(QStringLiteral("Aces_MalaTanque"), 20)
+        .text(QStringLiteral("Aces_Alforge"), 20)
+        .memo(QStringLiteral("ObsCalca"))
+        .memo(QStringLiteral("ObsJaqueta"))
+        .text(QStringLiteral("Feira"), 40)
+        .integer(QStringLiteral("Ordem"))
+        .text(QStringLiteral("Confirma"), 1)
+        .memo(QStringLiteral("Cores"))
+        .text(QStringLiteral("Calca_Modelo"), 20);
+    for (const char *measure :
+         {"Calca_Cintura", "Calca_Quadril", "Calca_ComprimetoTotal", "Calca_EntrePerna",
+          "Calca_AlturaJoelho", "Calca_AlturaJoelho2", "Calca_CircCoxa", "Calca_AcJoe",
+          "Calca_LarguraPanturrilha", "Calca_BocaPerna"})
+        b.floating(QLatin1String(measure));
+    return b.text(QStringLiteral("Calca_StrechVirilha"), 1)
+        .text(QStringLiteral("Calca_CosElastico"), 1)
+        .text(QStringLiteral("Jqt_Referencia"), 20)
+        .text(QStringLiteral("Calca_Referencia"), 20)
+        .primaryKey(QStringLiteral("Filial;Numero"))
+        .index(QStringLiteral("Cliente"), QStringLiteral("Filial;Cod_clifor;Data;Numero"));
+}
+
+// The colours a garment can be ordered in.
+TableDef colourTable()
+{
+    return TableBuilder(QStringLiteral("Cores.db"))
+        .text(QStringLiteral("Descricao"), 20, true)
+        .primaryKey(QStringLiteral("Descricao"));
+}
+
 QList<TableDef> partnerTables()
 {
     QList<TableDef> tables{
@@ -559,6 +612,8 @@ QList<TableDef> partnerTables()
     tables.append(productGroupTable());
     tables.append(addressTable());
     tables.append(emailContactTable());
+    tables.append(garmentMeasuresTable());
+    tables.append(colourTable());
     return tables;
 }
 

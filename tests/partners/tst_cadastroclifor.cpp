@@ -8,10 +8,12 @@
 #include "partners/cadastroclifor.h"
 #include "partners/cademailsclifor.h"
 #include "partners/cadenderecos.h"
+#include "partners/consultamovproduto.h"
 #include "partners/foinfcadastrais.h"
 #include "partners/relcadclifor.h"
 #include "partners/dmclifor.h"
 #include "partners/limitecodigo.h"
+#include "partners/medidasconfec.h"
 #include "partners/pesquisaclifor.h"
 #include "printing/tipoimpr.h"
 #include "services/selecaomultipla.h"
@@ -1384,6 +1386,16 @@ void TestCadastroCliFor::neighbouringScreens()
     QVERIFY(partners::foInfCadastrais && partners::foInfCadastrais->isVisible());
     QCOMPARE(shell::session().SistemaCliFor, QStringLiteral("0"));
     partners::foInfCadastrais->close();
+
+    r->ConsultaMovimentacao1->trigger();
+    QVERIFY(partners::foConsultaMovProduto && partners::foConsultaMovProduto->isVisible());
+    QCOMPARE(partners::foConsultaMovProduto->eCliente->text(), QStringLiteral("10"));
+    partners::foConsultaMovProduto->close();
+    r->CadastrodeMedidas1->trigger();
+    QVERIFY(partners::FoCadastroCliFor_MedidasConfec &&
+            partners::FoCadastroCliFor_MedidasConfec->isVisible());
+    QCOMPARE(partners::FoCadastroCliFor_MedidasConfec->edCodCliente->text(), QStringLiteral("10"));
+    partners::FoCadastroCliFor_MedidasConfec->close();
 
     r->CadastroCompleto1->trigger();
     QVERIFY(partners::FoRelCadCliFor && partners::FoRelCadCliFor->isVisible());
