@@ -336,6 +336,11 @@ bool L_Impres::drawPage()
     const bool portrait = ImpOrientacao == QLatin1Char('R');
     printer.setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     printer.setDocName(shell::session().SistemaAtual);
+    // The page is handed to the queue when it ends, and a refusal then is not told: ask first.
+    if (const QString refusal = printerRefusal(printer); !refusal.isEmpty()) {
+        return fail(QStringLiteral("Não foi possível imprimir na impressora \"%1\":\r%2")
+                        .arg(printer.printerName(), refusal));
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         return fail(QStringLiteral("Não foi possível imprimir na impressora \"%1\".")

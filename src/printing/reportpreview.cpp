@@ -1,5 +1,6 @@
 #include "printing/reportpreview.h"
 
+#include "printing/textoutput.h"
 #include "store/prompt.h"
 #include "ui/formlayout.h"
 
@@ -74,6 +75,11 @@ void ReportPreview::printReport()
         return;
     // The dialog may have changed the paper; the report keeps its own layout.
     printer.setFullPage(true);
+    if (const QString refusal = printerRefusal(printer); !refusal.isEmpty()) {
+        prompt::error(QStringLiteral("Não foi possível imprimir na impressora \"%1\":\r%2")
+                          .arg(printer.printerName(), refusal));
+        return;
+    }
     if (!m_report.paint(printer))
         prompt::error(QStringLiteral("Não foi possível imprimir o relatório."));
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class QPrinter;
 class QUrl;
 
 namespace printing {
@@ -22,7 +23,11 @@ public:
     virtual ~TextOutputPlatform() = default;
     virtual QList<InstalledPrinter> installedPrinters();
     virtual bool isPrintQueue(const QString &name);
-    // Hands a file unchanged to a print queue; false with the reason.
+    // Why the print queue would not print a job now (stopped, or taking no jobs), in the print
+    // server's words; empty when it takes jobs.
+    virtual QString queueRefusal(const QString &queue);
+    // Hands a file unchanged to a print queue and follows the job for a moment: false with the
+    // server's reason when the queue refuses it, stops on it or gives it up.
     virtual bool sendRaw(const QString &queue, const QString &path, QString *error);
     // Opens a file or web address with the program the desktop associates with it.
     virtual bool openForUser(const QUrl &url);
@@ -32,6 +37,9 @@ public:
 TextOutputPlatform &textOutputPlatform();
 // Null restores the real platform. The caller keeps ownership.
 void setTextOutputPlatform(TextOutputPlatform *platform);
+
+// Why the printer's queue would not print a page now; empty for a file or a queue that prints.
+QString printerRefusal(const QPrinter &printer);
 
 // The list entry of a printer: "NAME on OUTPUT".
 QString printerEntry(const InstalledPrinter &printer);
