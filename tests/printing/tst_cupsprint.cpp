@@ -354,6 +354,7 @@ void TestCupsPrint::destinationDialogListsTheQueues()
     shell::session().FilialAtualTexto = QStringLiteral("1");
     QVERIFY(QPrinterInfo::availablePrinterNames().contains(rawQueue));
 
+    m_imp->ImpModo = QLatin1Char('T');
     TfoTipoImpr dialog;
     dialog.setImpres(*m_imp);
     dialog.FormShow();
@@ -465,7 +466,7 @@ void TestCupsPrint::refusedJob()
         // A port nobody answers; the queue gives the printer up after a second.
         QVERIFY(gone.listen());
         gone.close();
-        pointQueue(queue, socketDevice(gone.port(), QStringLiteral("?contimeout=1")));
+        pointQueue(queue, socketDevice(gone.port(), QStringLiteral("/?contimeout=1")));
     }
 
     prompt::ScriptedService prompts;
