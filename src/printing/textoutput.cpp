@@ -10,6 +10,7 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace printing {
@@ -90,6 +91,33 @@ QString askQueueRefusal(const QString &queue)
     if (stopped)
         return message.isEmpty() ? queueStoppedText() : message;
     return {};
+}
+
+// The id of the user's newest job on the queue, printed or not; 0 when there is none.
+int newestJob(const QString &queue)
+{
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 1,
+                                   CUPS_WHICHJOBS_ALL);
+    int newest = 0;
+    for (int i = 0; i < count; ++i)
+        newest = std::max(newest, jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    return newest;
+}
+
+// Cancels the user's jobs on the queue newer than the given one that are still to print.
+void cancelJobsAfter(const QString &queue, int job)
+{
+    cups_job_t *jobs = nullptr;
+    const QByteArray name = queue.toUtf8();
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 1,
+                                   CUPS_WHICHJOBS_ACTIVE);
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].id > job)
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), jobs[i].id, 0);
+    }
+    cupsFreeJobs(count, jobs);
 }
 
 // Follows a job until the server prints it, gives it up or stops its queue; a job still
@@ -189,11 +217,41 @@ void setTextOutputPlatform(TextOutputPlatform *platform)
     installed() = platform;
 }
 
-QString printerRefusal(const QPrinter &printer)
+void QueueJobs::start(const QPrinter &printer)
 {
-    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
-        return {};
-    return textOutputPlatform().queueRefusal(printer.printerName());
+    const bool queue =
+        printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+    m_queue = queue ? printer.printerName() : QString();
+    m_before = queue ? newestJob(m_queue) : 0;
+    m_last = m_before;
+}
+
+QString QueueJobs::refusal() const
+{
+    return m_queue.isEmpty() ? QString() : askQueueRefusal(m_queue);
+}
+
+bool QueueJobs::taken(QString *error)
+{
+    if (m_queue.isEmpty())
+        return true;
+    const int newest = newestJob(m_queue);
+    if (newest > m_last) {
+        m_last = newest;
+        return true;
+    }
+    const QString refused = refusal();
+    *error = refused.isEmpty() ? QStringLiteral("o servidor de impressão não aceitou o trabalho")
+                               : refused;
+    return false;
+}
+
+bool QueueJobs::finish(QString *error)
+{
+    if (m_queue.isEmpty() || m_last <= m_before || followJob(m_queue, m_last, error))
+        return true;
+    cancelJobsAfter(m_queue, m_before);
+    return false;
 }
 
 QString printerEntry(const InstalledPrinter &printer)

@@ -38,8 +38,27 @@ TextOutputPlatform &textOutputPlatform();
 // Null restores the real platform. The caller keeps ownership.
 void setTextOutputPlatform(TextOutputPlatform *platform);
 
-// Why the printer's queue would not print a page now; empty for a file or a queue that prints.
-QString printerRefusal(const QPrinter &printer);
+// The jobs a printer hands to its print queue during one report. Qt's print system hands each
+// document over when its painter ends and keeps the server's answer to itself, so the report
+// asks the queue first, checks a job was made, and at the end follows the last one. On a
+// printer that writes a file all of this does nothing.
+class QueueJobs
+{
+public:
+    void start(const QPrinter &printer);
+    // Why the queue would not print now; empty when it prints.
+    QString refusal() const;
+    // After a document was handed over: false with the reason when the server made no job.
+    bool taken(QString *error);
+    // Follows the last job: false with the server's reason when it is refused, stopped or given
+    // up, and then the report's jobs still waiting on the server are cancelled.
+    bool finish(QString *error);
+
+private:
+    QString m_queue;
+    int m_before = 0; // the user's newest job on the queue before the report
+    int m_last = 0;   // the report's newest job
+};
 
 // The list entry of a printer: "NAME on OUTPUT".
 QString printerEntry(const InstalledPrinter &printer);

@@ -447,7 +447,9 @@ void TestCupsPrint::refusedJob_data()
     QTest::newRow("text, queue taking no jobs") << "text" << "rejecting";
     QTest::newRow("text, printer gone") << "text" << "gone";
     QTest::newRow("graphic, stopped queue") << "graphic" << "stopped";
+    QTest::newRow("graphic, printer gone") << "graphic" << "gone";
     QTest::newRow("preview, stopped queue") << "preview" << "stopped";
+    QTest::newRow("preview, printer gone") << "preview" << "gone";
 }
 
 void TestCupsPrint::refusedJob()
