@@ -36,8 +36,10 @@ export EXTINTOR_TEST_PG
 # Without a print server the printing cases skip (and fail under CI=true); the rest still run.
 if [ -z "${EXTINTOR_TEST_CUPS:-}" ]; then
     started_cups=1
-    EXTINTOR_TEST_CUPS=$("$cups_server" start) \
-        || { echo "test: no private print server; its cases will not run" >&2; EXTINTOR_TEST_CUPS=; }
+    if ! EXTINTOR_TEST_CUPS=$("$cups_server" start); then
+        echo "test: no private print server; its cases will not run" >&2
+        EXTINTOR_TEST_CUPS=
+    fi
 fi
 export EXTINTOR_TEST_CUPS
 export QT_QPA_PLATFORM=offscreen

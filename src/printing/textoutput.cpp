@@ -74,7 +74,7 @@ QString queueStoppedText()
 }
 
 // Why the queue would hold or refuse a job now; empty when it prints.
-QString askQueueRefusal(const QString &queue)
+QString queueRefusal(const QString &queue)
 {
     ipp_t *answer = ask(IPP_OP_GET_PRINTER_ATTRIBUTES, queue, 0,
                         {"printer-state", "printer-state-message", "printer-is-accepting-jobs"});
@@ -143,7 +143,7 @@ bool followJob(const QString &queue, int job, QString *error)
                                        : message;
             return false;
         }
-        const QString refusal = askQueueRefusal(queue);
+        const QString refusal = queueRefusal(queue);
         if (!refusal.isEmpty()) {
             // The user is told it did not print: it must not come out later on its own.
             cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), job, 0);
@@ -172,11 +172,6 @@ QList<InstalledPrinter> TextOutputPlatform::installedPrinters()
 bool TextOutputPlatform::isPrintQueue(const QString &name)
 {
     return !name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name);
-}
-
-QString TextOutputPlatform::queueRefusal(const QString &queue)
-{
-    return askQueueRefusal(queue);
 }
 
 bool TextOutputPlatform::sendRaw(const QString &queue, const QString &path, QString *error)
@@ -228,7 +223,7 @@ void QueueJobs::start(const QPrinter &printer)
 
 QString QueueJobs::refusal() const
 {
-    return m_queue.isEmpty() ? QString() : askQueueRefusal(m_queue);
+    return m_queue.isEmpty() ? QString() : queueRefusal(m_queue);
 }
 
 bool QueueJobs::taken(QString *error)

@@ -23,11 +23,9 @@ public:
     virtual ~TextOutputPlatform() = default;
     virtual QList<InstalledPrinter> installedPrinters();
     virtual bool isPrintQueue(const QString &name);
-    // Why the print queue would not print a job now (stopped, or taking no jobs), in the print
-    // server's words; empty when it takes jobs.
-    virtual QString queueRefusal(const QString &queue);
     // Hands a file unchanged to a print queue and follows the job for a moment: false with the
-    // server's reason when the queue refuses it, stops on it or gives it up.
+    // server's reason when the queue refuses it (stopped, or taking no jobs), stops on it or
+    // gives it up.
     virtual bool sendRaw(const QString &queue, const QString &path, QString *error);
     // Opens a file or web address with the program the desktop associates with it.
     virtual bool openForUser(const QUrl &url);

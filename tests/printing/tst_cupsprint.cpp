@@ -169,7 +169,8 @@ QString command(const QString &program, const QStringList &arguments)
 
 void pointQueue(const QString &queue, const QString &device)
 {
-    command(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-v"), device});
+    command(QStringLiteral("lpadmin"),
+            {QStringLiteral("-p"), queue, QStringLiteral("-v"), device});
 }
 
 QString socketDevice(quint16 port, const QString &options = {})
@@ -490,12 +491,13 @@ void TestCupsPrint::refusedJob()
     QCOMPARE(prompts.messages().size(), 1);
     QCOMPARE(prompts.messages().first().kind, prompt::Kind::Error);
     const QString message = prompts.texts().first();
-    const QString lead = output == QLatin1String("text")
-                             ? QStringLiteral("Não foi possível enviar o relatório à impressora "
-                                              "\"%1\":\r")
-                             : QStringLiteral("Não foi possível imprimir na impressora \"%1\":\r");
-    QVERIFY2(message.startsWith(lead.arg(queue)), qPrintable(message));
-    const QString reason = message.mid(lead.arg(queue).size());
+    const QString lead =
+        (output == QLatin1String("text")
+             ? QStringLiteral("Não foi possível enviar o relatório à impressora \"%1\":\r")
+             : QStringLiteral("Não foi possível imprimir na impressora \"%1\":\r"))
+            .arg(queue);
+    QVERIFY2(message.startsWith(lead), qPrintable(message));
+    const QString reason = message.mid(lead.size());
     if (trouble == QLatin1String("stopped"))
         QCOMPARE(reason, QStringLiteral("Sem papel na bandeja 1"));
     else if (trouble == QLatin1String("rejecting"))
