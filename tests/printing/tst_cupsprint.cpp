@@ -11,6 +11,7 @@
 #include "shell/session.h"
 #include "store/prompt.h"
 
+#include "common/cirun.h"
 #include "common/noprompts.h"
 #include "common/testdatabase.h"
 #include "common/testfiles.h"
@@ -45,12 +46,6 @@ namespace {
 
 const QString rawQueue = QStringLiteral("extintor_texto");
 const QString graphicQueue = QStringLiteral("extintor_grafico");
-
-bool isCiRun()
-{
-    const QString ci = qEnvironmentVariable("CI").trimmed();
-    return ci.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || ci == QLatin1String("1");
-}
 
 // A printer on the network as the print server sees it: every connection to its port is one
 // job, complete when the server closes its side. It answers from a thread of its own, since the
@@ -293,7 +288,7 @@ void TestCupsPrint::initTestCase()
 {
     const QString server = qEnvironmentVariable("EXTINTOR_TEST_CUPS").trimmed();
     if (server.isEmpty()) {
-        if (isCiRun())
+        if (testing::isCiRun())
             QFAIL("EXTINTOR_TEST_CUPS is not set: CI must test printing on a print server "
                   "(scripts/test.sh starts one)");
         QSKIP("no print server: set EXTINTOR_TEST_CUPS or run scripts/test.sh");
