@@ -373,6 +373,7 @@ bool L_Impres::drawPage()
 
 bool L_Impres::failOnPrinter(const QString &reason)
 {
+    m_queueJobs.cancelWaiting();
     return fail(QStringLiteral("Não foi possível imprimir na impressora \"%1\":\r%2")
                     .arg(impressora().printerName(), reason));
 }

@@ -245,8 +245,14 @@ bool QueueJobs::finish(QString *error)
 {
     if (m_queue.isEmpty() || m_last <= m_before || followJob(m_queue, m_last, error))
         return true;
-    cancelJobsAfter(m_queue, m_before);
+    cancelWaiting();
     return false;
+}
+
+void QueueJobs::cancelWaiting()
+{
+    if (!m_queue.isEmpty() && m_last > m_before)
+        cancelJobsAfter(m_queue, m_before);
 }
 
 QString printerEntry(const InstalledPrinter &printer)

@@ -51,6 +51,8 @@ public:
     // Follows the last job: false with the server's reason when it is refused, stopped or given
     // up, and then the report's jobs still waiting on the server are cancelled.
     bool finish(QString *error);
+    // The report stops: its jobs still waiting on the server would come out on their own later.
+    void cancelWaiting();
 
 private:
     QString m_queue;
