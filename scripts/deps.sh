@@ -10,10 +10,14 @@ build_packages=(
     # Reading the Paradox tables of a previous installation.
     pxlib-dev
     libqt6sql6-ibase libfbclient2
+    # Print queues: sending raw jobs and following them on the print server.
+    libcups2-dev
     # The embedded browser of the on-line CNPJ consultation (about 250 MB).
     qt6-webengine-dev
 )
 test_packages=(postgresql xvfb imagemagick poppler-utils sqlite3)
+# The private print server of the printing tests, with lp, lpadmin and cupsenable.
+test_packages+=(cups cups-bsd cups-client)
 # The reference database of the tests: an embedded Firebird file, created with isql-fb.
 test_packages+=(firebird3.0-server-core firebird3.0-utils)
 

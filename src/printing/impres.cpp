@@ -223,8 +223,10 @@ bool L_Impres::ImpAbre()
     m_file.reset();
     m_reads.reset();
     m_target = Target::None;
-    if (ImpModo == QLatin1Char('G'))
+    if (ImpModo == QLatin1Char('G')) {
+        m_queueJobs.start(impressora());
         return true;
+    }
     QString path;
     if (ImpDestino == QLatin1Char('V') || ImpDestino == QLatin1Char('@')) {
         // A browser page is made from the same text file when the report ends.
@@ -336,6 +338,8 @@ bool L_Impres::drawPage()
     const bool portrait = ImpOrientacao == QLatin1Char('R');
     printer.setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     printer.setDocName(shell::session().SistemaAtual);
+    if (const QString refusal = m_queueJobs.refusal(); !refusal.isEmpty())
+        return failOnPrinter(refusal);
     QPainter painter;
     if (!painter.begin(&printer)) {
         return fail(QStringLiteral("Não foi possível imprimir na impressora \"%1\".")
@@ -361,7 +365,17 @@ bool L_Impres::drawPage()
             x += layout.cellWidth * double(c.size());
         }
     }
-    return painter.end();
+    if (!painter.end())
+        return false;
+    QString reason;
+    return m_queueJobs.taken(&reason) || failOnPrinter(reason);
+}
+
+bool L_Impres::failOnPrinter(const QString &reason)
+{
+    m_queueJobs.cancelWaiting();
+    return fail(QStringLiteral("Não foi possível imprimir na impressora \"%1\":\r%2")
+                    .arg(impressora().printerName(), reason));
 }
 
 bool L_Impres::writeBrowserPage(const QString &textPath, QString *htmlPath)
@@ -393,8 +407,10 @@ bool L_Impres::writeBrowserPage(const QString &textPath, QString *htmlPath)
 
 bool L_Impres::ImpFinaliza()
 {
-    if (ImpModo == QLatin1Char('G'))
-        return !m_failed;
+    if (ImpModo == QLatin1Char('G')) {
+        QString reason;
+        return !m_failed && (m_queueJobs.finish(&reason) || failOnPrinter(reason));
+    }
     QCoreApplication::processEvents();
     if (!m_file)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/textoutput.h"
 #include "store/database.h"
 
 #include <QChar>
@@ -106,6 +107,7 @@ private:
     bool writePage();
     bool drawPage();
     bool fail(const QString &message);
+    bool failOnPrinter(const QString &reason);
     void removeOldViewFiles(const QString &keepPrefix) const;
     bool writeBrowserPage(const QString &textPath, QString *htmlPath);
 
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<DocumentFile> m_file;
     std::optional<store::FailureWatch> m_reads; // the report's reads while it is printed
+    QueueJobs m_queueJobs; // graphic printing's jobs on a print queue
     Target m_target = Target::None;
     QString m_outputName; // as the user knows it: the port, file or queue
     bool m_failed = false;

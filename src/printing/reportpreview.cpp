@@ -1,5 +1,6 @@
 #include "printing/reportpreview.h"
 
+#include "printing/textoutput.h"
 #include "store/prompt.h"
 #include "ui/formlayout.h"
 
@@ -74,8 +75,19 @@ void ReportPreview::printReport()
         return;
     // The dialog may have changed the paper; the report keeps its own layout.
     printer.setFullPage(true);
-    if (!m_report.paint(printer))
-        prompt::error(QStringLiteral("Não foi possível imprimir o relatório."));
+    QueueJobs jobs;
+    jobs.start(printer);
+    QString reason = jobs.refusal();
+    if (reason.isEmpty()) {
+        if (!m_report.paint(printer)) {
+            prompt::error(QStringLiteral("Não foi possível imprimir o relatório."));
+            return;
+        }
+        if (jobs.taken(&reason) && jobs.finish(&reason))
+            return;
+    }
+    prompt::error(QStringLiteral("Não foi possível imprimir na impressora \"%1\":\r%2")
+                      .arg(printer.printerName(), reason));
 }
 
 void showPreview(PreparedReport report)

@@ -1,5 +1,7 @@
 #include "testdatabase.h"
 
+#include "cirun.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
@@ -16,12 +18,6 @@ namespace {
 
 const char backendSqlite[] = "sqlite";
 const char backendPostgres[] = "postgres";
-
-bool isCiRun()
-{
-    const QString ci = qEnvironmentVariable("CI").trimmed();
-    return ci.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || ci == QLatin1String("1");
-}
 
 QString serverText()
 {
@@ -167,6 +163,12 @@ QString nextSchemaName()
 }
 
 } // namespace
+
+bool isCiRun()
+{
+    const QString ci = qEnvironmentVariable("CI").trimmed();
+    return ci.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || ci == QLatin1String("1");
+}
 
 QStringList testBackends()
 {
