@@ -242,6 +242,9 @@ void TestCadFilial::cancela()
         // No lock is left behind.
         testing::Probe other(tdb.location());
         QVERIFY(other.hold("Filial.DB", "Filial", "1"));
+        // Let go before the next round's screen locks the row: a killed probe's lock lasts
+        // until the server notices, which on a busy machine is later.
+        other.release();
     }
 }
 
