@@ -139,6 +139,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget *parent)
     m_buttons->add(BotaoConsultar, States::Browsing);
     m_buttons->add(BotaoImprimir, States::browsing() | States::Viewing);
     connectHandlers();
+    connectSubLists();
     guardEditing({[this] {
                       return m_dm->TClifor.isEditing() &&
                              (m_camposDigitados || m_binder->hasUnsavedChanges() ||
@@ -288,6 +289,12 @@ bool TFoCadastroCliFor::eventFilter(QObject *watched, QEvent *event)
             DbeValorCreditoEnter();
         else if (watched == DbeTransfIcms)
             DbeTransfIcmsEnter();
+        else if (watched == DBEditDataBatismo)
+            sacramentoPadrao("BT_DATA", "BT_LOCAL", "BT_IGREJA");
+        else if (watched == DBEditDataComunhao)
+            sacramentoPadrao("PC_DATA", "PC_LOCAL", "PC_IGREJA");
+        else if (watched == DBEditDataCrisma)
+            sacramentoPadrao("CR_DATA", "CR_LOCAL", "CR_IGREJA");
     } else if (event->type() == QEvent::MouseButtonDblClick && watched == DbeCodCarimbosAdiNFE &&
                m_dm->TClifor.isEditing()) {
         lookUp(DbeCodCarimbosAdiNFE,
@@ -425,6 +432,8 @@ bool TFoCadastroCliFor::readDadosPessoais() const
 
 void TFoCadastroCliFor::FormClose()
 {
+    for (SubList *list : {m_pessoas, m_filhos, m_grupos})
+        list->cancelar();
     // Nothing typed, or the close question already answered: the edit is abandoned as
     // Cancelar does, which also gives a reserved code back.
     if (m_dm->TClifor.isEditing())
@@ -613,6 +622,8 @@ void TFoCadastroCliFor::estadoDetalhe(QChar novoModo)
     for (int i = 0; i < PageControl1->count(); ++i)
         PageControl1->setTabVisible(i, tabs.contains(PageControl1->widget(i)->objectName()));
     PageControl1->setCurrentWidget(TabSheet2);
+    for (SubList *list : {m_pessoas, m_filhos, m_grupos})
+        list->update();
     m_buttons->setViewing(novoModo == modo::consultar);
     setUnboundReadOnly(novoModo == modo::consultar);
     mostraWebFactoring();
