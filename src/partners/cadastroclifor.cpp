@@ -8,6 +8,7 @@
 #include "printing/relatoriopadronizado.h"
 #include "services/credito.h"
 #include "services/digito.h"
+#include "services/paises.h"
 #include "services/selecaomultipla.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
@@ -140,6 +141,7 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget *parent)
     m_buttons->add(BotaoImprimir, States::browsing() | States::Viewing);
     connectHandlers();
     connectSubLists();
+    connectFieldHandlers();
     guardEditing({[this] {
                       return m_dm->TClifor.isEditing() &&
                              (m_camposDigitados || m_binder->hasUnsavedChanges() ||
@@ -189,8 +191,9 @@ void TFoCadastroCliFor::connectHandlers()
     // The country code and its list stay in step.
     connect(DblCodPais, &ui::LookupCombo::keyChosen, this,
             [this](const QVariant &key) { edCodPais->setText(key.toString()); });
-    connect(edCodPais, &QLineEdit::textChanged, this,
-            [this](const QString &text) { DblCodPais->setKeyValue(text); });
+    connect(edCodPais, &QLineEdit::textChanged, this, [this](const QString &text) {
+        DblCodPais->setKeyValue(services::codigoPais(text));
+    });
     connect(DBRGMora, &ui::RadioGroup::itemIndexChanged, this,
             [this](int index) { DBEditAluguel->setEnabled(index != 0); });
     connect(m_binder, &ui::FieldBinder::editorLeft, this, [this](QWidget *editor) {
@@ -270,9 +273,6 @@ void TFoCadastroCliFor::connectHandlers()
     // Items and buttons of screens the registry does not open yet.
     for (QAction *later :
          {CadastrodeMedidas1, ConsultaMovimentacao1, ConsultaSituacaoCadastral1, IntegracaoItem1})
-        later->setEnabled(false);
-    for (QPushButton *later :
-         {Button13, Button15, SpeedButton1, SpeedButton2, JvXPButton1, JvXPButton2})
         later->setEnabled(false);
 }
 
@@ -640,6 +640,8 @@ void TFoCadastroCliFor::mostraWebFactoring()
 void TFoCadastroCliFor::CarregaCampos()
 {
     store::Table &clifor = m_dm->TClifor;
+    m_vendedorLiberado = false;
+    DBLCBoxVendedor->setReadOnly(model() == 121);
     for (const auto &[edit, field] : std::as_const(m_unbound))
         edit->setText(clifor.field(field).asString());
     const QDate cadastro = clifor.field(QStringLiteral("DATA_CAD")).asDate();

@@ -190,6 +190,7 @@ public:
 
     // "Dados Complementares".
     QLineEdit *MeCgc = nullptr;
+    QPushButton *Button11 = nullptr; // "?"
     QLineEdit *EdInscEst = nullptr;
     ui::LookupCombo *DBLCBoxVendedor = nullptr;
     ui::LookupCombo *DBLCBoxVendedor2 = nullptr;
@@ -307,6 +308,7 @@ private:
     void buildPopup();
     void connectHandlers();
     void connectSubLists();
+    void connectFieldHandlers();
     void FormCreate();
 
     // The state machine.
@@ -316,6 +318,14 @@ private:
     // The identity fields that company model 51 lets only some users alter.
     QList<QWidget *> identityControls() const;
     void mostraWebFactoring();
+
+    // Field handlers.
+    void consultaCnpj(QLineEdit *documento);
+    void preencheCodigoMunicipio(QLineEdit *cidade, QLineEdit *estado, const QString &campo);
+    void mostraMunicipiosDoEstado();
+    void DBLCBoxVendedorEnter();
+    void DBRGMoraClick(int index);
+    void abaMostrada(QWidget *aba);
 
     // The partner's sub-lists (contact persons, children, product-group sellers).
     bool incluiPessoa();
@@ -407,6 +417,7 @@ private:
     ui::FieldBinder *m_binderPessoas = nullptr; // CttCliFo.db
     ui::FieldBinder *m_binderFilhos = nullptr;  // FILHOS.DB
     ui::FieldBinder *m_binderGrupo = nullptr;   // CLPRVEND.DB
+    bool m_vendedorLiberado = false; // password 103 given in this editing (model 121)
     QChar m_modoFilho;                          // 'I' including, 'A' altering
     QWidget *m_abaAnterior = nullptr;
     struct LinhaIncluida

@@ -538,7 +538,8 @@ void TFoCadastroCliFor::buildComplementares()
     MeCgc = named(new ui::DocumentEdit(page), "MeCgc");
     MeCgc->setMaxLength(14);
     m_binder->bind(MeCgc, QStringLiteral("CGC"));
-    g.place(QStringLiteral("CPF/CNPJ"), MeCgc);
+    Button11 = smallButton("Button11", QStringLiteral("?"), page);
+    g.placeRow(QStringLiteral("CPF/CNPJ"), {MeCgc, Button11});
     EdInscEst = textBox("EdInscEst", page, 16);
     m_binder->bind(EdInscEst, QStringLiteral("INSC_EST"));
     g.place(QStringLiteral("Rg ou Insc.Est."), EdInscEst);

@@ -13,6 +13,7 @@
 #include "partners/limitecodigo.h"
 #include "partners/pesquisaclifor.h"
 #include "printing/tipoimpr.h"
+#include "services/desktop.h"
 #include "services/selecaomultipla.h"
 #include "shell/formsenha.h"
 #include "shell/logsistema.h"
@@ -33,6 +34,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QScopeGuard>
@@ -437,6 +440,18 @@ private Q_SLOTS:
     void copiesToAnotherDataDirectory();
     void copyTargetMissing_data() { testing::addBackendRows(); }
     void copyTargetMissing();
+    void contactSequences_data();
+    void contactSequences();
+    void leavingAListBeingEdited_data();
+    void leavingAListBeingEdited();
+    void cancelledInclusionTakesItsRows_data();
+    void cancelledInclusionTakesItsRows();
+    void children_data() { testing::addBackendRows(); }
+    void children();
+    void groupSellers_data() { testing::addBackendRows(); }
+    void groupSellers();
+    void fieldHandlers_data() { testing::addBackendRows(); }
+    void fieldHandlers();
 };
 
 void TestCadastroCliFor::opening_data()
@@ -1550,6 +1565,379 @@ void TestCadastroCliFor::copyTargetMissing()
              qPrintable(r.prompts.texts().constFirst()));
     QCOMPARE(partner(10).value("nome").toString(), QStringLiteral("ALFA SEM COPIA"));
     QCOMPARE(r.buttons(), kListButtons);
+}
+
+// ----- the partner's sub-lists -----
+
+namespace {
+
+// A partner's rows of a sub-list, "key|name" in key order.
+QStringList subRows(const char *table, const char *key, const char *name, int code)
+{
+    store::Query q;
+    q.setSql(QStringLiteral("SELECT %2 AS K, %3 AS N FROM %1 WHERE FILIAL = 1 AND "
+                            "COD_CLIFOR = :C ORDER BY %2")
+                 .arg(QLatin1String(table), QLatin1String(key), QLatin1String(name)));
+    q.setParam(QStringLiteral("C"), code);
+    QStringList rows;
+    if (!q.open())
+        return {QStringLiteral("<failed>")};
+    for (q.first(); !q.eof(); q.next())
+        rows.append(q.field(QStringLiteral("K")).asString() + QLatin1Char('|') +
+                    q.field(QStringLiteral("N")).asString());
+    return rows;
+}
+
+QStringList contacts(int code)
+{
+    return subRows("CTTCLIFO", "SEQUENCIA", "NOME", code);
+}
+
+bool addContacts(int code, int count)
+{
+    for (int seq = 1; seq <= count; ++seq) {
+        if (!addRow(QStringLiteral("CttCliFo.db"),
+                    {{"Filial", 1},
+                     {"Cod_CliFor", code},
+                     {"Sequencia", seq},
+                     {"Nome", QStringLiteral("PESSOA %1").arg(seq)}}))
+            return false;
+    }
+    return true;
+}
+
+// Groups 7 and 8, sellers 5 and 6 of company 1.
+bool addGroupsAndSellers()
+{
+    return addRow(QStringLiteral("Estniv2.DB"),
+                  {{"Filial", 1}, {"Nivel2", 7}, {"Descric2", "EXTINTORES"}}) &&
+           addRow(QStringLiteral("Estniv2.DB"),
+                  {{"Filial", 1}, {"Nivel2", 8}, {"Descric2", "RECARGAS"}}) &&
+           addRow(QStringLiteral("Vendedor.DB"),
+                  {{"Filial", 1}, {"Cod_Vende", 5}, {"NOME_VENDE", "VENDEDOR CINCO"}}) &&
+           addRow(QStringLiteral("Vendedor.DB"),
+                  {{"Filial", 1}, {"Cod_Vende", 6}, {"NOME_VENDE", "VENDEDOR SEIS"}});
+}
+
+} // namespace
+
+// A new person is numbered after the largest number the partner has, whatever row the list
+// stood on and whichever persons were deleted.
+void TestCadastroCliFor::contactSequences_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<int>("existing");
+    QTest::addColumn<int>("deleted"); // 0: none
+    QTest::addColumn<QStringList>("expected");
+    forEachBackend([](const QString &backend) {
+        const QString b = backend + QLatin1Char(' ');
+        QTest::newRow(qPrintable(b + "first person"))
+            << backend << 0 << 0 << QStringList{"1|NOVA"};
+        QTest::newRow(qPrintable(b + "second of three deleted"))
+            << backend << 3 << 2 << QStringList{"1|PESSOA 1", "3|PESSOA 3", "4|NOVA"};
+        QTest::newRow(qPrintable(b + "first of three deleted"))
+            << backend << 3 << 1 << QStringList{"2|PESSOA 2", "3|PESSOA 3", "4|NOVA"};
+        QTest::newRow(qPrintable(b + "last of three deleted"))
+            << backend << 3 << 3 << QStringList{"1|PESSOA 1", "2|PESSOA 2", "3|NOVA"};
+    });
+}
+
+void TestCadastroCliFor::contactSequences()
+{
+    QFETCH(QString, backend);
+    QFETCH(int, existing);
+    QFETCH(int, deleted);
+    QFETCH(QStringList, expected);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    QVERIFY(addContacts(10, existing));
+    Registry r;
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoConsultar, Qt::LeftButton);
+    r->PageControl1->setCurrentWidget(r->TabSheet16);
+    QCOMPARE(r->Button4->isEnabled(), existing > 0);
+    QCOMPARE(r->Button7->isEnabled(), false);
+    if (deleted > 0) {
+        QVERIFY(r->TCttCliFo.locate(QStringLiteral("Sequencia"), deleted));
+        r.prompts.answer(prompt::Yes);
+        QTest::mouseClick(r->Button5, Qt::LeftButton);
+        QCOMPARE(r.prompts.texts(), QStringList{"Confirma exclusão do registro"});
+        r.prompts.clear();
+    }
+    // The list stands on its first row as the person is included.
+    r->TCttCliFo.first();
+    QTest::mouseClick(r->Button3, Qt::LeftButton);
+    QVERIFY(r->GroupPessoas->isEnabled());
+    QVERIFY(!r->DBGridPessoas->isEnabled());
+    QCOMPARE(r->Button3->isEnabled(), false);
+    r.type(r->DBEditNomePessoa, QStringLiteral("NOVA"));
+    QTest::mouseClick(r->Button7, Qt::LeftButton);
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(contacts(10), expected);
+    QVERIFY(!r->GroupPessoas->isEnabled());
+    QVERIFY(r->Button3->isEnabled() && r->Button4->isEnabled() && !r->Button8->isEnabled());
+}
+
+// Leaving the tab while a person is typed asks first: Yes saves it, No drops it; either way
+// the list is browsed again.
+void TestCadastroCliFor::leavingAListBeingEdited_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QStringList>("expected");
+    forEachBackend([](const QString &backend) {
+        QTest::newRow(qPrintable(backend + " saved")) << backend << true << QStringList{"1|ANA"};
+        QTest::newRow(qPrintable(backend + " dropped")) << backend << false << QStringList{};
+    });
+}
+
+void TestCadastroCliFor::leavingAListBeingEdited()
+{
+    QFETCH(QString, backend);
+    QFETCH(bool, save);
+    QFETCH(QStringList, expected);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    QVERIFY(r.select(20));
+    QTest::mouseClick(r->BotaoConsultar, Qt::LeftButton);
+    r->PageControl1->setCurrentWidget(r->TabSheet16);
+    QTest::mouseClick(r->Button3, Qt::LeftButton);
+    r.type(r->DBEditNomePessoa, QStringLiteral("ANA"));
+    r.prompts.answer(save ? prompt::Yes : prompt::No);
+    r->PageControl1->setCurrentWidget(r->TabSheet2);
+    QCOMPARE(r.prompts.texts().size(), 1);
+    QVERIFY(r.prompts.texts().constFirst().startsWith(
+        QStringLiteral("Há um registro em edição em \"Pessoas\". Deseja gravá-lo?")));
+    QCOMPARE(r->PageControl1->currentWidget(), r->TabSheet2);
+    QCOMPARE(contacts(20), expected);
+    QVERIFY(r->Button3->isEnabled() && !r->Button7->isEnabled());
+    QVERIFY(!r->TCttCliFo.isEditing());
+}
+
+// Rows a list wrote for a partner being included go when the inclusion is cancelled; other
+// partners' rows stay.
+void TestCadastroCliFor::cancelledInclusionTakesItsRows_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<int>("model");
+    forEachBackend([](const QString &backend) {
+        QTest::newRow(qPrintable(backend + " contacts")) << backend << 0;
+        QTest::newRow(qPrintable(backend + " children")) << backend << 39;
+        QTest::newRow(qPrintable(backend + " group sellers")) << backend << 121;
+    });
+}
+
+void TestCadastroCliFor::cancelledInclusionTakesItsRows()
+{
+    QFETCH(QString, backend);
+    QFETCH(int, model);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    QVERIFY(addContacts(10, 1));
+    QVERIFY(addGroupsAndSellers());
+    Registry r(model);
+    QVERIFY(r.ready);
+    r.include(QStringLiteral("58"));
+    QVERIFY(r.dm.TClifor.isEditing());
+    r.fillRequired(QStringLiteral("NOVO CLIENTE"));
+    const char *table = "CTTCLIFO";
+    if (model == 39) {
+        table = "FILHOS";
+        r->PageControl1->setCurrentWidget(r->TabSheet8);
+        QTest::mouseClick(r->btnIncFilho, Qt::LeftButton);
+        r.type(r->findChild<QLineEdit *>(QStringLiteral("DBEditNomeFilho")),
+               QStringLiteral("FILHO"));
+        QTest::mouseClick(r->btnGravar, Qt::LeftButton);
+    } else if (model == 121) {
+        table = "CLPRVEND";
+        r->PageControl1->setCurrentWidget(r->TabSheet14);
+        QTest::mouseClick(r->btnIncluir, Qt::LeftButton);
+        QVERIFY(r.dm.Tclprvend.field(QStringLiteral("Nivel2")).setValue(7));
+        r.type(r->Edit2, QStringLiteral("5"));
+        QTest::mouseClick(r->btnGravarGrupo, Qt::LeftButton);
+    } else {
+        r->PageControl1->setCurrentWidget(r->TabSheet16);
+        QTest::mouseClick(r->Button3, Qt::LeftButton);
+        r.type(r->DBEditNomePessoa, QStringLiteral("PESSOA NOVA"));
+        QTest::mouseClick(r->Button7, Qt::LeftButton);
+    }
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(rowCount(QLatin1String(table), QStringLiteral("WHERE COD_CLIFOR = 58")), 1);
+    r.cancel();
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(rowCount(QLatin1String(table), QStringLiteral("WHERE COD_CLIFOR = 58")), 0);
+    QCOMPARE(contacts(10), QStringList{"1|PESSOA 1"});
+    QVERIFY(partner(58).isEmpty());
+}
+
+// Incluir writes the child at once with the next number; Cancelar takes it back; Gravar
+// derives the sacrament flags.
+void TestCadastroCliFor::children()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    for (int numero : {1, 4})
+        QVERIFY(addRow(QStringLiteral("FILHOS.DB"), {{"Filial", 1},
+                                                     {"Cod_Clifor", 10},
+                                                     {"Numero", numero},
+                                                     {"NOME", QStringLiteral("FILHO %1").arg(numero)}}));
+    auto children = [] { return subRows("FILHOS", "NUMERO", "NOME", 10); };
+    Registry r(39);
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    r->PageControl1->setCurrentWidget(r->TabSheet8);
+    QCOMPARE(r.dm.QFilhos.recordCount(), 2);
+    QVERIFY(r->PageControl2->isTabVisible(0) && !r->PageControl2->isTabVisible(1));
+
+    QTest::mouseClick(r->btnIncFilho, Qt::LeftButton);
+    QCOMPARE(children(), (QStringList{"1|FILHO 1", "4|FILHO 4", "5|"}));
+    QVERIFY(!r->PageControl2->isTabVisible(0));
+    QCOMPARE(r->PageControl2->currentIndex(), 1);
+    QTest::mouseClick(r->btnCancelar, Qt::LeftButton);
+    QCOMPARE(children(), (QStringList{"1|FILHO 1", "4|FILHO 4"}));
+    QVERIFY(r->PageControl2->isTabVisible(0) && !r->PageControl2->isTabVisible(4));
+
+    QTest::mouseClick(r->btnIncFilho, Qt::LeftButton);
+    r.type(r->findChild<QLineEdit *>(QStringLiteral("DBEditNomeFilho")), QStringLiteral("ANA"));
+    r->PageControl2->setCurrentIndex(4);
+    r.type(r->DBEditDataCrisma, QStringLiteral("01022020"));
+    QTest::mouseClick(r->btnGravar, Qt::LeftButton);
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(children(), (QStringList{"1|FILHO 1", "4|FILHO 4", "5|ANA"}));
+    const QVariantMap ana = testing::firstRow(
+        QStringLiteral("SELECT * FROM FILHOS WHERE COD_CLIFOR = 10 AND NUMERO = 5"), {});
+    QCOMPARE(ana.value("crisma").toString(), QStringLiteral("S"));
+    QCOMPARE(ana.value("batismo").toString().trimmed(), QString());
+    QVERIFY(r->PageControl2->isTabVisible(0));
+
+    r.dm.QFilhos.first();
+    r.prompts.answer(prompt::Yes);
+    QTest::mouseClick(r->btnExcFilho, Qt::LeftButton);
+    QCOMPARE(r.prompts.texts(), QStringList{"Confirma exclusao do registro"});
+    QCOMPARE(children(), (QStringList{"4|FILHO 4", "5|ANA"}));
+}
+
+void TestCadastroCliFor::groupSellers()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    QVERIFY(addGroupsAndSellers());
+    auto groups = [] { return subRows("CLPRVEND", "NIVEL2", "COD_VENDE", 10); };
+    Registry r(121);
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoConsultar, Qt::LeftButton);
+    r->PageControl1->setCurrentWidget(r->TabSheet14);
+    QVERIFY(!r->Panel3->isVisible() && !r->btnAlterar->isEnabled());
+    auto include = [&r](int group, const QString &seller) {
+        QTest::mouseClick(r->btnIncluir, Qt::LeftButton);
+        QVERIFY(r->Panel3->isVisible());
+        QVERIFY(r.dm.Tclprvend.field(QStringLiteral("Nivel2")).setValue(group));
+        r.type(r->Edit2, seller);
+        QTest::mouseClick(r->btnGravarGrupo, Qt::LeftButton);
+    };
+    include(7, QStringLiteral("5"));
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(groups(), QStringList{"7|5"});
+    QCOMPARE(r.dm.QClprvend.field(QStringLiteral("NOME_VENDE")).asString(),
+             QStringLiteral("VENDEDOR CINCO"));
+    QVERIFY(!r->Panel3->isVisible());
+
+    // The same group twice is refused and the typing stays.
+    include(7, QStringLiteral("6"));
+    QCOMPARE(r.prompts.texts().size(), 1);
+    QVERIFY(r.prompts.texts().constFirst().startsWith(QStringLiteral("Registro ja existe - ")));
+    QVERIFY(r->btnGravarGrupo->isEnabled() && r->Panel3->isVisible());
+    QTest::mouseClick(r->btnCancelarGrupo, Qt::LeftButton);
+    QCOMPARE(groups(), QStringList{"7|5"});
+    r.prompts.clear();
+
+    QTest::mouseClick(r->btnAlterar, Qt::LeftButton);
+    QCOMPARE(r->Edit2->text(), QStringLiteral("5"));
+    r.type(r->Edit2, QStringLiteral("6"));
+    QTest::mouseClick(r->btnGravarGrupo, Qt::LeftButton);
+    QCOMPARE(groups(), QStringList{"7|6"});
+
+    r.prompts.answer(prompt::Yes);
+    QTest::mouseClick(r->btnExcluir, Qt::LeftButton);
+    QCOMPARE(r.prompts.texts(), QStringList{"Confirma eliminação deste registro ?"});
+    QCOMPARE(groups(), QStringList{});
+    QVERIFY(!r->btnExcluir->isEnabled());
+}
+
+// ----- the field handlers -----
+
+void TestCadastroCliFor::fieldHandlers()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    QVERIFY(addRow(QStringLiteral("PAISES.DB"), {{"CODIGO", "0639"}, {"NOME", "BURKINA FASO"}}));
+    QVERIFY(addRow(QStringLiteral("UF.DB"), {{"SgUf", "RS"}, {"CoUf", "43"}, {"NoUf", "RIO GRANDE DO SUL"}}));
+    QVERIFY(addRow(QStringLiteral("MUNIC.DB"),
+                   {{"CoMunicipio", "4314902"}, {"NoMunicipio", "PORTO ALEGRE"}}));
+    QList<QUrl> opened;
+    services::setUrlOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    const auto restore = qScopeGuard([] { services::setUrlOpener({}); });
+    Registry r;
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+
+    // The country code is the list's four-digit key.
+    r.type(r->edCodPais, QStringLiteral("639"));
+    QCOMPARE(r->edCodPais->text(), QStringLiteral("0639"));
+    QCOMPARE(r->DblCodPais->currentText(), QStringLiteral("BURKINA FASO"));
+
+    // "!": the code of the city typed in any case; an unknown city keeps the code.
+    r.type(r->EdCidade, QStringLiteral("porto alegre"));
+    r.type(r->EdEstado, QStringLiteral("rs"));
+    QTest::mouseClick(r->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(r.dm.TClifor.field(QStringLiteral("CodMunicipio")).asString(),
+             QStringLiteral("4314902"));
+    r.type(r->EdCidade, QStringLiteral("CIDADE NENHUMA"));
+    QTest::mouseClick(r->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(r.prompts.texts(),
+             QStringList{"Município \"CIDADE NENHUMA\" não encontrado para a UF \"rs\"."});
+    QCOMPARE(r.dm.TClifor.field(QStringLiteral("CodMunicipio")).asString(),
+             QStringLiteral("4314902"));
+    r.prompts.clear();
+
+    // Own home: no rent; rented: the rent field opens, its value kept.
+    QVERIFY(r.dm.TCliFor2.field(QStringLiteral("VlrAluga")).setValue(350));
+    const QList<QAbstractButton *> mora = r->DBRGMora->findChildren<QAbstractButton *>();
+    QCOMPARE(mora.size(), 2);
+    mora.at(0)->click();
+    QCOMPARE(r.dm.TCliFor2.field(QStringLiteral("VlrAluga")).asFloat(), 0.0);
+    QVERIFY(!r->DBEditAluguel->isEnabled());
+    mora.at(1)->click();
+    QVERIFY(r->DBEditAluguel->isEnabled());
+
+    // "W": the state registry page of the address's state, the document on the clipboard.
+    r.type(r->MeCGC_Frente, kCnpj);
+    QTest::mouseClick(r->Button15, Qt::LeftButton);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.constFirst().host(), QStringLiteral("www.sefaz.rs.gov.br"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), kCnpj);
+    QTest::mouseClick(r->JvXPButton1, Qt::LeftButton);
+    QCOMPARE(opened.size(), 2);
+    QVERIFY(opened.at(1).host().endsWith(QLatin1String("ibge.gov.br")));
+
+    // "?": the on-line consultation is for a CNPJ only.
+    r.type(r->MeCgc, QStringLiteral("12345678909"));
+    QTest::mouseClick(r->Button11, Qt::LeftButton);
+    QCOMPARE(r.prompts.texts(),
+             QStringList{"A consulta on-line é somente para CNPJ: informe os 14 dígitos do "
+                         "documento."});
 }
 
 QTEST_MAIN(TestCadastroCliFor)
