@@ -5,6 +5,7 @@
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "partners/cadastroclifor.h"
+#include "partners/consultacnpj.h"
 #include "partners/cademailsclifor.h"
 #include "partners/cadenderecos.h"
 #include "partners/foinfcadastrais.h"
@@ -228,6 +229,8 @@ public:
     int rangeChoice = -1;
     QStringList inputPrompts;
     bool rangeDialogShown = false;
+    // What the on-line CNPJ consultation does when shown (reads a result, marks it).
+    std::function<void(partners::TfoConsultaCnpj *)> onCnpj;
 
     int answerDialog(QObject *dialog)
     {
@@ -287,6 +290,11 @@ public:
             window && window->windowTitle() == QLatin1String("Aguarde o procedimento...")) {
             if (auto *grid = window->findChild<ui::DatasetGrid *>())
                 reportColumns = grid->model()->columnCount();
+            return QDialog::Rejected;
+        }
+        if (auto *cnpj = qobject_cast<partners::TfoConsultaCnpj *>(dialog)) {
+            if (onCnpj)
+                onCnpj(cnpj);
             return QDialog::Rejected;
         }
         if (auto *ranges = qobject_cast<partners::TLimiteCodigo *>(dialog)) {
@@ -452,6 +460,8 @@ private Q_SLOTS:
     void groupSellers();
     void fieldHandlers_data() { testing::addBackendRows(); }
     void fieldHandlers();
+    void cnpjConsultation_data() { testing::addBackendRows(); }
+    void cnpjConsultation();
 };
 
 void TestCadastroCliFor::opening_data()
@@ -1938,6 +1948,54 @@ void TestCadastroCliFor::fieldHandlers()
     QCOMPARE(r.prompts.texts(),
              QStringList{"A consulta on-line é somente para CNPJ: informe os 14 dígitos do "
                          "documento."});
+}
+
+// "?" consults the document on-line; "Marcar no Cliente" writes what the page had into the
+// partner's fields and leaves the others as typed. Outside an editing nothing can be marked.
+void TestCadastroCliFor::cnpjConsultation()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    QStringList consulted;
+    bool markable = false;
+    r.onCnpj = [&](partners::TfoConsultaCnpj *screen) {
+        consulted.append(screen->Edit_CNPJ->text());
+        markable = !screen->bntMarcarDadosNoCliente->isHidden();
+        screen->Edit_Nome->setText(QStringLiteral("ALFA EXTINTORES LTDA"));
+        screen->Edit_Endereco->setText(QStringLiteral("AV BRASIL"));
+        screen->Edit_Numero->setText(QStringLiteral("1500"));
+        screen->Edit_Cep->setText(QStringLiteral("90.000-100"));
+        screen->Edit_Minicipio->setText(QStringLiteral("PORTO ALEGRE"));
+        screen->Edit_UF->setText(QStringLiteral("RS"));
+        screen->bntMarcarDadosNoClienteClick();
+    };
+    QTest::mouseClick(r->BotaoConsultar, Qt::LeftButton);
+    QTest::mouseClick(r->Button13, Qt::LeftButton);
+    QCOMPARE(consulted, QStringList{kCnpj});
+    QVERIFY(!markable);
+    QCOMPARE(r->EdNome->text(), QStringLiteral("ALFA EXTINTORES"));
+    r.cancel();
+
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    r.type(r->EdBairro, QStringLiteral("CENTRO"));
+    QTest::mouseClick(r->Button11, Qt::LeftButton);
+    QCOMPARE(consulted.size(), 2);
+    QVERIFY(markable);
+    QCOMPARE(r->EdNome->text(), QStringLiteral("ALFA EXTINTORES LTDA"));
+    QCOMPARE(r->EdBairro->text(), QStringLiteral("CENTRO"));
+    QCOMPARE(r->EdCepEnd->text(), QStringLiteral("90000100"));
+    r.save();
+    VERIFY_NO_MESSAGES(r.prompts);
+    const QVariantMap saved = partner(10);
+    QCOMPARE(saved.value("nome").toString(), QStringLiteral("ALFA EXTINTORES LTDA"));
+    QCOMPARE(saved.value("endereco").toString(), QStringLiteral("AV BRASIL"));
+    QCOMPARE(saved.value("numero").toInt(), 1500);
+    QCOMPARE(saved.value("bairro").toString(), QStringLiteral("CENTRO"));
+    QCOMPARE(saved.value("cidade").toString(), QStringLiteral("PORTO ALEGRE"));
 }
 
 QTEST_MAIN(TestCadastroCliFor)
