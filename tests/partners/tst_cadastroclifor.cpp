@@ -462,6 +462,8 @@ private Q_SLOTS:
     void fieldHandlers();
     void cnpjConsultation_data() { testing::addBackendRows(); }
     void cnpjConsultation();
+    void sellerPasswordOfModel121_data();
+    void sellerPasswordOfModel121();
 };
 
 void TestCadastroCliFor::opening_data()
@@ -1996,6 +1998,41 @@ void TestCadastroCliFor::cnpjConsultation()
     QCOMPARE(saved.value("numero").toInt(), 1500);
     QCOMPARE(saved.value("bairro").toString(), QStringLiteral("CENTRO"));
     QCOMPARE(saved.value("cidade").toString(), QStringLiteral("PORTO ALEGRE"));
+}
+
+// Company model 121 lets seller 1 be changed only with password 103, asked once per editing.
+void TestCadastroCliFor::sellerPasswordOfModel121_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("writable");
+    forEachBackend([](const QString &backend) {
+        QTest::newRow(qPrintable(backend + " given")) << backend << "vende" << true;
+        QTest::newRow(qPrintable(backend + " refused")) << backend << "<cancel>" << false;
+    });
+}
+
+void TestCadastroCliFor::sellerPasswordOfModel121()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, typed);
+    QFETCH(bool, writable);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    QVERIFY(addPassword(103, "vende"));
+    Registry r(121);
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    QVERIFY(r->DBLCBoxVendedor->isReadOnly());
+    r->PageControl1->setCurrentWidget(r->TabSheet3);
+    r.passwords = {typed};
+    r->DBLCBoxVendedor->setFocus(Qt::TabFocusReason);
+    QCOMPARE(r.passwordCaptions, QStringList{"Entre com a senha 103"});
+    QCOMPARE(r->DBLCBoxVendedor->isReadOnly(), !writable);
+    r->DBLCBoxVendedor2->setFocus(Qt::TabFocusReason);
+    r->DBLCBoxVendedor->setFocus(Qt::TabFocusReason);
+    QCOMPARE(r.passwordCaptions.size(), writable ? 1 : 2);
 }
 
 QTEST_MAIN(TestCadastroCliFor)
