@@ -47,6 +47,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <tuple>
+
 using partners::TFoCadastroCliFor;
 using testing::addRow;
 using testing::forEachBackend;
@@ -464,6 +466,8 @@ private Q_SLOTS:
     void cnpjConsultation();
     void sellerPasswordOfModel121_data();
     void sellerPasswordOfModel121();
+    void listSearch_data();
+    void listSearch();
 };
 
 void TestCadastroCliFor::opening_data()
@@ -2033,6 +2037,95 @@ void TestCadastroCliFor::sellerPasswordOfModel121()
     r->DBLCBoxVendedor2->setFocus(Qt::TabFocusReason);
     r->DBLCBoxVendedor->setFocus(Qt::TabFocusReason);
     QCOMPARE(r.passwordCaptions.size(), writable ? 1 : 2);
+}
+
+// The search box under each order, on the list of the chosen situation: the list stands on the
+// first partner whose key is at or after the typed text, of the current company only.
+void TestCadastroCliFor::listSearch_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("found");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("left"); // the search box afterwards
+    forEachBackend([](const QString &b) {
+        const QString all = QStringLiteral("Todos");
+        auto row = [&b](const char *name) -> QTestData & {
+            return testing::backendRow(b, name);
+        };
+        row("code") << b << all << "Codigo" << "20" << qint64(20) << "" << "20";
+        row("code with a letter")
+            << b << all << "Codigo" << "21x" << qint64(30) << "Codigo invalido" << "21";
+        row("another company's code")
+            << b << all << "Codigo" << "40" << qint64(50) << "" << "40";
+        row("name prefix") << b << all << "Nome" << "BRA" << qint64(20) << "" << "BRA";
+        row("name with an apostrophe and accent")
+            << b << all << "Nome" << "D'ÁV" << qint64(50) << "" << "D'ÁV";
+        row("name with a double quote")
+            << b << all << "Nome" << "BE\"T" << qint64(60) << "" << "BE\"T";
+        row("trade name") << b << all << "Fantasia" << "ZET" << qint64(20) << "" << "ZET";
+        row("kind and document")
+            << b << all << "Cgc" << QStringLiteral("3") + kOtherCnpj << qint64(2100) << ""
+            << QStringLiteral("3") + kOtherCnpj;
+        row("seller and city") << b << all << "Vendedor / Cidade" << "7" << qint64(30) << ""
+                               << "7";
+        row("seller and name") << b << all << "Vendedor / Nome" << "7" << qint64(30) << ""
+                               << "7";
+        row("city in any case, no seller")
+            << b << all << "Cidade" << "canoas" << qint64(60) << "" << "canoas";
+        row("inactive only") << b << QStringLiteral("Inativos") << "Nome" << "A" << qint64(30)
+                             << "" << "A";
+    });
+}
+
+void TestCadastroCliFor::listSearch()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, situation);
+    QFETCH(QString, order);
+    QFETCH(QString, typed);
+    QFETCH(qint64, found);
+    QFETCH(QString, message);
+    QFETCH(QString, left);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    QVERIFY(addPartner(1, 50, QStringLiteral("D'ÁVILA COMERCIO"), true, 1));
+    QVERIFY(addPartner(1, 60, QStringLiteral("BE\"TA LTDA"), true, 1));
+    for (const auto &[code, fantasia, cidade, vendedor] :
+         {std::tuple{20, "ZETA", "PORTO ALEGRE", 0}, std::tuple{30, "YPSILON", "CANOAS", 7},
+          std::tuple{60, "OMEGA", "CANOAS", 0}, std::tuple{50, "", "CANOAS", 9}}) {
+        store::Query q;
+        q.setSql(QStringLiteral("UPDATE CLIFOR SET FANTASIA = :F, CIDADE = :C, COD_VEND1 = :V "
+                                "WHERE FILIAL = 1 AND COD_CLIFOR = :K"));
+        q.setParam(QStringLiteral("F"), QString::fromUtf8(fantasia));
+        q.setParam(QStringLiteral("C"), QString::fromUtf8(cidade));
+        q.setParam(QStringLiteral("V"), vendedor);
+        q.setParam(QStringLiteral("K"), code);
+        QVERIFY(q.execSql());
+    }
+    Registry r;
+    QVERIFY(r.ready);
+    r->CbxSituacao->setCurrentIndex(r->CbxSituacao->findText(situation));
+    r->CbxSituacaoClick();
+    r->EdClifor->setFocus();
+    r->ComboBox1->setCurrentIndex(r->ComboBox1->findText(order));
+    QCOMPARE(r->ComboBox1->currentText(), order);
+    r->ComboBox1Change();
+    for (const QChar c : typed) {
+        if (c.unicode() < 128)
+            QTest::keyClicks(r->EdClifor, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, r->EdClifor, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+    }
+    QCOMPARE(r.prompts.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(r->EdClifor->text(), left);
+    QCOMPARE(r.dm.TClifor.field(QStringLiteral("Cod_Clifor")).asInteger(), found);
+    QCOMPARE(r.dm.TClifor.field(QStringLiteral("Filial")).asInteger(), qint64(1));
+    if (situation == QLatin1String("Inativos"))
+        QCOMPARE(r.listCodes(), QStringList{"30"});
 }
 
 QTEST_MAIN(TestCadastroCliFor)
