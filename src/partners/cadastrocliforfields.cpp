@@ -85,9 +85,8 @@ void TFoCadastroCliFor::connectFieldHandlers()
     connect(SpeedButton1, &QPushButton::clicked, this, [this] {
         preencheCodigoMunicipio(EdCidade, EdEstado, QStringLiteral("CodMunicipio"));
     });
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] {
-        preencheCodigoMunicipio(EdCidEnt, EdEstEnt, QStringLiteral("CodMuniEnt"));
-    });
+    connect(SpeedButton2, &QPushButton::clicked, this,
+            [this] { preencheCodigoMunicipio(EdCidEnt, EdEstEnt, QStringLiteral("CodMuniEnt")); });
     connect(JvXPButton1, &QPushButton::clicked, this,
             [] { services::abreNoDesktop(paginaAreaMunicipios()); });
     connect(JvXPButton2, &QPushButton::clicked, this, [this] {
@@ -128,7 +127,8 @@ void TFoCadastroCliFor::consultaCnpj(QLineEdit *documento)
         {QStringLiteral("NOME"), EdNome},
         {QStringLiteral("ENDERECO"), EdEndereco},
         {QStringLiteral("NUMERO"), MeNumero},
-        {QStringLiteral("COMPLEMENTO"), findChild<QLineEdit *>(QStringLiteral("DBEditComplemento"))},
+        {QStringLiteral("COMPLEMENTO"),
+         findChild<QLineEdit *>(QStringLiteral("DBEditComplemento"))},
         {QStringLiteral("BAIRRO"), EdBairro},
         {QStringLiteral("COD_CEPEND"), EdCepEnd},
         {QStringLiteral("CIDADE"), EdCidade},
@@ -171,8 +171,7 @@ void TFoCadastroCliFor::mostraMunicipiosDoEstado()
     bool digits = false;
     coUf.toInt(&digits);
     munic.close();
-    munic.setFilter(digits ? QStringLiteral("CoMunicipio >= '%1' and CoMunicipio < '%1A'")
-                                 .arg(coUf)
+    munic.setFilter(digits ? QStringLiteral("CoMunicipio >= '%1' and CoMunicipio < '%1A'").arg(coUf)
                            : QString());
     munic.setFiltered(digits);
     if (!prompt::succeeded(munic.open()))

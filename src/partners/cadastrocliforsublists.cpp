@@ -65,33 +65,33 @@ bool reabre(store::Dataset &list)
 
 void TFoCadastroCliFor::connectSubLists()
 {
-    m_pessoas = new SubList(
-        QStringLiteral("Pessoas"), {Button3, Button4, Button5, Button7, Button8},
-        {[this] { return incluiPessoa(); }, [this] { return alteraPessoa(); },
-         [this] { excluiPessoa(); }, [this] { return gravaPessoa(); },
-         [this] {
-             TCttCliFo.cancel();
-             m_binderPessoas->refresh();
-         },
-         [this] { return TCttCliFo.isOpen() && !TCttCliFo.isEmpty(); }},
-        {DBGridPessoas}, {GroupPessoas}, DBEditNomePessoa, this);
+    m_pessoas =
+        new SubList(QStringLiteral("Pessoas"), {Button3, Button4, Button5, Button7, Button8},
+                    {[this] { return incluiPessoa(); }, [this] { return alteraPessoa(); },
+                     [this] { excluiPessoa(); }, [this] { return gravaPessoa(); },
+                     [this] {
+                         TCttCliFo.cancel();
+                         m_binderPessoas->refresh();
+                     },
+                     [this] { return TCttCliFo.isOpen() && !TCttCliFo.isEmpty(); }},
+                    {DBGridPessoas}, {GroupPessoas}, DBEditNomePessoa, this);
     m_filhos = new SubList(
         QStringLiteral("Civil"), {btnIncFilho, btnAltFilho, btnExcFilho, btnGravar, btnCancelar},
         {[this] { return incluiFilho(); }, [this] { return alteraFilho(); },
          [this] { excluiFilho(); }, [this] { return gravaFilho(); }, [this] { cancelaFilho(); },
          [this] { return m_dm->QFilhos.isOpen() && !m_dm->QFilhos.isEmpty(); }},
         {DBGridFilhos}, {}, findChild<QWidget *>(QStringLiteral("DBEditNomeFilho")), this);
-    m_grupos = new SubList(
-        QStringLiteral("Grupo produto"),
-        {btnIncluir, btnAlterar, btnExcluir, btnGravarGrupo, btnCancelarGrupo},
-        {[this] { return incluiGrupo(); }, [this] { return alteraGrupo(); },
-         [this] { excluiGrupo(); }, [this] { return gravaGrupo(); },
-         [this] {
-             m_dm->Tclprvend.cancel();
-             Panel3->hide();
-         },
-         [this] { return m_dm->QClprvend.isOpen() && !m_dm->QClprvend.isEmpty(); }},
-        {DBGridGrupoProduto}, {Panel3}, Edit2, this);
+    m_grupos =
+        new SubList(QStringLiteral("Grupo produto"),
+                    {btnIncluir, btnAlterar, btnExcluir, btnGravarGrupo, btnCancelarGrupo},
+                    {[this] { return incluiGrupo(); }, [this] { return alteraGrupo(); },
+                     [this] { excluiGrupo(); }, [this] { return gravaGrupo(); },
+                     [this] {
+                         m_dm->Tclprvend.cancel();
+                         Panel3->hide();
+                     },
+                     [this] { return m_dm->QClprvend.isOpen() && !m_dm->QClprvend.isEmpty(); }},
+                    {DBGridGrupoProduto}, {Panel3}, Edit2, this);
 
     // Alterar and Excluir follow the rows as the partner moves or a list is read again.
     const auto watch = [](store::Dataset &rows, SubList *list) {
@@ -160,8 +160,8 @@ bool TFoCadastroCliFor::gravaPessoa()
     qint64 sequencia = TCttCliFo.field(QStringLiteral("Sequencia")).asInteger();
     if (nova) {
         if (!prompt::succeeded(proximoNumero(QStringLiteral("CttCliFo"),
-                                             QStringLiteral("Sequencia"), filial(),
-                                             codigoAtual(), sequencia)) ||
+                                             QStringLiteral("Sequencia"), filial(), codigoAtual(),
+                                             sequencia)) ||
             !prompt::succeeded(TCttCliFo.field(QStringLiteral("Sequencia")).setValue(sequencia)))
             return false;
     }
@@ -220,8 +220,8 @@ bool TFoCadastroCliFor::incluiFilho()
     if (!GravaRegistro(filho))
         return false;
     lembraInclusao(QStringLiteral("Filhos"), QStringLiteral("Numero"), numero);
-    if (!reabre(m_dm->QFilhos) ||
-        !m_dm->QFilhos.locate(QStringLiteral("Numero"), numero) || !EditaRegistro(filho))
+    if (!reabre(m_dm->QFilhos) || !m_dm->QFilhos.locate(QStringLiteral("Numero"), numero) ||
+        !EditaRegistro(filho))
         return false;
     m_modoFilho = QLatin1Char('I');
     mostraAbasFilho(true);
@@ -276,8 +276,8 @@ void TFoCadastroCliFor::sacramentoPadrao(const char *data, const char *local, co
     store::Table &filho = m_dm->TFilhos;
     if (!filho.isEditing() || !filho.field(QLatin1String(data)).isNull())
         return;
-    const QString localidade = shell::configValue(QStringLiteral("Sacramentos"),
-                                                  QStringLiteral("Localidade"));
+    const QString localidade =
+        shell::configValue(QStringLiteral("Sacramentos"), QStringLiteral("Localidade"));
     const QString paroquia =
         shell::configValue(QStringLiteral("Sacramentos"), QStringLiteral("Igreja"));
     if (!localidade.isEmpty())
@@ -298,11 +298,10 @@ void TFoCadastroCliFor::reabreGrupos()
 bool TFoCadastroCliFor::localizaGrupo()
 {
     store::Table &grupos = m_dm->Tclprvend;
-    const bool found =
-        grupos.isOpen() && m_dm->QClprvend.currentRow() >= 0 &&
-        grupos.locate(QStringLiteral("Filial;Cod_Clifor;Nivel2"),
-                      {filial(), codigoAtual(),
-                       m_dm->QClprvend.field(QStringLiteral("Nivel2")).value()});
+    const bool found = grupos.isOpen() && m_dm->QClprvend.currentRow() >= 0 &&
+                       grupos.locate(QStringLiteral("Filial;Cod_Clifor;Nivel2"),
+                                     {filial(), codigoAtual(),
+                                      m_dm->QClprvend.field(QStringLiteral("Nivel2")).value()});
     if (!found)
         prompt::information(QStringLiteral("Registro não cadastrado"));
     return found;
@@ -377,10 +376,10 @@ bool TFoCadastroCliFor::concluiSubListas()
 
 void TFoCadastroCliFor::abaMudou(int index)
 {
-    static const QList<QPair<QWidget *TFoCadastroCliFor::*, SubList *TFoCadastroCliFor::*>>
-        tabs = {{&TFoCadastroCliFor::TabSheet16, &TFoCadastroCliFor::m_pessoas},
-                {&TFoCadastroCliFor::TabSheet8, &TFoCadastroCliFor::m_filhos},
-                {&TFoCadastroCliFor::TabSheet14, &TFoCadastroCliFor::m_grupos}};
+    static const QList<QPair<QWidget * TFoCadastroCliFor::*, SubList *TFoCadastroCliFor::*>> tabs =
+        {{&TFoCadastroCliFor::TabSheet16, &TFoCadastroCliFor::m_pessoas},
+         {&TFoCadastroCliFor::TabSheet8, &TFoCadastroCliFor::m_filhos},
+         {&TFoCadastroCliFor::TabSheet14, &TFoCadastroCliFor::m_grupos}};
     QWidget *anterior = m_abaAnterior;
     QWidget *atual = PageControl1->widget(index);
     if (anterior == atual)
