@@ -931,6 +931,7 @@ void TestCadastroCliFor::deletion()
                    {{"Filial", 1}, {"Cod_CliFor", 10}, {"Sequencia", 1}, {"Nome", "CONTATO"}}));
     QVERIFY(addRow(QStringLiteral("ObserCli.db"),
                    {{"Filial", 1}, {"Cod_CliFor", 10}, {"Observacao", "antigo"}}));
+    QVERIFY(addRow(QStringLiteral("CLPRVEND.DB"), key + testing::Values{{"Nivel2", 7}}));
     QVERIFY(addRow(QStringLiteral("Nfe_email_clientes.DB"),
                    {{"Filial", 1}, {"Cliente", 10}, {"Ordem", 1}, {"Email", "nfe@alfa.com"}}));
     QVERIFY(addRow(QStringLiteral("Sped_AlteraClifor.DB"),
@@ -972,6 +973,7 @@ void TestCadastroCliFor::deletion()
     QCOMPARE(rowCount(QStringLiteral("FILHOS"), of10), deleted ? 0 : 1);
     QCOMPARE(rowCount(QStringLiteral("CTTCLIFO"), of10), deleted ? 0 : 1);
     QCOMPARE(rowCount(QStringLiteral("OBSERCLI"), of10), deleted ? 0 : 1);
+    QCOMPARE(rowCount(QStringLiteral("CLPRVEND"), of10), deleted ? 0 : 1);
     QCOMPARE(rowCount(QStringLiteral("NFE_EMAIL_CLIENTES"),
                       QStringLiteral("WHERE FILIAL = 1 AND CLIENTE = 10")),
              deleted ? 0 : 1);
