@@ -1900,6 +1900,8 @@ void TestCadastroCliFor::fieldHandlers()
     QVERIFY(addRow(QStringLiteral("UF.DB"), {{"SgUf", "RS"}, {"CoUf", "43"}, {"NoUf", "RIO GRANDE DO SUL"}}));
     QVERIFY(addRow(QStringLiteral("MUNIC.DB"),
                    {{"CoMunicipio", "4314902"}, {"NoMunicipio", "PORTO ALEGRE"}}));
+    QVERIFY(addRow(QStringLiteral("MUNIC.DB"),
+                   {{"CoMunicipio", "4205407"}, {"NoMunicipio", "FLORIANOPOLIS"}}));
     QList<QUrl> opened;
     services::setUrlOpener([&opened](const QUrl &url) {
         opened.append(url);
@@ -1929,6 +1931,12 @@ void TestCadastroCliFor::fieldHandlers()
     QCOMPARE(r.dm.TClifor.field(QStringLiteral("CodMunicipio")).asString(),
              QStringLiteral("4314902"));
     r.prompts.clear();
+
+    // Double-clicking the code narrows the municipality list to the state's, on the code.
+    QTest::mouseDClick(r->DbeCodunicipioEndClifor, Qt::LeftButton);
+    QCOMPARE(r.dm.tbMunic.recordCount(), 1);
+    QCOMPARE(r->DblCodMunicEndCliente->currentText(), QStringLiteral("PORTO ALEGRE"));
+    r->DblCodMunicEndCliente->hidePopup();
 
     // Own home: no rent; rented: the rent field opens, its value kept.
     QVERIFY(r.dm.TCliFor2.field(QStringLiteral("VlrAluga")).setValue(350));
