@@ -142,12 +142,15 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget *parent)
     connectHandlers();
     connectSubLists();
     connectFieldHandlers();
+    // A sub-list row being typed counts too, also while the partner is only viewed.
     guardEditing({[this] {
-                      return m_dm->TClifor.isEditing() &&
-                             (m_camposDigitados || m_binder->hasUnsavedChanges() ||
-                              m_binder2->hasPendingText() || personalDataChanged());
+                      return subListaEmEdicao() ||
+                             (m_dm->TClifor.isEditing() &&
+                              (m_camposDigitados || m_binder->hasUnsavedChanges() ||
+                               m_binder2->hasPendingText() || personalDataChanged()));
                   },
-                  [this] { return grava(); }, [this] { BotaoCancelarClick(); }});
+                  [this] { return gravaSubListas() && (!m_dm->TClifor.isEditing() || grava()); },
+                  [this] { BotaoCancelarClick(); }});
     FormCreate();
     estadoLista();
 }

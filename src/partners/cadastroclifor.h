@@ -348,6 +348,8 @@ private:
     bool localizaGrupo();
     // Leaving a tab whose list is being edited: the user saves or cancels it first.
     bool concluiSubListas();
+    bool subListaEmEdicao() const;
+    bool gravaSubListas();
     void abaMudou(int index);
     // Rows the lists wrote while the partner is being included, removed if it is cancelled.
     void lembraInclusao(const QString &table, const QString &keyField, const QVariant &key);

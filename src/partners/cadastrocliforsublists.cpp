@@ -365,6 +365,20 @@ bool TFoCadastroCliFor::gravaGrupo()
 
 // ----- leaving a list, cancelling the partner -----
 
+bool TFoCadastroCliFor::subListaEmEdicao() const
+{
+    return m_pessoas->isEditing() || m_filhos->isEditing() || m_grupos->isEditing();
+}
+
+bool TFoCadastroCliFor::gravaSubListas()
+{
+    for (SubList *list : {m_pessoas, m_filhos, m_grupos}) {
+        if (!list->gravar())
+            return false;
+    }
+    return true;
+}
+
 bool TFoCadastroCliFor::concluiSubListas()
 {
     for (SubList *list : {m_pessoas, m_filhos, m_grupos}) {
@@ -376,18 +390,14 @@ bool TFoCadastroCliFor::concluiSubListas()
 
 void TFoCadastroCliFor::abaMudou(int index)
 {
-    static const QList<QPair<QWidget * TFoCadastroCliFor::*, SubList *TFoCadastroCliFor::*>> tabs =
-        {{&TFoCadastroCliFor::TabSheet16, &TFoCadastroCliFor::m_pessoas},
-         {&TFoCadastroCliFor::TabSheet8, &TFoCadastroCliFor::m_filhos},
-         {&TFoCadastroCliFor::TabSheet14, &TFoCadastroCliFor::m_grupos}};
     QWidget *anterior = m_abaAnterior;
     QWidget *atual = PageControl1->widget(index);
     if (anterior == atual)
         return;
-    for (const auto &[tab, list] : tabs) {
-        if (this->*tab != anterior || !(this->*list)->isEditing())
-            continue;
-        if (!(this->*list)->concluiEdicao()) {
+    const QList<QPair<QWidget *, SubList *>> listas = {
+        {TabSheet16, m_pessoas}, {TabSheet8, m_filhos}, {TabSheet14, m_grupos}};
+    for (const auto &[aba, lista] : listas) {
+        if (aba == anterior && !lista->concluiEdicao()) {
             // The failed save keeps the typing: the user stays on its tab.
             const QSignalBlocker quiet(PageControl1);
             PageControl1->setCurrentWidget(anterior);

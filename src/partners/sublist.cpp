@@ -116,7 +116,7 @@ bool SubList::concluiEdicao()
     if (!m_editing)
         return true;
     if (prompt::yesNo(QStringLiteral("Há um registro em edição em \"%1\". Deseja gravá-lo?\r\n"
-                                     "(Não cancela a edição.)")
+                                     "Não: a edição é cancelada.")
                           .arg(m_what)))
         return gravar();
     cancelar();

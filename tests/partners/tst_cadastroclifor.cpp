@@ -1697,22 +1697,30 @@ void TestCadastroCliFor::contactSequences()
     QVERIFY(r->Button3->isEnabled() && r->Button4->isEnabled() && !r->Button8->isEnabled());
 }
 
-// Leaving the tab while a person is typed asks first: Yes saves it, No drops it; either way
-// the list is browsed again.
+// Leaving the tab, or closing the screen, while a person is typed asks first: Yes saves it,
+// No drops it; the list is browsed again.
 void TestCadastroCliFor::leavingAListBeingEdited_data()
 {
     QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("closing");
     QTest::addColumn<bool>("save");
     QTest::addColumn<QStringList>("expected");
     forEachBackend([](const QString &backend) {
-        QTest::newRow(qPrintable(backend + " saved")) << backend << true << QStringList{"1|ANA"};
-        QTest::newRow(qPrintable(backend + " dropped")) << backend << false << QStringList{};
+        QTest::newRow(qPrintable(backend + " tab left, saved"))
+            << backend << false << true << QStringList{"1|ANA"};
+        QTest::newRow(qPrintable(backend + " tab left, dropped"))
+            << backend << false << false << QStringList{};
+        QTest::newRow(qPrintable(backend + " closed, saved"))
+            << backend << true << true << QStringList{"1|ANA"};
+        QTest::newRow(qPrintable(backend + " closed, dropped"))
+            << backend << true << false << QStringList{};
     });
 }
 
 void TestCadastroCliFor::leavingAListBeingEdited()
 {
     QFETCH(QString, backend);
+    QFETCH(bool, closing);
     QFETCH(bool, save);
     QFETCH(QStringList, expected);
     TEST_DATABASE(db, backend);
@@ -1725,6 +1733,12 @@ void TestCadastroCliFor::leavingAListBeingEdited()
     QTest::mouseClick(r->Button3, Qt::LeftButton);
     r.type(r->DBEditNomePessoa, QStringLiteral("ANA"));
     r.prompts.answer(save ? prompt::Yes : prompt::No);
+    if (closing) {
+        QVERIFY(r->close());
+        QCOMPARE(r.prompts.texts(), QStringList{"Deseja gravar as alterações?"});
+        QCOMPARE(contacts(20), expected);
+        return;
+    }
     r->PageControl1->setCurrentWidget(r->TabSheet2);
     QCOMPARE(r.prompts.texts().size(), 1);
     QVERIFY(r.prompts.texts().constFirst().startsWith(
