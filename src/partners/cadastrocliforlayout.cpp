@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -956,6 +957,7 @@ void TFoCadastroCliFor::buildGrupoProduto()
     g.lookup("DBLookupVendedorGrupo", QStringLiteral("Vendedor"), QStringLiteral("Cod_Vende"),
              &m_dm->QVende, QStringLiteral("Cod_Vende"), QStringLiteral("NOME_VENDE"));
     Edit2 = named(new QLineEdit(Panel3), "Edit2");
+    Edit2->setValidator(new QIntValidator(0, 999999999, Edit2));
     Edit2->setMaximumWidth(80);
     g.place(QStringLiteral("Codigo"), Edit2);
     g.stretch(1);
