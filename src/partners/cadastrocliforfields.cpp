@@ -20,6 +20,7 @@
 #include "ui/lookupcombo.h"
 #include "ui/radiogroup.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
@@ -104,6 +105,18 @@ void TFoCadastroCliFor::connectFieldHandlers()
         }
     });
     new OnEvent(DBLCBoxVendedor, QEvent::FocusIn, [this] { DBLCBoxVendedorEnter(); });
+    // A registration date that is no date is told as the field is left, and the field keeps
+    // the focus with what was typed. Gravar and Cancelar (the bar) tell or drop it themselves.
+    new OnEvent(MeDataCad, QEvent::FocusOut, [this] {
+        if (!m_dm->TClifor.isEditing() || MeDataCad->isReadOnly() ||
+            !QApplication::activeWindow() || MeDataCad->window() != QApplication::activeWindow() ||
+            Panel7->isAncestorOf(QApplication::focusWidget()))
+            return;
+        if (const store::Result r = MeDataCad->check(); !r) {
+            prompt::error(r.message());
+            MeDataCad->setFocus(Qt::OtherFocusReason);
+        }
+    });
     connect(DBRGMora, &ui::RadioGroup::itemClicked, this, &TFoCadastroCliFor::DBRGMoraClick);
     connect(DBRGSexo, &ui::RadioGroup::itemClicked, this,
             [this] { DBEditDataNasc->setFocus(Qt::OtherFocusReason); });

@@ -1952,6 +1952,16 @@ void TestCadastroCliFor::fieldHandlers()
     QCOMPARE(r->DblCodMunicEndCliente->currentText(), QStringLiteral("PORTO ALEGRE"));
     r->DblCodMunicEndCliente->hidePopup();
 
+    // A registration date that is no date keeps the focus and the typing.
+    r->PageControl1->setCurrentWidget(r->TabSheet3);
+    r.type(r->MeDataCad, QStringLiteral("31022020"));
+    QCOMPARE(r.prompts.texts(), QStringList{"'31/02/2020' não é uma data válida"});
+    QVERIFY(r->MeDataCad->hasFocus());
+    QCOMPARE(r->MeDataCad->displayText(), QStringLiteral("31/02/2020"));
+    r.type(r->MeDataCad, QStringLiteral("28022020"));
+    QCOMPARE(r.prompts.texts().size(), 1);
+    r.prompts.clear();
+
     // Own home: no rent; rented: the rent field opens, its value kept.
     QVERIFY(r.dm.TCliFor2.field(QStringLiteral("VlrAluga")).setValue(350));
     const QList<QAbstractButton *> mora = r->DBRGMora->findChildren<QAbstractButton *>();
