@@ -9,6 +9,10 @@
 // opened from nothing until its list is on show (best of 3), then a name prefix typed key by
 // key into the search box, each key timed until the list stands on the first match. It prints
 // the ratios against their goals and exits 0 whatever they are: it measures.
+//
+// Then, for each of the list's ten search orders, the order chosen (the list re-read in that
+// order, against the shell's SELECT in the same order) and a prefix of the order's key, two
+// thirds down the list, searched as it grows key by key.
 
 #include "benchsupport.h"
 #include "partners/cadastroclifor.h"
@@ -18,11 +22,13 @@
 #include "store/prompt.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -34,6 +40,64 @@ constexpr double openGoalRatio = 2.0; // the screen's opening against the shell'
 constexpr double keyGoalMs = 50;      // the slowest key of the prefix
 
 const QString listSql = QStringLiteral("SELECT * FROM clifor WHERE filial = 1 ORDER BY nome;");
+
+// The search orders: the item of the order list, the fields of its index (the shell's ORDER
+// BY) and how the text typed under it is made from a row.
+struct SearchOrder
+{
+    const char *item;
+    const char *orderBy;
+    const char *keyField; // the searched text is this field's, two thirds down
+    const char *prefixField; // prepended (the kind before a document); may be null
+};
+constexpr SearchOrder searchOrders[] = {
+    {"Codigo", "cod_clifor", "Cod_Clifor", nullptr},
+    {"Nome", "nome", "NOME", nullptr},
+    {"Fantasia", "fantasia, cidade", "FANTASIA", nullptr},
+    {"Cgc", "tipo, cgc", "CGC", "Tipo"},
+    {"Vendedor / Cidade", "cod_vend1, cidade, nome", "Cod_Vend1", nullptr},
+    {"Vendedor / Nome", "cod_vend1, nome", "Cod_Vend1", nullptr},
+    {"Fone", "cod_clifor", "Cod_Clifor", nullptr},
+    {"Cidade", "cod_clifor", "CIDADE", nullptr},
+    {"Bairro", "cod_clifor", "Cod_Clifor", nullptr},
+    {"Endereço", "cod_clifor", "Cod_Clifor", nullptr},
+};
+constexpr int orderCount = int(std::size(searchOrders));
+
+QString orderSql(const SearchOrder &order)
+{
+    return QStringLiteral("SELECT * FROM clifor WHERE filial = 1 ORDER BY %1;")
+        .arg(QLatin1String(order.orderBy));
+}
+
+// Each order chosen and its prefix searched as it grows, as the search box does.
+void measureOrders(partners::TFoCadastroCliFor *screen, store::Table &list)
+{
+    QElapsedTimer timer;
+    for (int i = 0; i < orderCount; ++i) {
+        const SearchOrder &order = searchOrders[i];
+        screen->ComboBox1->setCurrentIndex(
+            screen->ComboBox1->findText(QString::fromUtf8(order.item)));
+        timer.start();
+        screen->ComboBox1Change();
+        QApplication::processEvents();
+        const double switchMs = timer.nsecsElapsed() / 1e6;
+        list.moveTo(list.recordCount() * 2 / 3);
+        QString text = list.field(QLatin1String(order.keyField)).asString();
+        if (order.prefixField)
+            text.prepend(list.field(QLatin1String(order.prefixField)).asString());
+        text = text.left(8);
+        double slowest = 0;
+        for (int n = 1; n <= text.size(); ++n) {
+            screen->EdClifor->setText(text.left(n));
+            timer.restart();
+            screen->EdCliforChange(text.left(n));
+            slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
+        }
+        out() << "order" << i << "_switch_ms=" << switchMs << '\n'
+              << "order" << i << "_key_ms=" << slowest << '\n';
+    }
+}
 
 // --- the child: one opening of the registry and one typed prefix -------------------------
 
@@ -97,6 +161,8 @@ int measureRegistry(const QString &root)
           << "found=" << (found ? 1 : 0) << '\n'
           << "messages=" << prompts.messages().size() << '\n'
           << "prefix=" << prefix << Qt::endl;
+    measureOrders(screen, list);
+    out() << "orders_messages=" << prompts.messages().size() << Qt::endl;
     screen->close();
     delete screen;
     store::Databases::closeAll();
@@ -159,6 +225,34 @@ int runParent(const Options &options)
           << ")  " << verdict(openRatio >= 0 && openRatio <= openGoalRatio) << '\n'
           << "registry: slowest key ms: " << keyMax << "  (goal < " << keyGoalMs << ")  "
           << verdict(found && keyMax < keyGoalMs) << Qt::endl;
+
+    // Each order: its best switch against the shell's SELECT in that order, and the slowest
+    // key of its prefix in any run.
+    out() << "\n== search orders ==\n";
+    for (int i = 0; i < orderCount; ++i) {
+        const SearchOrder &order = searchOrders[i];
+        const ShellRun ordered = shellRun(options.root, orderSql(order), runs);
+        const QString prefix = QStringLiteral("order%1_").arg(i);
+        double switchMs = -1;
+        double slowest = 0;
+        for (const auto &run : children) {
+            const double ms = run.value(prefix + QLatin1String("switch_ms")).toDouble();
+            switchMs = switchMs < 0 ? ms : std::min(switchMs, ms);
+            slowest = std::max(slowest, run.value(prefix + QLatin1String("key_ms")).toDouble());
+        }
+        const double ratio = ordered.ms > 0 ? switchMs / ordered.ms : -1;
+        out() << QString::fromUtf8(order.item) << ": order chosen / shell time: " << ratio
+              << " (" << switchMs << " ms / " << ordered.ms << " ms, goal <= " << openGoalRatio
+              << ") " << verdict(ratio >= 0 && ratio <= openGoalRatio)
+              << "; slowest key " << slowest << " ms (goal < " << keyGoalMs << ") "
+              << verdict(slowest < keyGoalMs) << '\n';
+    }
+    int orderMessages = 0;
+    for (const auto &run : children)
+        orderMessages += int(number(run, "orders_messages"));
+    if (orderMessages > messages)
+        out() << "(the screen showed messages while searching by order)\n";
+    out().flush();
     return 0;
 }
 

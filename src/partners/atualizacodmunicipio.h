@@ -29,6 +29,23 @@ struct AtualizacaoMunicipios
 AtualizacaoMunicipios
 atualizaCodMunicipios(const std::function<bool(int feitos, int total)> &progresso = {});
 
+// What a refresh of the municipality and state tables did.
+struct RefreshMunicipios
+{
+    int municipiosAdicionados = 0;
+    int municipiosAtualizados = 0;
+    int estadosAdicionados = 0;
+    int estadosAtualizados = 0;
+};
+
+// Refreshes MUNIC.DB and UF.DB from the tables CMP_MUNICIPIOS and CMP_UF of the reference
+// database ([Referencia]): a municipality is matched by its code and a state by its IBGE code,
+// so a second refresh updates what the first added; values are cut to the local widths. The
+// refresh is written whole or not at all. progresso is called after each municipality.
+store::Result atualizaTabelasMunicipios(RefreshMunicipios &feito,
+                                        const std::function<void(int feitos, int total)>
+                                            &progresso = {});
+
 // The screen of the update: a progress bar of the partners done and a button to stop.
 class TfoAtualizaCodMunicipio final : public QDialog
 {

@@ -10,6 +10,7 @@
 #include "printing/relatoriopadronizado.h"
 #include "services/credito.h"
 #include "services/digito.h"
+#include "services/paises.h"
 #include "services/selecaomultipla.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
@@ -141,12 +142,17 @@ TFoCadastroCliFor::TFoCadastroCliFor(QWidget *parent)
     m_buttons->add(BotaoConsultar, States::Browsing);
     m_buttons->add(BotaoImprimir, States::browsing() | States::Viewing);
     connectHandlers();
+    connectSubLists();
+    connectFieldHandlers();
+    // A sub-list row being typed counts too, also while the partner is only viewed.
     guardEditing({[this] {
-                      return m_dm->TClifor.isEditing() &&
-                             (m_camposDigitados || m_binder->hasUnsavedChanges() ||
-                              m_binder2->hasPendingText() || personalDataChanged());
+                      return subListaEmEdicao() ||
+                             (m_dm->TClifor.isEditing() &&
+                              (m_camposDigitados || m_binder->hasUnsavedChanges() ||
+                               m_binder2->hasPendingText() || personalDataChanged()));
                   },
-                  [this] { return grava(); }, [this] { BotaoCancelarClick(); }});
+                  [this] { return gravaSubListas() && (!m_dm->TClifor.isEditing() || grava()); },
+                  [this] { BotaoCancelarClick(); }});
     FormCreate();
     estadoLista();
 }
@@ -190,8 +196,9 @@ void TFoCadastroCliFor::connectHandlers()
     // The country code and its list stay in step.
     connect(DblCodPais, &ui::LookupCombo::keyChosen, this,
             [this](const QVariant &key) { edCodPais->setText(key.toString()); });
-    connect(edCodPais, &QLineEdit::textChanged, this,
-            [this](const QString &text) { DblCodPais->setKeyValue(text); });
+    connect(edCodPais, &QLineEdit::textChanged, this, [this](const QString &text) {
+        DblCodPais->setKeyValue(services::codigoPais(text));
+    });
     connect(DBRGMora, &ui::RadioGroup::itemIndexChanged, this,
             [this](int index) { DBEditAluguel->setEnabled(index != 0); });
     connect(m_binder, &ui::FieldBinder::editorLeft, this, [this](QWidget *editor) {
@@ -281,9 +288,6 @@ void TFoCadastroCliFor::connectHandlers()
     // Items and buttons of screens the registry does not open yet.
     for (QAction *later : {ConsultaSituacaoCadastral1, IntegracaoItem1})
         later->setEnabled(false);
-    for (QPushButton *later :
-         {Button13, Button15, SpeedButton1, SpeedButton2, JvXPButton1, JvXPButton2})
-        later->setEnabled(false);
 }
 
 bool TFoCadastroCliFor::eventFilter(QObject *watched, QEvent *event)
@@ -299,6 +303,12 @@ bool TFoCadastroCliFor::eventFilter(QObject *watched, QEvent *event)
             DbeValorCreditoEnter();
         else if (watched == DbeTransfIcms)
             DbeTransfIcmsEnter();
+        else if (watched == DBEditDataBatismo)
+            sacramentoPadrao("BT_DATA", "BT_LOCAL", "BT_IGREJA");
+        else if (watched == DBEditDataComunhao)
+            sacramentoPadrao("PC_DATA", "PC_LOCAL", "PC_IGREJA");
+        else if (watched == DBEditDataCrisma)
+            sacramentoPadrao("CR_DATA", "CR_LOCAL", "CR_IGREJA");
     } else if (event->type() == QEvent::MouseButtonDblClick && watched == DbeCodCarimbosAdiNFE &&
                m_dm->TClifor.isEditing()) {
         lookUp(DbeCodCarimbosAdiNFE,
@@ -436,6 +446,8 @@ bool TFoCadastroCliFor::readDadosPessoais() const
 
 void TFoCadastroCliFor::FormClose()
 {
+    for (SubList *list : {m_pessoas, m_filhos, m_grupos})
+        list->cancelar();
     // Nothing typed, or the close question already answered: the edit is abandoned as
     // Cancelar does, which also gives a reserved code back.
     if (m_dm->TClifor.isEditing())
@@ -624,6 +636,8 @@ void TFoCadastroCliFor::estadoDetalhe(QChar novoModo)
     for (int i = 0; i < PageControl1->count(); ++i)
         PageControl1->setTabVisible(i, tabs.contains(PageControl1->widget(i)->objectName()));
     PageControl1->setCurrentWidget(TabSheet2);
+    for (SubList *list : {m_pessoas, m_filhos, m_grupos})
+        list->update();
     m_buttons->setViewing(novoModo == modo::consultar);
     setUnboundReadOnly(novoModo == modo::consultar);
     mostraWebFactoring();
@@ -640,6 +654,8 @@ void TFoCadastroCliFor::mostraWebFactoring()
 void TFoCadastroCliFor::CarregaCampos()
 {
     store::Table &clifor = m_dm->TClifor;
+    m_vendedorLiberado = false;
+    DBLCBoxVendedor->setReadOnly(model() == 121);
     for (const auto &[edit, field] : std::as_const(m_unbound))
         edit->setText(clifor.field(field).asString());
     const QDate cadastro = clifor.field(QStringLiteral("DATA_CAD")).asDate();

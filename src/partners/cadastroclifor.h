@@ -2,6 +2,7 @@
 
 #include "partners/coderanges.h"
 #include "partners/registrystate.h"
+#include "partners/sublist.h"
 #include "store/query.h"
 #include "store/table.h"
 #include "ui/screen.h"
@@ -189,6 +190,7 @@ public:
 
     // "Dados Complementares".
     QLineEdit *MeCgc = nullptr;
+    QPushButton *Button11 = nullptr; // "?"
     QLineEdit *EdInscEst = nullptr;
     ui::LookupCombo *DBLCBoxVendedor = nullptr;
     ui::LookupCombo *DBLCBoxVendedor2 = nullptr;
@@ -233,10 +235,40 @@ public:
     QLineEdit *DBEditAluguel = nullptr;
     QWidget *PanelIdentidade = nullptr;
     ui::DateEdit *DBEditDataNasc = nullptr;
-    ui::DatasetGrid *DBGridFilhos = nullptr;
-    ui::DatasetGrid *DBGridGrupoProduto = nullptr;
+    // "Civil": the children, in the inner tabs "Filhos", "Cadastro", "Batismo", "Comunhão",
+    // "Crisma".
+    QTabWidget *PageControl2 = nullptr;
+    ui::DatasetGrid *DBGridFilhos = nullptr; // DBGrid2
+    QPushButton *btnIncFilho = nullptr;
+    QPushButton *btnAltFilho = nullptr;
+    QPushButton *btnExcFilho = nullptr;
+    QPushButton *btnGravar = nullptr;
+    QPushButton *btnCancelar = nullptr;
+    ui::DateEdit *DBEditDataBatismo = nullptr;
+    ui::DateEdit *DBEditDataComunhao = nullptr;
+    ui::DateEdit *DBEditDataCrisma = nullptr;
+    // "Grupo produto".
+    ui::DatasetGrid *DBGridGrupoProduto = nullptr; // DBGrid3
+    QWidget *Panel3 = nullptr;
     QLineEdit *Edit2 = nullptr;
-    ui::DatasetGrid *DBGridPessoas = nullptr;
+    QPushButton *btnIncluir = nullptr;
+    QPushButton *btnAlterar = nullptr;
+    QPushButton *btnExcluir = nullptr;
+    QPushButton *btnGravarGrupo = nullptr;
+    QPushButton *btnCancelarGrupo = nullptr;
+    // "Pessoas".
+    ui::DatasetGrid *DBGridPessoas = nullptr; // DBGrid4
+    QGroupBox *GroupPessoas = nullptr;
+    QLineEdit *DBEditNomePessoa = nullptr;
+    QPushButton *Button3 = nullptr; // Incluir
+    QPushButton *Button4 = nullptr; // Alterar
+    QPushButton *Button5 = nullptr; // Excluir
+    QPushButton *Button7 = nullptr; // Gravar
+    QPushButton *Button8 = nullptr; // Cancelar
+    // The three lists' own states.
+    SubList *m_pessoas = nullptr;
+    SubList *m_filhos = nullptr;
+    SubList *m_grupos = nullptr;
 
     // Pop-up menu of the list.
     QAction *CadastrodeEmails1 = nullptr;
@@ -275,6 +307,8 @@ private:
     void buildBotoes();
     void buildPopup();
     void connectHandlers();
+    void connectSubLists();
+    void connectFieldHandlers();
     void FormCreate();
 
     // The state machine.
@@ -284,6 +318,42 @@ private:
     // The identity fields that company model 51 lets only some users alter.
     QList<QWidget *> identityControls() const;
     void mostraWebFactoring();
+
+    // Field handlers.
+    void consultaCnpj(QLineEdit *documento);
+    void preencheCodigoMunicipio(QLineEdit *cidade, QLineEdit *estado, const QString &campo);
+    void mostraMunicipiosDoEstado();
+    void DBLCBoxVendedorEnter();
+    void DBRGMoraClick(int index);
+    void abaMostrada(QWidget *aba);
+
+    // The partner's sub-lists (contact persons, children, product-group sellers).
+    bool incluiPessoa();
+    bool alteraPessoa();
+    void excluiPessoa();
+    bool gravaPessoa();
+    bool incluiFilho();
+    bool alteraFilho();
+    void excluiFilho();
+    bool gravaFilho();
+    void cancelaFilho();
+    void mostraAbasFilho(bool detalhe);
+    void abreFilhos();
+    void sacramentoPadrao(const char *data, const char *local, const char *igreja);
+    bool incluiGrupo();
+    bool alteraGrupo();
+    void excluiGrupo();
+    bool gravaGrupo();
+    void reabreGrupos();
+    bool localizaGrupo();
+    // Leaving a tab whose list is being edited: the user saves or cancels it first.
+    bool concluiSubListas();
+    bool subListaEmEdicao() const;
+    bool gravaSubListas();
+    void abaMudou(int index);
+    // Rows the lists wrote while the partner is being included, removed if it is cancelled.
+    void lembraInclusao(const QString &table, const QString &keyField, const QVariant &key);
+    void removeLinhasDaInclusao();
 
     // The unbound fields.
     void CarregaCampos();
@@ -346,6 +416,19 @@ private:
     QVariantList m_pessoaisIniciais; // the personal data as the editing began
     qint64 m_bancoPadrao = 0;
     bool m_dadosPessoais = false;
+    ui::FieldBinder *m_binderPessoas = nullptr; // CttCliFo.db
+    ui::FieldBinder *m_binderFilhos = nullptr;  // FILHOS.DB
+    ui::FieldBinder *m_binderGrupo = nullptr;   // CLPRVEND.DB
+    bool m_vendedorLiberado = false; // password 103 given in this editing (model 121)
+    QChar m_modoFilho;                          // 'I' including, 'A' altering
+    QWidget *m_abaAnterior = nullptr;
+    struct LinhaIncluida
+    {
+        QString table;
+        QString keyField;
+        QVariant key;
+    };
+    QList<LinhaIncluida> m_linhasDaInclusao;
 };
 inline QPointer<TFoCadastroCliFor> FoCadastroCliFor;
 

@@ -50,6 +50,7 @@ void TFoCadastroCliFor::BotaoIncluirClick()
     CheckIcmsReduzido->setChecked(false);
     m_modo = modo::incluir;
     m_reserva = {};
+    m_linhasDaInclusao.clear();
 
     QString typed;
     if (!ui::inputQuery(QStringLiteral("Incluir Novo"), QStringLiteral("Codigo"), typed))
@@ -251,8 +252,12 @@ void TFoCadastroCliFor::BotaoCancelarClick()
     const qint64 code = clifor.field(QStringLiteral("Cod_Clifor")).asInteger();
     if (clifor.isEditing())
         checkAddressNumbers();
+    for (SubList *list : {m_pessoas, m_filhos, m_grupos})
+        list->cancelar();
     m_dm->TCliFor2.cancel();
     if (m_modo == modo::incluir && clifor.state() == store::DatasetState::Insert) {
+        // What the sub-lists wrote for the partner goes with it.
+        removeLinhasDaInclusao();
         giveCodeBack(m_dm->TLimitCod, filial(), m_reserva);
         m_reserva = {};
     }

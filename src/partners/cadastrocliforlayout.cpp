@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -531,7 +532,8 @@ void TFoCadastroCliFor::buildComplementares()
     MeCgc = named(new ui::DocumentEdit(page), "MeCgc");
     MeCgc->setMaxLength(14);
     m_binder->bind(MeCgc, QStringLiteral("CGC"));
-    g.place(QStringLiteral("CPF/CNPJ"), MeCgc);
+    Button11 = smallButton("Button11", QStringLiteral("?"), page);
+    g.placeRow(QStringLiteral("CPF/CNPJ"), {MeCgc, Button11});
     EdInscEst = textBox("EdInscEst", page, 16);
     m_binder->bind(EdInscEst, QStringLiteral("INSC_EST"));
     g.place(QStringLiteral("Rg ou Insc.Est."), EdInscEst);
@@ -826,53 +828,182 @@ void TFoCadastroCliFor::buildDadosAdicionais()
 void TFoCadastroCliFor::buildCivil()
 {
     TabSheet8 = named(new QWidget, "TabSheet8");
-    FieldGrid g(TabSheet8, m_binder2, QStringLiteral("CLIFOR2.DB"));
-    g.check("DBCheckCasCivil", QStringLiteral("Casamento Civil"), QStringLiteral("CAS_CIVIL"),
+    auto *top = new QWidget(TabSheet8);
+    FieldGrid g(top, m_binder2, QStringLiteral("CLIFOR2.DB"));
+    g.check("DBCheckCasCivil", QStringLiteral("Civil"), QStringLiteral("CAS_CIVIL"),
             QStringLiteral("S"), QStringLiteral("N"));
-    g.check("DBCheckCasRelig", QStringLiteral("Casamento Religioso"), QStringLiteral("CAS_RELIG"),
+    g.check("DBCheckCasRelig", QStringLiteral("Religioso"), QStringLiteral("CAS_RELIG"),
             QStringLiteral("S"), QStringLiteral("N"));
     g.date("DBEditDtaUltPag", QStringLiteral("Último Pagamento"), QStringLiteral("DTAULTPAG"));
     g.line("DBEditVlrUltPag", QStringLiteral("Valor"), QStringLiteral("VLRULTPAG"));
-    g.newRow();
-    DBGridFilhos = named(new ui::DatasetGrid(TabSheet8), "DBGridFilhos");
-    DBGridFilhos->setColumns({{QStringLiteral("Numero"), QStringLiteral("Nº"), 40},
-                              {QStringLiteral("NOME"), QStringLiteral("Filho(a)"), 260},
-                              {QStringLiteral("DATA_NASC"), QStringLiteral("Nascimento"), 90}});
+    g.stretch(7);
+
+    PageControl2 = named(new QTabWidget(TabSheet8), "PageControl2");
+    auto *filhos = named(new QWidget, "TabFilhos");
+    DBGridFilhos = named(new ui::DatasetGrid(filhos), "DBGrid2");
+    DBGridFilhos->setColumns({{QStringLiteral("Numero"), QStringLiteral("Numero"), 60},
+                              {QStringLiteral("NOME"), QStringLiteral("Nome"), 260},
+                              {QStringLiteral("DATA_NASC"), QStringLiteral("Nascimento"), 90},
+                              {QStringLiteral("BATISMO"), QStringLiteral("Batismo"), 60},
+                              {QStringLiteral("PRIM_COMUN"), QStringLiteral("Primeira Comunhão"),
+                               110},
+                              {QStringLiteral("CRISMA"), QStringLiteral("Crisma"), 60}});
     DBGridFilhos->setDataset(&m_dm->QFilhos);
-    g.grid()->addWidget(DBGridFilhos, 1, 0, 1, 8);
-    g.grid()->setRowStretch(1, 1);
+    btnIncFilho = button("btnIncFilho", QStringLiteral("Incluir"), filhos);
+    btnAltFilho = button("btnAltFilho", QStringLiteral("Alterar"), filhos);
+    btnExcFilho = button("btnExcFilho", QStringLiteral("Excluir"), filhos);
+    auto *filhosLayout = new QVBoxLayout(filhos);
+    filhosLayout->addWidget(DBGridFilhos, 1);
+    filhosLayout->addLayout(ui::buttonRow({btnIncFilho, btnAltFilho, btnExcFilho}, {}));
+    PageControl2->addTab(filhos, QStringLiteral("Filhos"));
+
+    m_binderFilhos = new ui::FieldBinder(&m_dm->TFilhos, this);
+    const QString filhosTable = QStringLiteral("FILHOS.DB");
+    auto *cadastro = named(new QWidget, "TabCadastroFilho");
+    FieldGrid c(cadastro, m_binderFilhos, filhosTable);
+    c.line("DBEditNomeFilho", QStringLiteral("Nome"), QStringLiteral("NOME"), 3);
+    c.newRow();
+    c.date("DBEditNascFilho", QStringLiteral("Nascimento"), QStringLiteral("DATA_NASC"));
+    c.line("DBEditLocalNascFilho", QStringLiteral("Natural de"), QStringLiteral("LOCALNASC"));
+    c.newRow();
+    auto *sexo = named(new ui::LookupCombo(cadastro), "DBComboSexoFilho");
+    sexo->setChoices({{QStringLiteral("M"), QStringLiteral("M")},
+                      {QStringLiteral("F"), QStringLiteral("F")}});
+    m_binderFilhos->bind(sexo, QStringLiteral("Sexo"));
+    c.place(QStringLiteral("Sexo"), sexo);
+    btnGravar = button("btnGravar", QStringLiteral("Gravar"), cadastro);
+    btnCancelar = button("btnCancelar", QStringLiteral("Cancelar"), cadastro);
+    c.newRow();
+    c.grid()->addLayout(ui::buttonRow({btnGravar, btnCancelar}, {}), 3, 0, 1, 4);
+    c.stretch(3);
+    c.grid()->setRowStretch(10, 1);
+    PageControl2->addTab(cadastro, QStringLiteral("Cadastro"));
+
+    auto *batismo = named(new QWidget, "TabBatismo");
+    FieldGrid b(batismo, m_binderFilhos, filhosTable);
+    DBEditDataBatismo = b.date("DBEditDataBatismo", QStringLiteral("Data"),
+                               QStringLiteral("BT_DATA"));
+    b.rows({{{"DBEditLocalBatismo", "Localidade", "BT_LOCAL"},
+             {"DBEditIgrejaBatismo", "Igreja", "BT_IGREJA"}},
+            {{"DBEditCelebraBatismo", "Celebrante", "BT_CELEBRA"}},
+            {{"DBEditPadrinho1", "Padrinho 1", "BT_PADRIN1"},
+             {"DBEditPadrinho2", "Padrinho 2", "BT_PADRIN2"}},
+            {{"DBEditPadrinho3", "Padrinho 3", "BT_PADRIN3"},
+             {"DBEditPadrinho4", "Padrinho 4", "BT_PADRIN4"}},
+            {{"DBEditPadrinho5", "Padrinho 5", "BT_PADRIN5"},
+             {"DBEditPadrinho6", "Padrinho 6", "BT_PADRIN6"}},
+            {{"DBEditPadrinho7", "Padrinho 7", "BT_PADRIN7"},
+             {"DBEditPadrinho8", "Padrinho 8", "BT_PADRIN8"}}});
+    b.stretch(3);
+    b.grid()->setRowStretch(20, 1);
+    PageControl2->addTab(batismo, QStringLiteral("Batismo"));
+
+    auto *comunhao = named(new QWidget, "TabComunhao");
+    FieldGrid p(comunhao, m_binderFilhos, filhosTable);
+    p.line("DBEditCursando", QStringLiteral("Cursando"), QStringLiteral("PC_ANO"));
+    DBEditDataComunhao = p.date("DBEditDataComunhao", QStringLiteral("Data"),
+                                QStringLiteral("PC_DATA"));
+    p.rows({{{"DBEditLocalComunhao", "Localidade", "PC_LOCAL"},
+             {"DBEditIgrejaComunhao", "Igreja", "PC_IGREJA"}},
+            {{"DBEditCelebraComunhao", "Celebrante", "PC_CELEBRA"},
+             {"DBEditCatequistaComunhao", "Catequista", "PC_CATEQUI"}}});
+    p.stretch(3);
+    p.grid()->setRowStretch(20, 1);
+    PageControl2->addTab(comunhao, QStringLiteral("Comunhão"));
+
+    auto *crisma = named(new QWidget, "TabCrisma");
+    FieldGrid k(crisma, m_binderFilhos, filhosTable);
+    DBEditDataCrisma = k.date("DBEditDataCrisma", QStringLiteral("Data"),
+                              QStringLiteral("CR_DATA"));
+    k.rows({{{"DBEditLocalCrisma", "Localidade", "CR_LOCAL"},
+             {"DBEditIgrejaCrisma", "Igreja", "CR_IGREJA"}},
+            {{"DBEditCelebraCrisma", "Celebrante", "CR_CELEBRA"},
+             {"DBEditCatequistaCrisma", "Catequista", "CR_CATEQUI"}},
+            {{"DBEditPadrinhoCrisma", "Padrinho", "CR_PADRIN1"}}});
+    k.stretch(3);
+    k.grid()->setRowStretch(20, 1);
+    PageControl2->addTab(crisma, QStringLiteral("Crisma"));
+
+    auto *layout = new QVBoxLayout(TabSheet8);
+    layout->addWidget(top);
+    layout->addWidget(PageControl2, 1);
     PageControl1->addTab(TabSheet8, QStringLiteral("Civil"));
 }
 
 void TFoCadastroCliFor::buildGrupoProduto()
 {
     TabSheet14 = named(new QWidget, "TabSheet14");
-    Edit2 = named(new QLineEdit(TabSheet14), "Edit2");
-    DBGridGrupoProduto = named(new ui::DatasetGrid(TabSheet14), "DBGridGrupoProduto");
+    DBGridGrupoProduto = named(new ui::DatasetGrid(TabSheet14), "DBGrid3");
     DBGridGrupoProduto->setColumns({{QStringLiteral("Nivel2"), QStringLiteral("Grupo"), 60},
                                     {QStringLiteral("Descric2"), QStringLiteral("Descrição"), 220},
-                                    {QStringLiteral("Cod_Vende"), QStringLiteral("Vendedor"), 70},
-                                    {QStringLiteral("NOME_VENDE"), QStringLiteral("Nome"), 220}});
+                                    {QStringLiteral("Cod_Vende"), QStringLiteral("Codigo"), 70},
+                                    {QStringLiteral("NOME_VENDE"),
+                                     QStringLiteral("Nome do vendedor"), 220}});
     DBGridGrupoProduto->setDataset(&m_dm->QClprvend);
+
+    m_binderGrupo = new ui::FieldBinder(&m_dm->Tclprvend, this);
+    Panel3 = named(new QWidget(TabSheet14), "Panel3");
+    FieldGrid g(Panel3, m_binderGrupo, QStringLiteral("CLPRVEND.DB"));
+    g.lookup("DBLookupGrupo", QStringLiteral("Grupo"), QStringLiteral("Nivel2"), &m_dm->QNivel2,
+             QStringLiteral("Nivel2"), QStringLiteral("Descric2"));
+    g.newRow();
+    g.lookup("DBLookupVendedorGrupo", QStringLiteral("Vendedor"), QStringLiteral("Cod_Vende"),
+             &m_dm->QVende, QStringLiteral("Cod_Vende"), QStringLiteral("NOME_VENDE"));
+    Edit2 = named(new QLineEdit(Panel3), "Edit2");
+    Edit2->setValidator(new QIntValidator(0, 999999999, Edit2));
+    Edit2->setMaximumWidth(80);
+    g.place(QStringLiteral("Codigo"), Edit2);
+    g.stretch(1);
+    Panel3->hide();
+
+    btnIncluir = button("btnIncluir", QStringLiteral("Incluir"), TabSheet14);
+    btnAlterar = button("btnAlterar", QStringLiteral("Alterar"), TabSheet14);
+    btnExcluir = button("btnExcluir", QStringLiteral("Excluir"), TabSheet14);
+    btnGravarGrupo = button("btnGravarGrupo", QStringLiteral("Gravar"), TabSheet14);
+    btnCancelarGrupo = button("btnCancelarGrupo", QStringLiteral("Cancelar"), TabSheet14);
     auto *layout = new QVBoxLayout(TabSheet14);
-    layout->addWidget(Edit2);
     layout->addWidget(DBGridGrupoProduto, 1);
+    layout->addWidget(Panel3);
+    layout->addLayout(ui::buttonRow(
+        {btnIncluir, btnAlterar, btnExcluir, btnGravarGrupo, btnCancelarGrupo}, {}));
     PageControl1->addTab(TabSheet14, QStringLiteral("Grupo produto"));
 }
 
 void TFoCadastroCliFor::buildPessoas()
 {
     TabSheet16 = named(new QWidget, "TabSheet16");
-    DBGridPessoas = named(new ui::DatasetGrid(TabSheet16), "DBGridPessoas");
-    DBGridPessoas->setColumns({{QStringLiteral("Nome"), QStringLiteral("Nome"), 220},
-                               {QStringLiteral("Cargo"), QStringLiteral("Cargo"), 120},
-                               {QStringLiteral("Telefone"), QStringLiteral("Telefone"), 110},
-                               {QStringLiteral("Celular"), QStringLiteral("Celular"), 110},
-                               {QStringLiteral("Email"), QStringLiteral("Email"), 220},
-                               {QStringLiteral("Aniversario"), QStringLiteral("Aniversário"), 80}});
+    DBGridPessoas = named(new ui::DatasetGrid(TabSheet16), "DBGrid4");
+    DBGridPessoas->setColumns({{QStringLiteral("Sequencia"), QStringLiteral("Seq"), 40},
+                               {QStringLiteral("Nome"), QStringLiteral("Nome"), 260},
+                               {QStringLiteral("Cargo"), QStringLiteral("Cargo"), 140},
+                               {QStringLiteral("Telefone"), QStringLiteral("Telefone"), 120},
+                               {QStringLiteral("Celular"), QStringLiteral("Celular"), 120}});
     DBGridPessoas->setDataset(&TCttCliFo);
+
+    m_binderPessoas = new ui::FieldBinder(&TCttCliFo, this);
+    GroupPessoas = group("GroupPessoas", QStringLiteral("Cadastro de Pessoas"), TabSheet16);
+    FieldGrid g(GroupPessoas, m_binderPessoas, QStringLiteral("CttCliFo.db"));
+    DBEditNomePessoa = g.line("DBEditNomePessoa", QStringLiteral("Nome"), QStringLiteral("Nome"));
+    g.line("DBEditCargoPessoa", QStringLiteral("Cargo"), QStringLiteral("Cargo"));
+    g.newRow();
+    g.line("DBEditTelefonePessoa", QStringLiteral("Telefone"), QStringLiteral("Telefone"));
+    g.line("DBEditCelularPessoa", QStringLiteral("Celular"), QStringLiteral("Celular"));
+    g.newRow();
+    g.line("DBEditEmailPessoa", QStringLiteral("Email"), QStringLiteral("Email"));
+    g.line("DBEditAniversarioPessoa", QStringLiteral("Aniversário"),
+           QStringLiteral("Aniversario"))
+        ->setToolTip(QStringLiteral("ddmm"));
+    g.stretch(3);
+
+    Button3 = button("Button3", QStringLiteral("Incluir"), TabSheet16);
+    Button4 = button("Button4", QStringLiteral("Alterar"), TabSheet16);
+    Button5 = button("Button5", QStringLiteral("Excluir"), TabSheet16);
+    Button7 = button("Button7", QStringLiteral("Gravar"), TabSheet16);
+    Button8 = button("Button8", QStringLiteral("Cancelar"), TabSheet16);
     auto *layout = new QVBoxLayout(TabSheet16);
     layout->addWidget(DBGridPessoas, 1);
+    layout->addWidget(GroupPessoas);
+    layout->addLayout(ui::buttonRow({Button3, Button4, Button5, Button7, Button8}, {}));
     PageControl1->addTab(TabSheet16, QStringLiteral("Pessoas"));
 }
 

@@ -84,6 +84,9 @@ bool TFoCadastroCliFor::grava()
     store::Table &clifor = m_dm->TClifor;
     if (!clifor.isEditing())
         return false;
+    // A sub-list row being typed is saved or dropped first, as the user says.
+    if (!concluiSubListas())
+        return false;
     if (!m_binder->commit() || !m_binder2->commit())
         return false;
     const QString email = EdEmail->text();
@@ -248,6 +251,7 @@ void TFoCadastroCliFor::appendRenewal(qint64 code)
 
 void TFoCadastroCliFor::afterSave(qint64 code, QChar saved)
 {
+    m_linhasDaInclusao.clear();
     estadoLista();
     if (model() == 121)
         PageControl1->setTabVisible(PageControl1->indexOf(TabSheet14), false);

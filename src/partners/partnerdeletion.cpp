@@ -51,7 +51,7 @@ struct Satellite
 
 constexpr Satellite satellites[] = {
     {"CLIFOR2", "COD_CLIFOR"},  {"FILHOS", "COD_CLIFOR"},          {"CTTCLIFO", "COD_CLIFOR"},
-    {"OBSERCLI", "COD_CLIFOR"}, {"NFE_EMAIL_CLIENTES", "CLIENTE"},
+    {"OBSERCLI", "COD_CLIFOR"}, {"NFE_EMAIL_CLIENTES", "CLIENTE"}, {"CLPRVEND", "COD_CLIFOR"},
 };
 
 } // namespace

@@ -12,6 +12,7 @@ RadioGroup::RadioGroup(QWidget *parent) : RadioGroup(QString(), parent) {}
 RadioGroup::RadioGroup(const QString &title, QWidget *parent)
     : QGroupBox(title, parent), m_buttons(new QButtonGroup(this)), m_layout(new QGridLayout(this))
 {
+    connect(m_buttons, &QButtonGroup::idClicked, this, &RadioGroup::itemClicked);
     connect(m_buttons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked && !m_settingIndex)
             Q_EMIT itemIndexChanged(id);

@@ -33,6 +33,8 @@ public:
 Q_SIGNALS:
     // The choice changed, by the user or by setItemIndex.
     void itemIndexChanged(int index);
+    // The user chose an item (with the mouse or the keys), not the program.
+    void itemClicked(int index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -6,6 +6,7 @@
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "partners/cadastroclifor.h"
+#include "partners/consultacnpj.h"
 #include "partners/cademailsclifor.h"
 #include "partners/cadenderecos.h"
 #include "partners/consultamovproduto.h"
@@ -16,6 +17,7 @@
 #include "partners/medidasconfec.h"
 #include "partners/pesquisaclifor.h"
 #include "printing/tipoimpr.h"
+#include "services/desktop.h"
 #include "services/selecaomultipla.h"
 #include "shell/formsenha.h"
 #include "shell/logsistema.h"
@@ -36,6 +38,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QScopeGuard>
@@ -45,6 +49,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
+#include <tuple>
 
 using partners::TFoCadastroCliFor;
 using testing::addRow;
@@ -228,6 +234,8 @@ public:
     int rangeChoice = -1;
     QStringList inputPrompts;
     bool rangeDialogShown = false;
+    // What the on-line CNPJ consultation does when shown (reads a result, marks it).
+    std::function<void(partners::TfoConsultaCnpj *)> onCnpj;
 
     int answerDialog(QObject *dialog)
     {
@@ -287,6 +295,11 @@ public:
             window && window->windowTitle() == QLatin1String("Aguarde o procedimento...")) {
             if (auto *grid = window->findChild<ui::DatasetGrid *>())
                 reportColumns = grid->model()->columnCount();
+            return QDialog::Rejected;
+        }
+        if (auto *cnpj = qobject_cast<partners::TfoConsultaCnpj *>(dialog)) {
+            if (onCnpj)
+                onCnpj(cnpj);
             return QDialog::Rejected;
         }
         if (auto *ranges = qobject_cast<partners::TLimiteCodigo *>(dialog)) {
@@ -444,6 +457,24 @@ private Q_SLOTS:
     void copiesToAnotherDataDirectory();
     void copyTargetMissing_data() { testing::addBackendRows(); }
     void copyTargetMissing();
+    void contactSequences_data();
+    void contactSequences();
+    void leavingAListBeingEdited_data();
+    void leavingAListBeingEdited();
+    void cancelledInclusionTakesItsRows_data();
+    void cancelledInclusionTakesItsRows();
+    void children_data() { testing::addBackendRows(); }
+    void children();
+    void groupSellers_data() { testing::addBackendRows(); }
+    void groupSellers();
+    void fieldHandlers_data() { testing::addBackendRows(); }
+    void fieldHandlers();
+    void cnpjConsultation_data() { testing::addBackendRows(); }
+    void cnpjConsultation();
+    void sellerPasswordOfModel121_data();
+    void sellerPasswordOfModel121();
+    void listSearch_data();
+    void listSearch();
 };
 
 void TestCadastroCliFor::opening_data()
@@ -907,6 +938,7 @@ void TestCadastroCliFor::deletion()
                    {{"Filial", 1}, {"Cod_CliFor", 10}, {"Sequencia", 1}, {"Nome", "CONTATO"}}));
     QVERIFY(addRow(QStringLiteral("ObserCli.db"),
                    {{"Filial", 1}, {"Cod_CliFor", 10}, {"Observacao", "antigo"}}));
+    QVERIFY(addRow(QStringLiteral("CLPRVEND.DB"), key + testing::Values{{"Nivel2", 7}}));
     QVERIFY(addRow(QStringLiteral("Nfe_email_clientes.DB"),
                    {{"Filial", 1}, {"Cliente", 10}, {"Ordem", 1}, {"Email", "nfe@alfa.com"}}));
     QVERIFY(addRow(QStringLiteral("Sped_AlteraClifor.DB"),
@@ -948,6 +980,7 @@ void TestCadastroCliFor::deletion()
     QCOMPARE(rowCount(QStringLiteral("FILHOS"), of10), deleted ? 0 : 1);
     QCOMPARE(rowCount(QStringLiteral("CTTCLIFO"), of10), deleted ? 0 : 1);
     QCOMPARE(rowCount(QStringLiteral("OBSERCLI"), of10), deleted ? 0 : 1);
+    QCOMPARE(rowCount(QStringLiteral("CLPRVEND"), of10), deleted ? 0 : 1);
     QCOMPARE(rowCount(QStringLiteral("NFE_EMAIL_CLIENTES"),
                       QStringLiteral("WHERE FILIAL = 1 AND CLIENTE = 10")),
              deleted ? 0 : 1);
@@ -1656,6 +1689,583 @@ void TestCadastroCliFor::copyTargetMissing()
              qPrintable(r.prompts.texts().constFirst()));
     QCOMPARE(partner(10).value("nome").toString(), QStringLiteral("ALFA SEM COPIA"));
     QCOMPARE(r.buttons(), kListButtons);
+}
+
+// ----- the partner's sub-lists -----
+
+namespace {
+
+// A partner's rows of a sub-list, "key|name" in key order.
+QStringList subRows(const char *table, const char *key, const char *name, int code)
+{
+    store::Query q;
+    q.setSql(QStringLiteral("SELECT %2 AS K, %3 AS N FROM %1 WHERE FILIAL = 1 AND "
+                            "COD_CLIFOR = :C ORDER BY %2")
+                 .arg(QLatin1String(table), QLatin1String(key), QLatin1String(name)));
+    q.setParam(QStringLiteral("C"), code);
+    QStringList rows;
+    if (!q.open())
+        return {QStringLiteral("<failed>")};
+    for (q.first(); !q.eof(); q.next())
+        rows.append(q.field(QStringLiteral("K")).asString() + QLatin1Char('|') +
+                    q.field(QStringLiteral("N")).asString());
+    return rows;
+}
+
+QStringList contacts(int code)
+{
+    return subRows("CTTCLIFO", "SEQUENCIA", "NOME", code);
+}
+
+bool addContacts(int code, int count)
+{
+    for (int seq = 1; seq <= count; ++seq) {
+        if (!addRow(QStringLiteral("CttCliFo.db"),
+                    {{"Filial", 1},
+                     {"Cod_CliFor", code},
+                     {"Sequencia", seq},
+                     {"Nome", QStringLiteral("PESSOA %1").arg(seq)}}))
+            return false;
+    }
+    return true;
+}
+
+// Groups 7 and 8, sellers 5 and 6 of company 1.
+bool addGroupsAndSellers()
+{
+    return addRow(QStringLiteral("Estniv2.DB"),
+                  {{"Filial", 1}, {"Nivel2", 7}, {"Descric2", "EXTINTORES"}}) &&
+           addRow(QStringLiteral("Estniv2.DB"),
+                  {{"Filial", 1}, {"Nivel2", 8}, {"Descric2", "RECARGAS"}}) &&
+           addRow(QStringLiteral("Vendedor.DB"),
+                  {{"Filial", 1}, {"Cod_Vende", 5}, {"NOME_VENDE", "VENDEDOR CINCO"}}) &&
+           addRow(QStringLiteral("Vendedor.DB"),
+                  {{"Filial", 1}, {"Cod_Vende", 6}, {"NOME_VENDE", "VENDEDOR SEIS"}});
+}
+
+} // namespace
+
+// A new person is numbered after the largest number the partner has, whatever row the list
+// stood on and whichever persons were deleted.
+void TestCadastroCliFor::contactSequences_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<int>("existing");
+    QTest::addColumn<int>("deleted"); // 0: none
+    QTest::addColumn<QStringList>("expected");
+    forEachBackend([](const QString &backend) {
+        const QString b = backend + QLatin1Char(' ');
+        QTest::newRow(qPrintable(b + "first person"))
+            << backend << 0 << 0 << QStringList{"1|NOVA"};
+        QTest::newRow(qPrintable(b + "second of three deleted"))
+            << backend << 3 << 2 << QStringList{"1|PESSOA 1", "3|PESSOA 3", "4|NOVA"};
+        QTest::newRow(qPrintable(b + "first of three deleted"))
+            << backend << 3 << 1 << QStringList{"2|PESSOA 2", "3|PESSOA 3", "4|NOVA"};
+        QTest::newRow(qPrintable(b + "last of three deleted"))
+            << backend << 3 << 3 << QStringList{"1|PESSOA 1", "2|PESSOA 2", "3|NOVA"};
+    });
+}
+
+void TestCadastroCliFor::contactSequences()
+{
+    QFETCH(QString, backend);
+    QFETCH(int, existing);
+    QFETCH(int, deleted);
+    QFETCH(QStringList, expected);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    QVERIFY(addContacts(10, existing));
+    Registry r;
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoConsultar, Qt::LeftButton);
+    r->PageControl1->setCurrentWidget(r->TabSheet16);
+    QCOMPARE(r->Button4->isEnabled(), existing > 0);
+    QCOMPARE(r->Button7->isEnabled(), false);
+    if (deleted > 0) {
+        QVERIFY(r->TCttCliFo.locate(QStringLiteral("Sequencia"), deleted));
+        r.prompts.answer(prompt::Yes);
+        QTest::mouseClick(r->Button5, Qt::LeftButton);
+        QCOMPARE(r.prompts.texts(), QStringList{"Confirma exclusão do registro"});
+        r.prompts.clear();
+    }
+    // The list stands on its first row as the person is included.
+    r->TCttCliFo.first();
+    QTest::mouseClick(r->Button3, Qt::LeftButton);
+    QVERIFY(r->GroupPessoas->isEnabled());
+    QVERIFY(!r->DBGridPessoas->isEnabled());
+    QCOMPARE(r->Button3->isEnabled(), false);
+    r.type(r->DBEditNomePessoa, QStringLiteral("NOVA"));
+    QTest::mouseClick(r->Button7, Qt::LeftButton);
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(contacts(10), expected);
+    QVERIFY(!r->GroupPessoas->isEnabled());
+    QVERIFY(r->Button3->isEnabled() && r->Button4->isEnabled() && !r->Button8->isEnabled());
+}
+
+// Leaving the tab, or closing the screen, while a person is typed asks first: Yes saves it,
+// No drops it; the list is browsed again.
+void TestCadastroCliFor::leavingAListBeingEdited_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QStringList>("expected");
+    forEachBackend([](const QString &backend) {
+        QTest::newRow(qPrintable(backend + " tab left, saved"))
+            << backend << false << true << QStringList{"1|ANA"};
+        QTest::newRow(qPrintable(backend + " tab left, dropped"))
+            << backend << false << false << QStringList{};
+        QTest::newRow(qPrintable(backend + " closed, saved"))
+            << backend << true << true << QStringList{"1|ANA"};
+        QTest::newRow(qPrintable(backend + " closed, dropped"))
+            << backend << true << false << QStringList{};
+    });
+}
+
+void TestCadastroCliFor::leavingAListBeingEdited()
+{
+    QFETCH(QString, backend);
+    QFETCH(bool, closing);
+    QFETCH(bool, save);
+    QFETCH(QStringList, expected);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    QVERIFY(r.select(20));
+    QTest::mouseClick(r->BotaoConsultar, Qt::LeftButton);
+    r->PageControl1->setCurrentWidget(r->TabSheet16);
+    QTest::mouseClick(r->Button3, Qt::LeftButton);
+    r.type(r->DBEditNomePessoa, QStringLiteral("ANA"));
+    r.prompts.answer(save ? prompt::Yes : prompt::No);
+    if (closing) {
+        QVERIFY(r->close());
+        QCOMPARE(r.prompts.texts(), QStringList{"Deseja gravar as alterações?"});
+        QCOMPARE(contacts(20), expected);
+        return;
+    }
+    r->PageControl1->setCurrentWidget(r->TabSheet2);
+    QCOMPARE(r.prompts.texts().size(), 1);
+    QVERIFY(r.prompts.texts().constFirst().startsWith(
+        QStringLiteral("Há um registro em edição em \"Pessoas\". Deseja gravá-lo?")));
+    QCOMPARE(r->PageControl1->currentWidget(), r->TabSheet2);
+    QCOMPARE(contacts(20), expected);
+    QVERIFY(r->Button3->isEnabled() && !r->Button7->isEnabled());
+    QVERIFY(!r->TCttCliFo.isEditing());
+}
+
+// Rows a list wrote for a partner being included go when the inclusion is cancelled; other
+// partners' rows stay.
+void TestCadastroCliFor::cancelledInclusionTakesItsRows_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<int>("model");
+    forEachBackend([](const QString &backend) {
+        QTest::newRow(qPrintable(backend + " contacts")) << backend << 0;
+        QTest::newRow(qPrintable(backend + " children")) << backend << 39;
+        QTest::newRow(qPrintable(backend + " group sellers")) << backend << 121;
+    });
+}
+
+void TestCadastroCliFor::cancelledInclusionTakesItsRows()
+{
+    QFETCH(QString, backend);
+    QFETCH(int, model);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    QVERIFY(addContacts(10, 1));
+    QVERIFY(addGroupsAndSellers());
+    Registry r(model);
+    QVERIFY(r.ready);
+    r.include(QStringLiteral("58"));
+    QVERIFY(r.dm.TClifor.isEditing());
+    r.fillRequired(QStringLiteral("NOVO CLIENTE"));
+    const char *table = "CTTCLIFO";
+    if (model == 39) {
+        table = "FILHOS";
+        r->PageControl1->setCurrentWidget(r->TabSheet8);
+        QTest::mouseClick(r->btnIncFilho, Qt::LeftButton);
+        r.type(r->findChild<QLineEdit *>(QStringLiteral("DBEditNomeFilho")),
+               QStringLiteral("FILHO"));
+        QTest::mouseClick(r->btnGravar, Qt::LeftButton);
+    } else if (model == 121) {
+        table = "CLPRVEND";
+        r->PageControl1->setCurrentWidget(r->TabSheet14);
+        QTest::mouseClick(r->btnIncluir, Qt::LeftButton);
+        QVERIFY(r.dm.Tclprvend.field(QStringLiteral("Nivel2")).setValue(7));
+        r.type(r->Edit2, QStringLiteral("5"));
+        QTest::mouseClick(r->btnGravarGrupo, Qt::LeftButton);
+    } else {
+        r->PageControl1->setCurrentWidget(r->TabSheet16);
+        QTest::mouseClick(r->Button3, Qt::LeftButton);
+        r.type(r->DBEditNomePessoa, QStringLiteral("PESSOA NOVA"));
+        QTest::mouseClick(r->Button7, Qt::LeftButton);
+    }
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(rowCount(QLatin1String(table), QStringLiteral("WHERE COD_CLIFOR = 58")), 1);
+    r.cancel();
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(rowCount(QLatin1String(table), QStringLiteral("WHERE COD_CLIFOR = 58")), 0);
+    QCOMPARE(contacts(10), QStringList{"1|PESSOA 1"});
+    QVERIFY(partner(58).isEmpty());
+}
+
+// Incluir writes the child at once with the next number; Cancelar takes it back; Gravar
+// derives the sacrament flags.
+void TestCadastroCliFor::children()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    for (int numero : {1, 4})
+        QVERIFY(addRow(QStringLiteral("FILHOS.DB"), {{"Filial", 1},
+                                                     {"Cod_Clifor", 10},
+                                                     {"Numero", numero},
+                                                     {"NOME", QStringLiteral("FILHO %1").arg(numero)}}));
+    auto children = [] { return subRows("FILHOS", "NUMERO", "NOME", 10); };
+    Registry r(39);
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    r->PageControl1->setCurrentWidget(r->TabSheet8);
+    QCOMPARE(r.dm.QFilhos.recordCount(), 2);
+    QVERIFY(r->PageControl2->isTabVisible(0) && !r->PageControl2->isTabVisible(1));
+
+    QTest::mouseClick(r->btnIncFilho, Qt::LeftButton);
+    QCOMPARE(children(), (QStringList{"1|FILHO 1", "4|FILHO 4", "5|"}));
+    QVERIFY(!r->PageControl2->isTabVisible(0));
+    QCOMPARE(r->PageControl2->currentIndex(), 1);
+    QTest::mouseClick(r->btnCancelar, Qt::LeftButton);
+    QCOMPARE(children(), (QStringList{"1|FILHO 1", "4|FILHO 4"}));
+    QVERIFY(r->PageControl2->isTabVisible(0) && !r->PageControl2->isTabVisible(4));
+
+    QTest::mouseClick(r->btnIncFilho, Qt::LeftButton);
+    r.type(r->findChild<QLineEdit *>(QStringLiteral("DBEditNomeFilho")), QStringLiteral("ANA"));
+    r->PageControl2->setCurrentIndex(4);
+    r.type(r->DBEditDataCrisma, QStringLiteral("01022020"));
+    QTest::mouseClick(r->btnGravar, Qt::LeftButton);
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(children(), (QStringList{"1|FILHO 1", "4|FILHO 4", "5|ANA"}));
+    const QVariantMap ana = testing::firstRow(
+        QStringLiteral("SELECT * FROM FILHOS WHERE COD_CLIFOR = 10 AND NUMERO = 5"), {});
+    QCOMPARE(ana.value("crisma").toString(), QStringLiteral("S"));
+    QCOMPARE(ana.value("batismo").toString().trimmed(), QString());
+    QVERIFY(r->PageControl2->isTabVisible(0));
+
+    r.dm.QFilhos.first();
+    r.prompts.answer(prompt::Yes);
+    QTest::mouseClick(r->btnExcFilho, Qt::LeftButton);
+    QCOMPARE(r.prompts.texts(), QStringList{"Confirma exclusao do registro"});
+    QCOMPARE(children(), (QStringList{"4|FILHO 4", "5|ANA"}));
+}
+
+void TestCadastroCliFor::groupSellers()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    QVERIFY(addGroupsAndSellers());
+    auto groups = [] { return subRows("CLPRVEND", "NIVEL2", "COD_VENDE", 10); };
+    Registry r(121);
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoConsultar, Qt::LeftButton);
+    r->PageControl1->setCurrentWidget(r->TabSheet14);
+    QVERIFY(!r->Panel3->isVisible() && !r->btnAlterar->isEnabled());
+    auto include = [&r](int group, const QString &seller) {
+        QTest::mouseClick(r->btnIncluir, Qt::LeftButton);
+        QVERIFY(r->Panel3->isVisible());
+        QVERIFY(r.dm.Tclprvend.field(QStringLiteral("Nivel2")).setValue(group));
+        r.type(r->Edit2, seller);
+        QTest::mouseClick(r->btnGravarGrupo, Qt::LeftButton);
+    };
+    include(7, QStringLiteral("5"));
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(groups(), QStringList{"7|5"});
+    QCOMPARE(r.dm.QClprvend.field(QStringLiteral("NOME_VENDE")).asString(),
+             QStringLiteral("VENDEDOR CINCO"));
+    QVERIFY(!r->Panel3->isVisible());
+
+    // The same group twice is refused and the typing stays.
+    include(7, QStringLiteral("6"));
+    QCOMPARE(r.prompts.texts().size(), 1);
+    QVERIFY(r.prompts.texts().constFirst().startsWith(QStringLiteral("Registro ja existe - ")));
+    QVERIFY(r->btnGravarGrupo->isEnabled() && r->Panel3->isVisible());
+    QTest::mouseClick(r->btnCancelarGrupo, Qt::LeftButton);
+    QCOMPARE(groups(), QStringList{"7|5"});
+    r.prompts.clear();
+
+    QTest::mouseClick(r->btnAlterar, Qt::LeftButton);
+    QCOMPARE(r->Edit2->text(), QStringLiteral("5"));
+    r.type(r->Edit2, QStringLiteral("6"));
+    QTest::mouseClick(r->btnGravarGrupo, Qt::LeftButton);
+    QCOMPARE(groups(), QStringList{"7|6"});
+
+    r.prompts.answer(prompt::Yes);
+    QTest::mouseClick(r->btnExcluir, Qt::LeftButton);
+    QCOMPARE(r.prompts.texts(), QStringList{"Confirma eliminação deste registro ?"});
+    QCOMPARE(groups(), QStringList{});
+    QVERIFY(!r->btnExcluir->isEnabled());
+}
+
+// ----- the field handlers -----
+
+void TestCadastroCliFor::fieldHandlers()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    QVERIFY(addRow(QStringLiteral("PAISES.DB"), {{"CODIGO", "0639"}, {"NOME", "BURKINA FASO"}}));
+    QVERIFY(addRow(QStringLiteral("UF.DB"), {{"SgUf", "RS"}, {"CoUf", "43"}, {"NoUf", "RIO GRANDE DO SUL"}}));
+    QVERIFY(addRow(QStringLiteral("MUNIC.DB"),
+                   {{"CoMunicipio", "4314902"}, {"NoMunicipio", "PORTO ALEGRE"}}));
+    QVERIFY(addRow(QStringLiteral("MUNIC.DB"),
+                   {{"CoMunicipio", "4205407"}, {"NoMunicipio", "FLORIANOPOLIS"}}));
+    QList<QUrl> opened;
+    services::setUrlOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    const auto restore = qScopeGuard([] { services::setUrlOpener({}); });
+    Registry r;
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+
+    // The country code is the list's four-digit key.
+    r.type(r->edCodPais, QStringLiteral("639"));
+    QCOMPARE(r->edCodPais->text(), QStringLiteral("0639"));
+    QCOMPARE(r->DblCodPais->currentText(), QStringLiteral("BURKINA FASO"));
+
+    // "!": the code of the city typed in any case; an unknown city keeps the code.
+    r.type(r->EdCidade, QStringLiteral("porto alegre"));
+    r.type(r->EdEstado, QStringLiteral("rs"));
+    QTest::mouseClick(r->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(r.dm.TClifor.field(QStringLiteral("CodMunicipio")).asString(),
+             QStringLiteral("4314902"));
+    r.type(r->EdCidade, QStringLiteral("CIDADE NENHUMA"));
+    QTest::mouseClick(r->SpeedButton1, Qt::LeftButton);
+    QCOMPARE(r.prompts.texts(),
+             QStringList{"Município \"CIDADE NENHUMA\" não encontrado para a UF \"rs\"."});
+    QCOMPARE(r.dm.TClifor.field(QStringLiteral("CodMunicipio")).asString(),
+             QStringLiteral("4314902"));
+    r.prompts.clear();
+
+    // Double-clicking the code narrows the municipality list to the state's, on the code.
+    QTest::mouseDClick(r->DbeCodunicipioEndClifor, Qt::LeftButton);
+    QCOMPARE(r.dm.tbMunic.recordCount(), 1);
+    QCOMPARE(r->DblCodMunicEndCliente->currentText(), QStringLiteral("PORTO ALEGRE"));
+    r->DblCodMunicEndCliente->hidePopup();
+
+    // A registration date that is no date keeps the focus and the typing.
+    r->PageControl1->setCurrentWidget(r->TabSheet3);
+    r.type(r->MeDataCad, QStringLiteral("31022020"));
+    QCOMPARE(r.prompts.texts(), QStringList{"'31/02/2020' não é uma data válida"});
+    QVERIFY(r->MeDataCad->hasFocus());
+    QCOMPARE(r->MeDataCad->displayText(), QStringLiteral("31/02/2020"));
+    r.type(r->MeDataCad, QStringLiteral("28022020"));
+    QCOMPARE(r.prompts.texts().size(), 1);
+    r.prompts.clear();
+
+    // Own home: no rent; rented: the rent field opens, its value kept.
+    QVERIFY(r.dm.TCliFor2.field(QStringLiteral("VlrAluga")).setValue(350));
+    const QList<QAbstractButton *> mora = r->DBRGMora->findChildren<QAbstractButton *>();
+    QCOMPARE(mora.size(), 2);
+    mora.at(0)->click();
+    QCOMPARE(r.dm.TCliFor2.field(QStringLiteral("VlrAluga")).asFloat(), 0.0);
+    QVERIFY(!r->DBEditAluguel->isEnabled());
+    mora.at(1)->click();
+    QVERIFY(r->DBEditAluguel->isEnabled());
+
+    // "W": the state registry page of the address's state, the document on the clipboard.
+    r.type(r->MeCGC_Frente, kCnpj);
+    QTest::mouseClick(r->Button15, Qt::LeftButton);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.constFirst().host(), QStringLiteral("www.sefaz.rs.gov.br"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), kCnpj);
+    QTest::mouseClick(r->JvXPButton1, Qt::LeftButton);
+    QCOMPARE(opened.size(), 2);
+    QVERIFY(opened.at(1).host().endsWith(QLatin1String("ibge.gov.br")));
+
+    // "?": the on-line consultation is for a CNPJ only.
+    r.type(r->MeCgc, QStringLiteral("12345678909"));
+    QTest::mouseClick(r->Button11, Qt::LeftButton);
+    QCOMPARE(r.prompts.texts(),
+             QStringList{"A consulta on-line é somente para CNPJ: informe os 14 dígitos do "
+                         "documento."});
+}
+
+// "?" consults the document on-line; "Marcar no Cliente" writes what the page had into the
+// partner's fields and leaves the others as typed. Outside an editing nothing can be marked.
+void TestCadastroCliFor::cnpjConsultation()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    QStringList consulted;
+    bool markable = false;
+    r.onCnpj = [&](partners::TfoConsultaCnpj *screen) {
+        consulted.append(screen->Edit_CNPJ->text());
+        markable = !screen->bntMarcarDadosNoCliente->isHidden();
+        screen->Edit_Nome->setText(QStringLiteral("ALFA EXTINTORES LTDA"));
+        screen->Edit_Endereco->setText(QStringLiteral("AV BRASIL"));
+        screen->Edit_Numero->setText(QStringLiteral("1500"));
+        screen->Edit_Cep->setText(QStringLiteral("90.000-100"));
+        screen->Edit_Minicipio->setText(QStringLiteral("PORTO ALEGRE"));
+        screen->Edit_UF->setText(QStringLiteral("RS"));
+        screen->bntMarcarDadosNoClienteClick();
+    };
+    QTest::mouseClick(r->BotaoConsultar, Qt::LeftButton);
+    QTest::mouseClick(r->Button13, Qt::LeftButton);
+    QCOMPARE(consulted, QStringList{kCnpj});
+    QVERIFY(!markable);
+    QCOMPARE(r->EdNome->text(), QStringLiteral("ALFA EXTINTORES"));
+    r.cancel();
+
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    r.type(r->EdBairro, QStringLiteral("CENTRO"));
+    QTest::mouseClick(r->Button11, Qt::LeftButton);
+    QCOMPARE(consulted.size(), 2);
+    QVERIFY(markable);
+    QCOMPARE(r->EdNome->text(), QStringLiteral("ALFA EXTINTORES LTDA"));
+    QCOMPARE(r->EdBairro->text(), QStringLiteral("CENTRO"));
+    QCOMPARE(r->EdCepEnd->text(), QStringLiteral("90000100"));
+    r.save();
+    VERIFY_NO_MESSAGES(r.prompts);
+    const QVariantMap saved = partner(10);
+    QCOMPARE(saved.value("nome").toString(), QStringLiteral("ALFA EXTINTORES LTDA"));
+    QCOMPARE(saved.value("endereco").toString(), QStringLiteral("AV BRASIL"));
+    QCOMPARE(saved.value("numero").toInt(), 1500);
+    QCOMPARE(saved.value("bairro").toString(), QStringLiteral("CENTRO"));
+    QCOMPARE(saved.value("cidade").toString(), QStringLiteral("PORTO ALEGRE"));
+}
+
+// Company model 121 lets seller 1 be changed only with password 103, asked once per editing.
+void TestCadastroCliFor::sellerPasswordOfModel121_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("writable");
+    forEachBackend([](const QString &backend) {
+        QTest::newRow(qPrintable(backend + " given")) << backend << "vende" << true;
+        QTest::newRow(qPrintable(backend + " refused")) << backend << "<cancel>" << false;
+    });
+}
+
+void TestCadastroCliFor::sellerPasswordOfModel121()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, typed);
+    QFETCH(bool, writable);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    QVERIFY(addPassword(103, "vende"));
+    Registry r(121);
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    QVERIFY(r->DBLCBoxVendedor->isReadOnly());
+    r->PageControl1->setCurrentWidget(r->TabSheet3);
+    r.passwords = {typed};
+    r->DBLCBoxVendedor->setFocus(Qt::TabFocusReason);
+    QCOMPARE(r.passwordCaptions, QStringList{"Entre com a senha 103"});
+    QCOMPARE(r->DBLCBoxVendedor->isReadOnly(), !writable);
+    r->DBLCBoxVendedor2->setFocus(Qt::TabFocusReason);
+    r->DBLCBoxVendedor->setFocus(Qt::TabFocusReason);
+    QCOMPARE(r.passwordCaptions.size(), writable ? 1 : 2);
+}
+
+// The search box under each order, on the list of the chosen situation: the list stands on the
+// first partner whose key is at or after the typed text, of the current company only.
+void TestCadastroCliFor::listSearch_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("found");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("left"); // the search box afterwards
+    forEachBackend([](const QString &b) {
+        const QString all = QStringLiteral("Todos");
+        auto row = [&b](const char *name) -> QTestData & {
+            return testing::backendRow(b, name);
+        };
+        row("code") << b << all << "Codigo" << "20" << qint64(20) << "" << "20";
+        row("code with a letter")
+            << b << all << "Codigo" << "21x" << qint64(30) << "Codigo invalido" << "21";
+        row("another company's code")
+            << b << all << "Codigo" << "40" << qint64(50) << "" << "40";
+        row("name prefix") << b << all << "Nome" << "BRA" << qint64(20) << "" << "BRA";
+        row("name with an apostrophe and accent")
+            << b << all << "Nome" << "D'ÁV" << qint64(50) << "" << "D'ÁV";
+        row("name with a double quote")
+            << b << all << "Nome" << "BE\"T" << qint64(60) << "" << "BE\"T";
+        row("trade name") << b << all << "Fantasia" << "ZET" << qint64(20) << "" << "ZET";
+        row("kind and document")
+            << b << all << "Cgc" << QStringLiteral("3") + kOtherCnpj << qint64(2100) << ""
+            << QStringLiteral("3") + kOtherCnpj;
+        row("seller and city") << b << all << "Vendedor / Cidade" << "7" << qint64(30) << ""
+                               << "7";
+        row("seller and name") << b << all << "Vendedor / Nome" << "7" << qint64(30) << ""
+                               << "7";
+        row("city in any case, no seller")
+            << b << all << "Cidade" << "canoas" << qint64(60) << "" << "canoas";
+        row("inactive only") << b << QStringLiteral("Inativos") << "Nome" << "A" << qint64(30)
+                             << "" << "A";
+    });
+}
+
+void TestCadastroCliFor::listSearch()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, situation);
+    QFETCH(QString, order);
+    QFETCH(QString, typed);
+    QFETCH(qint64, found);
+    QFETCH(QString, message);
+    QFETCH(QString, left);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    QVERIFY(addPartner(1, 50, QStringLiteral("D'ÁVILA COMERCIO"), true, 1));
+    QVERIFY(addPartner(1, 60, QStringLiteral("BE\"TA LTDA"), true, 1));
+    for (const auto &[code, fantasia, cidade, vendedor] :
+         {std::tuple{20, "ZETA", "PORTO ALEGRE", 0}, std::tuple{30, "YPSILON", "CANOAS", 7},
+          std::tuple{60, "OMEGA", "CANOAS", 0}, std::tuple{50, "", "CANOAS", 9}}) {
+        store::Query q;
+        q.setSql(QStringLiteral("UPDATE CLIFOR SET FANTASIA = :F, CIDADE = :C, COD_VEND1 = :V "
+                                "WHERE FILIAL = 1 AND COD_CLIFOR = :K"));
+        q.setParam(QStringLiteral("F"), QString::fromUtf8(fantasia));
+        q.setParam(QStringLiteral("C"), QString::fromUtf8(cidade));
+        q.setParam(QStringLiteral("V"), vendedor);
+        q.setParam(QStringLiteral("K"), code);
+        QVERIFY(q.execSql());
+    }
+    Registry r;
+    QVERIFY(r.ready);
+    r->CbxSituacao->setCurrentIndex(r->CbxSituacao->findText(situation));
+    r->CbxSituacaoClick();
+    r->EdClifor->setFocus();
+    r->ComboBox1->setCurrentIndex(r->ComboBox1->findText(order));
+    QCOMPARE(r->ComboBox1->currentText(), order);
+    r->ComboBox1Change();
+    for (const QChar c : typed) {
+        if (c.unicode() < 128)
+            QTest::keyClicks(r->EdClifor, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, r->EdClifor, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+    }
+    QCOMPARE(r.prompts.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(r->EdClifor->text(), left);
+    QCOMPARE(r.dm.TClifor.field(QStringLiteral("Cod_Clifor")).asInteger(), found);
+    QCOMPARE(r.dm.TClifor.field(QStringLiteral("Filial")).asInteger(), qint64(1));
+    if (situation == QLatin1String("Inativos"))
+        QCOMPARE(r.listCodes(), QStringList{"30"});
 }
 
 QTEST_MAIN(TestCadastroCliFor)
