@@ -30,7 +30,7 @@ constexpr std::array<char16_t, 32> cp1252Low = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString decodeWithTable(const QByteArray &bytes, int codePage)
+QString decodeWithTable(QByteArrayView bytes, int codePage)
 {
     QString text;
     text.resize(bytes.size());
@@ -56,7 +56,7 @@ bool isKnownCodePage(int codePage)
     return codePage == 0 || codePage == 850 || codePage == 1252;
 }
 
-QString decodeCodePage(const QByteArray &bytes, int codePage)
+QString decodeCodePage(QByteArrayView bytes, int codePage)
 {
     return decodeWithTable(bytes, codePage == 850 ? 850 : 1252);
 }

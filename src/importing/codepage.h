@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace importing {
@@ -11,7 +12,7 @@ namespace importing {
 // Whether a code page number is one this program reads.
 bool isKnownCodePage(int codePage);
 // The bytes as text of the code page; 0 means 1252.
-QString decodeCodePage(const QByteArray &bytes, int codePage);
+QString decodeCodePage(QByteArrayView bytes, int codePage);
 // UTF-8 when the bytes are valid UTF-8 (a byte-order mark is dropped), otherwise Windows-1252.
 QString decodeUtf8OrWindows1252(const QByteArray &bytes, bool *wasUtf8 = nullptr);
 

@@ -270,10 +270,11 @@ store::Result ParadoxTable::readRow(int row, QVariantList &values)
         const int len = field.length;
         switch (field.type) {
         case pxfAlpha: {
-            char *text = nullptr;
-            if (PX_get_data_alpha(doc, data, len, &text) > 0 && text)
-                value = decodeCodePage(QByteArray(text), m_codePage);
-            m_handle->release(text);
+            // Text is padded with zero bytes; none at all is an empty field.
+            const auto *end = static_cast<const char *>(memchr(data, 0, size_t(len)));
+            const int size = end ? int(end - data) : len;
+            if (size > 0)
+                value = decodeCodePage(QByteArrayView(data, size), m_codePage);
             break;
         }
         case pxfDate: {
