@@ -120,26 +120,35 @@ private:
     // The row's values in the table's columns, converted to the table's types.
     store::Result convert(int rowNumber, const QVariantList &fileRow, QVariantList &row) const
     {
-        row = QVariantList(m_def.fields.size());
+        // The same columns are written on every row: the list is made once.
+        if (row.size() != m_def.fields.size())
+            row = QVariantList(m_def.fields.size());
         for (const ColumnMap &map : m_columns) {
             const store::FieldDef &field = m_def.fields[map.tableColumn];
             const QVariant &value = fileRow[map.fileColumn];
-            QVariant canonical;
-            if (!store::toCanonical(value, field.type, canonical)) {
+            QVariant &canonical = row[map.tableColumn];
+            // Text, dates and reals come from the file already as the store keeps them.
+            const int id = value.typeId();
+            const bool same = (field.type == store::FieldType::Text && id == QMetaType::QString) ||
+                              (field.type == store::FieldType::Date && id == QMetaType::QDate) ||
+                              (field.type == store::FieldType::Float && id == QMetaType::Double);
+            if (same) {
+                canonical = value;
+            } else if (!store::toCanonical(value, field.type, canonical)) {
                 return store::Result::failure(
                     QStringLiteral("Linha %1, campo %2: o valor %3 não serve para o campo (%4)")
                         .arg(rowNumber)
                         .arg(field.name, describe(value), store::fieldTypeName(field.type)));
             }
             if (field.type == store::FieldType::Text && field.width > 0 &&
-                canonical.toString().size() > field.width) {
+                canonical.typeId() == QMetaType::QString &&
+                static_cast<const QString *>(canonical.constData())->size() > field.width) {
                 return store::Result::failure(
                     QStringLiteral("Linha %1, campo %2: o valor %3 passa de %4 caracteres")
                         .arg(rowNumber)
                         .arg(field.name, describe(value))
                         .arg(field.width));
             }
-            row[map.tableColumn] = canonical;
         }
         for (int column : m_keyColumns) {
             if (!row[column].isNull())
