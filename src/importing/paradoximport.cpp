@@ -222,7 +222,10 @@ private:
         QStringList marks;
         for (int column : written) {
             names.append(store::sqlIdentifier(m_def.fields[column].name, dialect));
-            marks.append(QStringLiteral("?"));
+            // A blank text bound is stored as null; a blank key is kept as empty text.
+            const bool textKey = m_keyColumns.contains(column) &&
+                                 store::isTextType(m_def.fields[column].type);
+            marks.append(textKey ? QStringLiteral("COALESCE(?, '')") : QStringLiteral("?"));
         }
         const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                    .arg(table, names.join(QStringLiteral(", ")),

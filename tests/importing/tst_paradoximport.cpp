@@ -82,6 +82,8 @@ private Q_SLOTS:
     void repeatedKey();
     void tableWithRows_data();
     void tableWithRows();
+    void blankKey_data() { testing::addBackendRows(); }
+    void blankKey();
     void unreadableAndUnknownFiles_data() { testing::addBackendRows(); }
     void unreadableAndUnknownFiles();
 };
@@ -296,6 +298,25 @@ void TestParadoxImport::tableWithRows()
     QCOMPARE(testing::queryRows(
                  QStringLiteral("SELECT Cod_Marca, Descricao FROM EXMARCA ORDER BY Cod_Marca")),
              rows);
+}
+
+// A blank code is a code like any other: stored as empty text, as the registries store it.
+void TestParadoxImport::blankKey()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QTemporaryDir folder;
+    QVERIFY(testing::writeParadoxTable(folder.filePath(QStringLiteral("EXMARCA.DB")),
+                                       brandFields(),
+                                       {{QVariant(), QByteArray("Sem marca")},
+                                        {QByteArray("AB"), QByteArray("Outra")}},
+                                       1252));
+    const QList<ParadoxTableOutcome> outcomes = importFolder(folder.path());
+    const ParadoxTableOutcome *o = outcomeOf(outcomes, QStringLiteral("EXMARCA.DB"));
+    QVERIFY(o);
+    QVERIFY2(o->done, qPrintable(o->notes.join('\n')));
+    QCOMPARE(testing::queryRows(QStringLiteral("SELECT Descricao FROM EXMARCA WHERE Cod_Marca = ''")),
+             QStringList{QStringLiteral("Sem marca")});
 }
 
 void TestParadoxImport::unreadableAndUnknownFiles()
