@@ -242,21 +242,11 @@ void writeValue(RowWriter &writer, const QVariant &canonical, FieldType type)
     case FieldType::Currency:
         writer.real(canonical.toDouble());
         return;
-    case FieldType::Date: {
-        // Written by hand for the same reason it is read so: rows from a server carry dates.
-        const QDate date = canonical.toDate();
-        if (date.isValid() && date.year() >= 1 && date.year() <= 9999) {
-            char text[16];
-            std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(),
-                          date.day());
-            writer.text(text, 10);
-        } else {
-            writer.text(date.toString(isoDate));
-        }
+    case FieldType::Date:
+        writer.text(isoDateText(canonical.toDate()));
         return;
-    }
     case FieldType::Time:
-        writer.text(canonical.toTime().toString(isoTime));
+        writer.text(isoTimeText(canonical.toTime()));
         return;
     case FieldType::DateTime:
         writer.text(canonical.toDateTime().toString(isoDateTime));
@@ -270,6 +260,24 @@ void writeValue(RowWriter &writer, const QVariant &canonical, FieldType type)
         return;
     }
     }
+}
+
+QString isoDateText(const QDate &date)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return date.toString(isoDate);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+    return QString::fromLatin1(text, 10);
+}
+
+QString isoTimeText(const QTime &time)
+{
+    if (!time.isValid())
+        return time.toString(isoTime);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour(), time.minute(), time.second());
+    return QString::fromLatin1(text, 8);
 }
 
 bool toCanonical(const QVariant &value, FieldType type, QVariant &out)

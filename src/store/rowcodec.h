@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
+#include <QTime>
 #include <QString>
 #include <QVariant>
 
@@ -127,5 +129,10 @@ QVariant cellToValue(const Cell &cell, FieldType type);
 void writeValue(RowWriter &writer, const QVariant &canonical, FieldType type);
 // Converts any QVariant to the canonical value of the type; false when it cannot.
 bool toCanonical(const QVariant &value, FieldType type, QVariant &out);
+
+// Dates and times as they are stored: "yyyy-MM-dd", "HH:mm:ss". Written by hand: a format
+// parser costs more than the rest of a row.
+QString isoDateText(const QDate &date);
+QString isoTimeText(const QTime &time);
 
 } // namespace store

@@ -1,4 +1,5 @@
 #include "store/backend.h"
+#include "store/rowcodec.h"
 #include "store/textfold.h"
 
 #include <QDate>
@@ -348,14 +349,14 @@ public:
             return {};
         switch (canonical.typeId()) {
         case QMetaType::QDate:
-            return canonical.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+            return isoDateText(canonical.toDate());
         case QMetaType::QTime:
-            return canonical.toTime().toString(QStringLiteral("HH:mm:ss"));
+            return isoTimeText(canonical.toTime());
         case QMetaType::QDateTime: {
             // A date-time at midnight compares with date columns as the date itself.
             const QDateTime dt = canonical.toDateTime();
             if (dt.time() == QTime(0, 0))
-                return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+                return isoDateText(dt.date());
             return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
         }
         case QMetaType::Bool:
