@@ -2,6 +2,7 @@
 
 #include "importing/codepage.h"
 #include "partners/coderanges.h"
+#include "partners/partnerqueries.h"
 #include "partners/partnersave.h"
 #include "partners/registryaccess.h"
 #include "services/digito.h"
@@ -10,7 +11,6 @@
 #include "store/catalog.h"
 #include "store/database.h"
 #include "store/prompt.h"
-#include "store/query.h"
 #include "store/rowcodec.h"
 #include "store/table.h"
 
@@ -21,28 +21,6 @@
 namespace importing {
 
 namespace {
-
-// Collects what the routines would show the user, to list it beside the line.
-class RecordingPrompts final : public prompt::Service
-{
-public:
-    RecordingPrompts() : m_previous(prompt::service()) { prompt::setService(this); }
-    ~RecordingPrompts() override { prompt::setService(m_previous); }
-
-    prompt::Button ask(const prompt::Message &message) override
-    {
-        messages.append(message.text);
-        return (message.buttons & prompt::Ok) ? prompt::Ok : prompt::No;
-    }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    int showModal(QObject *) override { return 0; }
-
-    QStringList messages;
-
-private:
-    prompt::Service *m_previous;
-};
 
 // A typed text as the value of a field of the given type; false when it is not one.
 bool fieldValue(const QString &typed, const store::FieldDef &field, QVariant &value)
@@ -171,9 +149,12 @@ private:
             }
             m_values.insert(field.name, value);
         }
-        RecordingPrompts prompts;
+        // What the routines would show the user is listed beside the line; every question is
+        // declined, as nobody is there to answer it.
+        prompt::ScriptedService prompts;
+        prompts.setDefaultAnswer(prompt::No);
         const bool passed = checkAndSave(line);
-        line.messages += prompts.messages;
+        line.messages += prompts.texts();
         line.saved = passed;
     }
 
@@ -232,7 +213,10 @@ private:
                               QStringLiteral("Atenção"));
                 return false;
             }
-            if (const qint64 other = documentOwner(document, code); other != 0) {
+            const qint64 other = documentOwner(document, code);
+            if (other < 0)
+                return false; // the store's message is listed
+            if (other != 0) {
                 prompt::information(QStringLiteral("CNPJ ja cadastrado no cliente: ") +
                                     QString::number(other));
                 return false;
@@ -285,38 +269,23 @@ private:
         return true;
     }
 
+    // Taken in the register or by an earlier line of the file.
     bool codeTaken(qint64 code)
     {
-        if (m_codesUsed.contains(code))
-            return true;
-        store::Query taken;
-        taken.addSql(QStringLiteral("SELECT COD_CLIFOR FROM CLIFOR"));
-        taken.addSql(QStringLiteral(" WHERE FILIAL = :P-FILIAL AND COD_CLIFOR = :P-CODIGO"));
-        taken.setParam(QStringLiteral("P-FILIAL"), filial());
-        taken.setParam(QStringLiteral("P-CODIGO"), code);
-        // A failed read is a taken code: nothing is saved on a guess.
-        return !prompt::succeeded(taken.open()) || !taken.isEmpty();
+        return m_codesUsed.contains(code) || partners::codeTaken(filial(), code);
     }
 
-    // The partner of the company of the same kind holding the document; 0 when none.
+    // The partner holding the document: an earlier line of the file, or one of the register;
+    // -1 when the register cannot be read.
     qint64 documentOwner(const QString &document, qint64 code)
     {
         if (m_documents.contains(document))
             return m_documents.value(document);
-        store::Query query;
-        query.addSql(QStringLiteral("Select Cod_Clifor From Clifor"));
-        query.addSql(QStringLiteral("Where Filial = :Param1 and Tipo = :Param2"));
-        query.addSql(QStringLiteral("  and Cgc = :Param3 and Cod_Clifor <> :param4"));
-        query.setParam(QStringLiteral("Param1"), filial());
-        query.setParam(QStringLiteral("Param2"), m_kind);
-        query.setParam(QStringLiteral("Param3"), document);
-        query.setParam(QStringLiteral("param4"), code);
-        if (!prompt::succeeded(query.open()))
+        qint64 holder = 0;
+        if (!prompt::succeeded(
+                partners::documentHolder(filial(), m_kind, document, code, holder)))
             return -1;
-        if (query.isEmpty())
-            return 0;
-        query.last();
-        return query.field(QStringLiteral("Cod_Clifor")).asInteger();
+        return holder;
     }
 
     // The audit entry once the partner stands; the ranges read again either way.

@@ -377,7 +377,6 @@ private:
 
     // Steps of the handlers.
     bool readDadosPessoais() const;
-    bool codeTaken(qint64 code);
     bool startPartner(qint64 code);
     bool prepareCliFor2();
     void rememberPersonalData();

@@ -3,6 +3,7 @@
 #include "partners/cadastroclifor.h"
 
 #include "partners/dmclifor.h"
+#include "partners/partnerqueries.h"
 #include "partners/limitecodigo.h"
 #include "partners/partnerdeletion.h"
 #include "partners/registryaccess.h"
@@ -78,7 +79,7 @@ void TFoCadastroCliFor::BotaoIncluirClick()
     // The high codes are reserved to some users: the code about to be included decides.
     if (code > 949999 && !userLoggedIn() && !operationPassword(131))
         return;
-    if (codeTaken(code)) {
+    if (codeTaken(filial(), code)) {
         prompt::information(QStringLiteral("Codigo ja existe"));
         estadoLista();
         return;
@@ -99,17 +100,6 @@ void TFoCadastroCliFor::BotaoIncluirClick()
         edCodPais->setText(country);
     estadoDetalhe(modo::incluir);
     EdNome->setFocus();
-}
-
-bool TFoCadastroCliFor::codeTaken(qint64 code)
-{
-    store::Query taken;
-    taken.addSql(QStringLiteral("SELECT COD_CLIFOR FROM CLIFOR"));
-    taken.addSql(QStringLiteral(" WHERE FILIAL = :P-FILIAL AND COD_CLIFOR = :P-CODIGO"));
-    taken.setParam(QStringLiteral("P-FILIAL"), filial());
-    taken.setParam(QStringLiteral("P-CODIGO"), code);
-    // A failed read is a taken code: nothing is reserved on a guess.
-    return !prompt::succeeded(taken.open()) || !taken.isEmpty();
 }
 
 bool TFoCadastroCliFor::startPartner(qint64 code)

@@ -4,6 +4,7 @@
 
 #include "partners/dmclifor.h"
 #include "partners/partnercopies.h"
+#include "partners/partnerqueries.h"
 #include "partners/registryaccess.h"
 #include "partners/registrycontext.h"
 #include "services/digito.h"
@@ -309,30 +310,13 @@ bool TFoCadastroCliFor::documentCheck(QLineEdit *field)
     services::VerificaDocumento(document);
     if (field->text() == QLatin1String("71835264000139") || document.isEmpty())
         return true;
-    store::Query &query = m_dm->Query1;
-    query.close();
-    query.clearSql();
-    query.addSql(QStringLiteral("Select Filial, Tipo, Cod_Clifor, Cgc"));
-    query.addSql(QStringLiteral("From Clifor"));
-    query.addSql(QStringLiteral("Where Filial = :Param1"));
-    query.addSql(QStringLiteral("  and Tipo   = :Param2"));
-    query.addSql(QStringLiteral("  and Cgc    = :Param3"));
-    query.addSql(QStringLiteral("  and Cod_Clifor <> :param4"));
-    query.setParam(QStringLiteral("Param1"), filial());
-    query.setParam(QStringLiteral("Param2"), clifor.field(QStringLiteral("Tipo")).value());
-    query.setParam(QStringLiteral("Param3"), document);
-    query.setParam(QStringLiteral("param4"), code);
-    if (!prompt::succeeded(query.open()))
+    qint64 holder = 0;
+    if (!prompt::succeeded(documentHolder(filial(), clifor.field(QStringLiteral("Tipo")).value(),
+                                          document, code, holder)))
         return false;
-    const bool duplicate = !query.isEmpty();
-    QString other;
-    if (duplicate) {
-        query.last();
-        other = query.field(QStringLiteral("Cod_Clifor")).asString();
-    }
-    query.close();
-    if (!duplicate)
+    if (holder == 0)
         return true;
+    const QString other = QString::number(holder);
     prompt::information(QStringLiteral("CNPJ ja cadastrado no cliente: ") + other);
     field->setFocus();
     return false;

@@ -13,19 +13,13 @@ namespace partners {
 
 using services::Centavos;
 using services::centavos;
+using services::receivableKey;
 
 namespace {
 
 QString alias()
 {
     return store::Databases::aliasName();
-}
-
-// A receivable is told apart from the client's others by its number and entry date.
-QString receivableKey(store::Dataset &row)
-{
-    return row.field(QStringLiteral("DUPLICATA")).asString() + QLatin1Char('\x1f') +
-           row.field(QStringLiteral("DATA_ENT")).value().toDate().toString(Qt::ISODate);
 }
 
 struct Payment

@@ -23,13 +23,6 @@ QString alias()
     return store::Databases::aliasName();
 }
 
-// A receivable is told apart from the client's others by its number and entry date.
-QString receivableKey(store::Dataset &row)
-{
-    return row.field(QStringLiteral("DUPLICATA")).asString() + QLatin1Char('\x1f') +
-           row.field(QStringLiteral("DATA_ENT")).value().toDate().toString(Qt::ISODate);
-}
-
 // The start date of the client's current limit; null when there is none.
 store::Result limitStart(int filial, int cliente, QDate &start)
 {
@@ -131,6 +124,12 @@ store::Result openAmount(int cliente, int notaExcluida, Centavos &total, QString
 }
 
 } // namespace
+
+QString receivableKey(store::Dataset &row)
+{
+    return row.field(QStringLiteral("DUPLICATA")).asString() + QLatin1Char('\x1f') +
+           row.field(QStringLiteral("DATA_ENT")).value().toDate().toString(Qt::ISODate);
+}
 
 Centavos centavos(double reais)
 {

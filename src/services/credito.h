@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
+
+namespace store {
+class Dataset;
+}
 
 namespace services {
 
@@ -10,6 +15,10 @@ using Centavos = qint64;
 // A stored amount in reais, rounded to the centavo; and back.
 Centavos centavos(double reais);
 double reais(Centavos valor);
+
+// A receivable (a Duplicat.DB or BAIXADPL.DB row) told apart from the client's others by its
+// number and entry date: payments are matched to their title by it.
+QString receivableKey(store::Dataset &row);
 
 // The part of a client's credit limit in use in the current company: the open amount of his
 // receivables (system "0") due after the start date of his current limit (DtIniLimAt). Only

@@ -59,7 +59,8 @@ QString openFileName(const QString &title, const QString &directory = {},
 QString saveFileName(const QString &title, const QString &path = {}, const QString &filter = {});
 int showModal(QObject *dialog); // 0 (rejected) without a service
 
-// A service for tests: answers from a queue (then a default) and records every message.
+// A service that answers from a queue (then a default) and records every message: for tests,
+// and for routines that list what they would have shown (the client import).
 class ScriptedService final : public Service
 {
 public:

@@ -127,18 +127,18 @@ bool writeParadoxTable(const QString &path, const QList<ParadoxFieldSpec> &field
 {
     PX_boot();
     pxdoc_t *doc = PX_new2(&onError, nullptr, nullptr, nullptr);
-    std::vector<pxfield_t> spec(size_t(fields.size()));
+    std::vector<pxfield_t> declared(size_t(fields.size()));
     for (int i = 0; i < fields.size(); ++i) {
-        spec[size_t(i)].px_fname = copy(doc, fields[i].name);
-        spec[size_t(i)].px_ftype =
+        declared[size_t(i)].px_fname = copy(doc, fields[i].name);
+        declared[size_t(i)].px_ftype =
             char(fields[i].type == pxfGraphic ? pxfMemoBLOb : fields[i].type);
-        spec[size_t(i)].px_flen = fields[i].length;
-        spec[size_t(i)].px_fdc = 0;
+        declared[size_t(i)].px_flen = fields[i].length;
+        declared[size_t(i)].px_fdc = 0;
     }
     // pxlib takes the field list over and frees it with the document.
     auto *owned = static_cast<pxfield_t *>(
-        doc->malloc(doc, sizeof(pxfield_t) * spec.size(), "test"));
-    memcpy(owned, spec.data(), sizeof(pxfield_t) * spec.size());
+        doc->malloc(doc, sizeof(pxfield_t) * declared.size(), "test"));
+    memcpy(owned, declared.data(), sizeof(pxfield_t) * declared.size());
     if (PX_create_file(doc, owned, int(fields.size()), QFile::encodeName(path).constData(),
                        pxfFileTypNonIndexDB) < 0) {
         PX_delete(doc);
@@ -161,7 +161,7 @@ bool writeParadoxTable(const QString &path, const QList<ParadoxFieldSpec> &field
         const QVariantList row = makeRow(r);
         std::vector<pxval_t *> values(size_t(fields.size()));
         for (int i = 0; i < fields.size(); ++i)
-            values[size_t(i)] = makeValue(doc, spec[size_t(i)].px_ftype, row.value(i));
+            values[size_t(i)] = makeValue(doc, declared[size_t(i)].px_ftype, row.value(i));
         if (PX_insert_record(doc, values.data()) < 0)
             ok = false;
         for (pxval_t *v : values) {
