@@ -111,6 +111,30 @@ Band *BandedReport::band(const QString &name)
     return nullptr;
 }
 
+// ---- BandPrint ------------------------------------------------------------------------------
+
+BandPrint::Setting *BandPrint::setting(const QString &element)
+{
+    const auto found = m_names.constFind(element);
+    return found == m_names.constEnd() ? nullptr : &m_settings[size_t(*found)];
+}
+
+void BandPrint::setText(const QString &element, const QString &text)
+{
+    if (Setting *set = setting(element)) {
+        set->text = text;
+        set->hasText = true;
+    }
+}
+
+void BandPrint::setVisible(const QString &element, bool visible)
+{
+    if (Setting *set = setting(element))
+        set->visible = visible ? 1 : 0;
+}
+
+// ---- Preparation ----------------------------------------------------------------------------
+
 // One run over the dataset, filling pages from top to bottom.
 class BandedReport::Preparation
 {
@@ -123,23 +147,19 @@ public:
         m_out.orientation = report.m_orientation;
         m_out.title = report.m_title;
         m_paper = m_out.paperSize();
-        for (const auto &band : report.m_bands) {
-            if (!band->isEnabled())
-                continue;
-            switch (band->kind()) {
-            case BandKind::PageFooter:
-                m_footerHeight += band->height();
-                break;
-            default:
-                break;
-            }
+        m_plans.reserve(report.m_bands.size());
+        for (const auto &band : report.m_bands)
+            m_plans.push_back(planOf(*band));
+        for (const BandPlan &plan : m_plans) {
+            if (plan.band->isEnabled() && plan.band->kind() == BandKind::PageFooter)
+                m_footerHeight += plan.band->height();
         }
         // Footers pair with the headers in the order both were added, disabled or not.
-        for (const auto &band : report.m_bands) {
-            if (band->kind() == BandKind::GroupHeader && band->groupBy())
-                m_groupLevels.append(band.get());
-            else if (band->kind() == BandKind::GroupFooter)
-                m_groupFooters.append(band.get());
+        for (BandPlan &plan : m_plans) {
+            if (plan.band->kind() == BandKind::GroupHeader && plan.band->groupBy())
+                m_groupLevels.append(&plan);
+            else if (plan.band->kind() == BandKind::GroupFooter)
+                m_groupFooters.append(&plan);
         }
     }
 
@@ -174,6 +194,37 @@ public:
     PreparedReport paperOnly() { return std::move(m_out); }
 
 private:
+    static constexpr int unresolved = -2;
+
+    // What a run needs of a band, worked out once instead of at every line: its element names
+    // numbered for the before-print event, and the column of each data element's field.
+    struct BandPlan
+    {
+        const Band *band = nullptr;
+        QHash<QString, int> names;       // element name -> setting of BandPrint
+        std::vector<int> settingOf;      // per element
+        std::vector<int> columns;        // per element: its field's column, once found
+        bool wraps = false;              // some element wraps its text
+    };
+
+    static BandPlan planOf(const Band &band)
+    {
+        BandPlan plan;
+        plan.band = &band;
+        for (const ReportElement &element : band.elements()) {
+            const auto found = plan.names.constFind(element.name);
+            const int setting = found != plan.names.constEnd()
+                                    ? *found
+                                    : int(plan.names.size());
+            if (found == plan.names.constEnd())
+                plan.names.insert(element.name, setting);
+            plan.settingOf.push_back(setting);
+            plan.columns.push_back(unresolved);
+            plan.wraps = plan.wraps || element.wrap;
+        }
+        return plan;
+    }
+
     // For each record, the outermost group level that starts with it (0 for the first record;
     // the number of levels when none does). A number a record, not its values: thousands of
     // pages keep little.
@@ -189,8 +240,8 @@ private:
         for (int row = 0; row < data.recordCount(); ++row) {
             data.moveTo(row);
             QVariantList values;
-            for (const Band *band : m_groupLevels)
-                values.append(band->groupBy()());
+            for (const BandPlan *plan : m_groupLevels)
+                values.append(plan->band->groupBy()());
             if (row > 0)
                 changes[size_t(row)] = firstChange(before, values);
             before = std::move(values);
@@ -211,15 +262,15 @@ private:
     {
         if (level < m_groupFooters.size()) {
             emitBand(*m_groupFooters.at(level));
-            resetSums(*m_groupFooters.at(level));
+            resetSums(*m_groupFooters.at(level)->band);
         }
     }
 
     void emitKind(BandKind kind)
     {
-        for (const auto &band : m_report.m_bands) {
-            if (band->kind() == kind)
-                emitBand(*band);
+        for (BandPlan &plan : m_plans) {
+            if (plan.band->kind() == kind)
+                emitBand(plan);
         }
     }
 
@@ -250,70 +301,99 @@ private:
 
     double limit() const { return m_paper.height() - m_report.m_margins.bottom() - m_footerHeight; }
 
-    void emitBand(const Band &band)
+    // The lines of a wrapped element and the height they take; one line keeps the box.
+    struct Wrapped
     {
+        bool measured = false; // a visible element that wraps
+        QStringList lines;
+        double height = 0;
+    };
+    using WrappedTexts = std::vector<Wrapped>; // per element; empty for the others
+
+    void emitBand(BandPlan &plan)
+    {
+        const Band &band = *plan.band;
         if (!band.isEnabled())
             return;
-        BandPrint print;
-        print.m_page = m_pageNumber;
+        BandPrint print(plan.names, m_pageNumber);
         if (band.beforePrint())
             band.beforePrint()(print);
         if (!print.printsBand())
             return;
-        const double height = band.height() + growth(band, print);
+        WrappedTexts wrapped = wrappedTexts(plan, print);
+        const double height = band.height() + growth(plan, wrapped);
         if (!m_breaking && m_y + height > limit() + 0.001) {
             finishPage();
             startPage();
             print.m_page = m_pageNumber;
+            // Measured again on the new page, whose number a text may show.
+            wrapped = wrappedTexts(plan, print);
         }
-        m_out.pages.last().bands.append(layOut(band, print, height));
+        m_out.pages.last().bands.append(layOut(plan, print, height, wrapped));
         m_y += height;
     }
 
-    QString textFor(const ReportElement &element, const BandPrint &print) const
+    static bool isVisible(const BandPlan &plan, int index, const BandPrint &print)
     {
-        return print.m_texts.contains(element.name) ? print.m_texts.value(element.name)
-                                                    : textOf(element);
+        const signed char set = print.m_settings[size_t(plan.settingOf[size_t(index)])].visible;
+        return set < 0 ? plan.band->elements().at(index).visible : set > 0;
     }
 
-    // The lines of a wrapped element and the height they take; one line keeps the box.
-    struct Wrapped
+    QString textFor(BandPlan &plan, int index, const BandPrint &print)
     {
-        QStringList lines;
-        double height = 0;
-    };
-    Wrapped wrapped(const ReportElement &element, const BandPrint &print) const
+        const BandPrint::Setting &set = print.m_settings[size_t(plan.settingOf[size_t(index)])];
+        return set.hasText ? set.text : textOf(plan, index);
+    }
+
+    // The wrapped elements' lines, measured once for both the band's height and its layout.
+    WrappedTexts wrappedTexts(BandPlan &plan, const BandPrint &print)
     {
-        Wrapped result;
-        const ReportFont font = fontOf(element);
-        result.lines = wrapText(textFor(element, print), element.box.width(), font);
-        // Each further line adds a line's spacing to the box, which keeps its margins.
-        result.height = element.box.height() +
-                        double(std::max<qsizetype>(result.lines.size() - 1, 0)) * lineSpacing(font);
+        WrappedTexts result;
+        if (!plan.wraps)
+            return result;
+        const QList<ReportElement> &elements = plan.band->elements();
+        result.resize(size_t(elements.size()));
+        for (int i = 0; i < elements.size(); ++i) {
+            const ReportElement &element = elements.at(i);
+            if (!element.wrap || !isVisible(plan, i, print))
+                continue;
+            const ReportFont font = fontOf(element);
+            Wrapped &lines = result[size_t(i)];
+            lines.measured = true;
+            lines.lines = wrapText(textFor(plan, i, print), element.box.width(), font);
+            // Each further line adds a line's spacing to the box, which keeps its margins.
+            lines.height = element.box.height() +
+                           double(std::max<qsizetype>(lines.lines.size() - 1, 0)) *
+                               lineSpacing(font);
+        }
         return result;
     }
 
     // How much taller than its design the band prints, for the texts that wrap.
-    double growth(const Band &band, const BandPrint &print) const
+    static double growth(const BandPlan &plan, const WrappedTexts &wrapped)
     {
         double extra = 0;
-        for (const ReportElement &element : band.elements()) {
-            if (!element.wrap || !print.m_visible.value(element.name, element.visible))
-                continue;
-            extra = std::max(extra, wrapped(element, print).height - element.box.height());
+        for (size_t i = 0; i < wrapped.size(); ++i) {
+            if (wrapped[i].measured)
+                extra = std::max(extra,
+                                 wrapped[i].height - plan.band->elements().at(int(i)).box.height());
         }
         return extra;
     }
 
-    PreparedBand layOut(const Band &band, const BandPrint &print, double height)
+    PreparedBand layOut(BandPlan &plan, const BandPrint &print, double height,
+                        const WrappedTexts &wrapped)
     {
+        const Band &band = *plan.band;
         PreparedBand out;
         out.kind = band.kind();
         out.name = band.name();
         const QPointF origin(m_report.m_margins.left(), m_y);
         out.box = QRectF(origin, QSizeF(m_report.printableWidth(), height));
-        for (const ReportElement &element : band.elements()) {
-            if (!print.m_visible.value(element.name, element.visible))
+        const QList<ReportElement> &elements = band.elements();
+        for (int i = 0; i < elements.size(); ++i) {
+            const ReportElement &element = elements.at(i);
+            if (!isVisible(plan, i, print))
                 continue;
             const QRectF box = element.box.translated(origin);
             switch (element.kind) {
@@ -324,19 +404,19 @@ private:
                 out.frames.append(box);
                 break;
             case ElementKind::Image:
-                if (QImage image = imageOf(element); !image.isNull())
+                if (QImage image = imageOf(plan, i); !image.isNull())
                     out.images.append({element.name, image, box});
                 break;
             default: {
                 const ReportFont font = fontOf(element);
                 if (element.wrap) {
-                    const Wrapped lines = wrapped(element, print);
+                    const Wrapped &lines = wrapped[size_t(i)];
                     out.texts.append({element.name, lines.lines.join(QLatin1Char('\n')),
                                       QRectF(box.topLeft(), QSizeF(box.width(), lines.height)),
                                       element.alignment, font});
                     break;
                 }
-                QString text = textFor(element, print);
+                QString text = textFor(plan, i, print);
                 if (element.cutToBox)
                     text = fitText(text, box.width(), font);
                 out.texts.append({element.name, text, box, element.alignment, font});
@@ -358,13 +438,14 @@ private:
         return font;
     }
 
-    QString textOf(const ReportElement &element) const
+    QString textOf(BandPlan &plan, int index)
     {
+        const ReportElement &element = plan.band->elements().at(index);
         switch (element.kind) {
         case ElementKind::Label:
             return element.text;
         case ElementKind::DataText:
-            return element.text + fieldText(element);
+            return element.text + fieldText(plan, index);
         case ElementKind::SystemDate:
             return element.text + m_today.toString(QStringLiteral("dd/MM/yyyy"));
         case ElementKind::PageNumber:
@@ -376,23 +457,35 @@ private:
         }
     }
 
-    static QString fieldText(const ReportElement &element)
+    // The field of a data element on its dataset's current row; an invalid field when the
+    // dataset is closed or empty or lacks the field. The column is found by name once a run:
+    // the dataset keeps its fields while the report runs.
+    static store::Field fieldOf(BandPlan &plan, int index)
     {
-        if (!element.dataset || !element.dataset->isOpen() || element.dataset->isEmpty())
+        const ReportElement &element = plan.band->elements().at(index);
+        store::Dataset *dataset = element.dataset;
+        if (!dataset || !dataset->isOpen() || dataset->isEmpty())
             return {};
-        store::Field field = element.dataset->field(element.field);
-        if (!field.isValid() || field.isNull())
-            return {};
-        if (element.mask.isEmpty())
-            return field.asString();
-        return store::valueToText(field.value(), field.type(), element.mask);
+        int &column = plan.columns[size_t(index)];
+        if (column == unresolved)
+            column = dataset->fieldIndex(element.field);
+        return column < 0 ? store::Field() : dataset->field(column);
     }
 
-    static QImage imageOf(const ReportElement &element)
+    static QString fieldText(BandPlan &plan, int index)
     {
-        if (!element.dataset || !element.dataset->isOpen() || element.dataset->isEmpty())
+        const store::Field field = fieldOf(plan, index);
+        if (!field.isValid() || field.isNull())
             return {};
-        store::Field field = element.dataset->field(element.field);
+        const QString &mask = plan.band->elements().at(index).mask;
+        if (mask.isEmpty())
+            return field.asString();
+        return store::valueToText(field.value(), field.type(), mask);
+    }
+
+    static QImage imageOf(BandPlan &plan, int index)
+    {
+        const store::Field field = fieldOf(plan, index);
         if (!field.isValid() || field.isNull())
             return {};
         return QImage::fromData(field.value().toByteArray());
@@ -400,15 +493,17 @@ private:
 
     void accumulate()
     {
-        for (const auto &band : m_report.m_bands) {
-            if (band->kind() != BandKind::GroupFooter && band->kind() != BandKind::Summary)
+        for (BandPlan &plan : m_plans) {
+            const BandKind kind = plan.band->kind();
+            if (kind != BandKind::GroupFooter && kind != BandKind::Summary)
                 continue;
-            for (const ReportElement &element : band->elements()) {
-                if (element.kind != ElementKind::Sum || !element.dataset)
+            const QList<ReportElement> &elements = plan.band->elements();
+            for (int i = 0; i < elements.size(); ++i) {
+                if (elements.at(i).kind != ElementKind::Sum)
                     continue;
-                store::Field field = element.dataset->field(element.field);
+                const store::Field field = fieldOf(plan, i);
                 if (field.isValid() && !field.isNull())
-                    m_sums[&element] += field.asFloat();
+                    m_sums[&elements.at(i)] += field.asFloat();
             }
         }
     }
@@ -428,8 +523,9 @@ private:
     double m_y = 0;
     int m_pageNumber = 0;
     bool m_breaking = false;
-    QList<const Band *> m_groupFooters;
-    QList<const Band *> m_groupLevels;
+    std::vector<BandPlan> m_plans; // one a band, in the order they were added
+    QList<BandPlan *> m_groupFooters;
+    QList<BandPlan *> m_groupLevels;
     QHash<const ReportElement *, double> m_sums;
 };
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace store {
 class Dataset;
@@ -55,20 +56,34 @@ struct ReportElement
 };
 
 // The before-print event of a band: the program sets label texts, hides elements, or hides
-// the whole band for this printing only.
+// the whole band for this printing only. Elements are named as the band names them; a name the
+// band does not have is ignored.
 class BandPrint
 {
 public:
-    void setText(const QString &element, const QString &text) { m_texts.insert(element, text); }
-    void setVisible(const QString &element, bool visible) { m_visible.insert(element, visible); }
+    void setText(const QString &element, const QString &text);
+    void setVisible(const QString &element, bool visible);
     void skip() { m_print = false; }
     bool printsBand() const { return m_print; }
     int page() const { return m_page; }
 
 private:
     friend class BandedReport;
-    QHash<QString, QString> m_texts;
-    QHash<QString, bool> m_visible;
+    // What the event set for one element name; the band's names are numbered once a run, so
+    // that the lines of a long report do not look their elements up by name.
+    struct Setting
+    {
+        QString text;
+        bool hasText = false;
+        signed char visible = -1; // -1: as designed
+    };
+    BandPrint(const QHash<QString, int> &names, int page)
+        : m_names(names), m_settings(size_t(names.size())), m_page(page)
+    {}
+    Setting *setting(const QString &element);
+
+    const QHash<QString, int> &m_names;
+    std::vector<Setting> m_settings;
     bool m_print = true;
     int m_page = 0;
 };
