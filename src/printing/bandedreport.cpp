@@ -201,10 +201,10 @@ private:
     struct BandPlan
     {
         const Band *band = nullptr;
-        QHash<QString, int> names;       // element name -> setting of BandPrint
-        std::vector<int> settingOf;      // per element
-        std::vector<int> columns;        // per element: its field's column, once found
-        bool wraps = false;              // some element wraps its text
+        QHash<QString, int> names;  // element name -> setting of BandPrint
+        std::vector<int> settingOf; // per element
+        std::vector<int> columns;   // per element: its field's column, once found
+        bool wraps = false;         // some element wraps its text
     };
 
     static BandPlan planOf(const Band &band)
@@ -213,9 +213,7 @@ private:
         plan.band = &band;
         for (const ReportElement &element : band.elements()) {
             const auto found = plan.names.constFind(element.name);
-            const int setting = found != plan.names.constEnd()
-                                    ? *found
-                                    : int(plan.names.size());
+            const int setting = found != plan.names.constEnd() ? *found : int(plan.names.size());
             if (found == plan.names.constEnd())
                 plan.names.insert(element.name, setting);
             plan.settingOf.push_back(setting);
@@ -362,9 +360,9 @@ private:
             lines.measured = true;
             lines.lines = wrapText(textFor(plan, i, print), element.box.width(), font);
             // Each further line adds a line's spacing to the box, which keeps its margins.
-            lines.height = element.box.height() +
-                           double(std::max<qsizetype>(lines.lines.size() - 1, 0)) *
-                               lineSpacing(font);
+            lines.height =
+                element.box.height() +
+                double(std::max<qsizetype>(lines.lines.size() - 1, 0)) * lineSpacing(font);
         }
         return result;
     }

@@ -13,6 +13,8 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace printing {
 
@@ -28,51 +30,75 @@ QFont fontFor(const ReportFont &font)
     return result;
 }
 
-QHash<QString, QFontMetricsF> &madeMetrics()
+// A report font made once: reports draw and measure thousands of texts in the same few fonts,
+// and their columns repeat the same texts (dates, brands, types) line after line.
+struct MadeFont
 {
-    static QHash<QString, QFontMetricsF> made;
+    ReportFont font;
+    QFont drawn;
+    QFontMetricsF metrics; // in points, so that a measure does not depend on the screen
+    QHash<QString, qreal> widths;
+};
+
+std::vector<std::unique_ptr<MadeFont>> &madeFonts()
+{
+    static std::vector<std::unique_ptr<MadeFont>> made;
     return made;
 }
 
 // Fonts go before the application's font database does.
-void forgetMetrics()
+void forgetFonts()
 {
-    madeMetrics().clear();
+    madeFonts().clear();
 }
 
-// The metrics of a font in points, made once per font: reports measure thousands of texts in
-// the same few fonts.
-const QFontMetricsF &pointMetrics(const ReportFont &font)
+MadeFont &madeFont(const ReportFont &font)
 {
-    QHash<QString, QFontMetricsF> &made = madeMetrics();
-    if (made.isEmpty())
-        qAddPostRoutine(forgetMetrics);
-    const QString key = font.family + QLatin1Char('/') + QString::number(font.points) +
-                        (font.bold ? QLatin1String("/b") : QLatin1String("/n"));
-    auto found = made.constFind(key);
-    if (found == made.constEnd()) {
-        QImage points(1, 1, QImage::Format_Mono);
-        points.setDotsPerMeterX(2835); // 72 dpi: one pixel per point
-        points.setDotsPerMeterY(2835);
-        found = made.insert(key, QFontMetricsF(fontFor(font), &points));
+    std::vector<std::unique_ptr<MadeFont>> &made = madeFonts();
+    for (const auto &known : made) {
+        if (known->font.points == font.points && known->font.bold == font.bold &&
+            known->font.family == font.family)
+            return *known;
     }
-    return *found;
+    if (made.empty())
+        qAddPostRoutine(forgetFonts);
+    QImage points(1, 1, QImage::Format_Mono);
+    points.setDotsPerMeterX(2835); // 72 dpi: one pixel per point
+    points.setDotsPerMeterY(2835);
+    const QFont drawn = fontFor(font);
+    made.push_back(
+        std::make_unique<MadeFont>(MadeFont{font, drawn, QFontMetricsF(drawn, &points), {}}));
+    return *made.back();
+}
+
+// The width of a text in points, measured once while it keeps coming back. The texts a report
+// never repeats (seal numbers) would fill the memory: the widths are forgotten now and then.
+qreal widthOf(MadeFont &font, const QString &text)
+{
+    constexpr qsizetype kept = 20000;
+    if (const auto found = font.widths.constFind(text); found != font.widths.constEnd())
+        return *found;
+    if (font.widths.size() >= kept)
+        font.widths.clear();
+    const qreal width = font.metrics.horizontalAdvance(text);
+    font.widths.insert(text, width);
+    return width;
 }
 
 } // namespace
 
 QString fitText(const QString &text, double millimetres, const ReportFont &font)
 {
-    const QFontMetricsF &metrics = pointMetrics(font);
+    MadeFont &made = madeFont(font);
     const double available = (millimetres - 0.5) * 72.0 / millimetresPerInch;
-    if (metrics.horizontalAdvance(text) <= available)
+    if (widthOf(made, text) <= available)
         return text;
     // Binary search over the length: long texts in narrow columns stay cheap.
     qsizetype fits = 0;
     qsizetype tooLong = text.size();
     while (tooLong - fits > 1) {
         const qsizetype middle = (fits + tooLong) / 2;
-        if (metrics.horizontalAdvance(text.left(middle)) <= available)
+        if (made.metrics.horizontalAdvance(text.left(middle)) <= available)
             fits = middle;
         else
             tooLong = middle;
@@ -106,7 +132,7 @@ QStringList wrapText(const QString &text, double millimetres, const ReportFont &
 
 double lineSpacing(const ReportFont &font)
 {
-    return pointMetrics(font).lineSpacing() * millimetresPerInch / 72.0;
+    return madeFont(font).metrics.lineSpacing() * millimetresPerInch / 72.0;
 }
 
 QStringList PreparedBand::textsInOrder() const
@@ -192,6 +218,7 @@ void PreparedReport::paintPage(QPainter &painter, const PreparedPage &page)
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QFont *drawnFont = nullptr;
     for (const PreparedBand &band : page.bands) {
         for (const PreparedImage &image : band.images) {
             const QRectF box = toDevice(image.box);
@@ -211,7 +238,12 @@ void PreparedReport::paintPage(QPainter &painter, const PreparedPage &page)
             painter.drawRect(toDevice(frame));
         painter.setPen(Qt::black);
         for (const PreparedText &text : band.texts) {
-            painter.setFont(fontFor(text.font));
+            // Set only when it changes: a font set anew is looked up again at each text.
+            const QFont &font = madeFont(text.font).drawn;
+            if (&font != drawnFont) {
+                painter.setFont(font);
+                drawnFont = &font;
+            }
             if (!text.text.contains(QLatin1Char('\n'))) {
                 painter.drawText(toDevice(text.box),
                                  int(text.alignment | Qt::AlignVCenter) | Qt::TextDontClip |
