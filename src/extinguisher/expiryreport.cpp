@@ -124,6 +124,9 @@ store::Result ExpiryReport::open(int filial, const QDate &first, const QDate &la
         qrEquip.setParam(QStringLiteral("PCLIENTE%1").arg(i + 1), clients.at(i));
     if (const store::Result opened = qrEquip.open(); !opened)
         return opened;
+    m_row = ExtinguisherFields(qrEquip);
+    m_client = qrEquip.field(QStringLiteral("Cod_CliFor"));
+    m_clientName = qrEquip.field(QStringLiteral("NOME"));
     if (const store::Result opened = openLookups(); !opened) {
         close();
         return opened;
@@ -157,6 +160,8 @@ store::Result ExpiryReport::openLookups()
         if (const store::Result opened = table->open(); !opened)
             return opened;
     }
+    for (LookupTexts *texts : {&m_brands, &m_types, &m_models})
+        texts->forget();
     return {};
 }
 
@@ -203,16 +208,15 @@ void ExpiryReport::layOut()
             print.skip();
             return;
         }
-        const QString heading =
-            QStringLiteral("Cliente: ") + qrEquip.field(QStringLiteral("Cod_CliFor")).asString() +
-            QStringLiteral("  ") + qrEquip.field(QStringLiteral("NOME")).asString();
+        const QString heading = QStringLiteral("Cliente: ") + m_client.asString() +
+                                QStringLiteral("  ") + m_clientName.asString();
         print.setText(QStringLiteral("Cliente"),
                       printing::fitText(heading, width - 30, {{}, headingPoints, true}) +
                           QStringLiteral(" (continuação)"));
     });
 
     printing::Band &group = Rep1.addBand(BandKind::GroupHeader, QStringLiteral("QRGroup1"), 12);
-    group.setGroupBy([this] { return qrEquip.field(QStringLiteral("Cod_CliFor")).value(); });
+    group.setGroupBy([this] { return m_client.value(); });
     group.dataText(QStringLiteral("Cliente"), {0, 2, 28, 5}, &qrEquip, QStringLiteral("Cod_CliFor"))
         .text = QStringLiteral("Cliente: ");
     printing::ReportElement &clientName =
@@ -253,15 +257,9 @@ void ExpiryReport::layOut()
     }
     detail.setBeforePrint([this](BandPrint &print) {
         m_groupStarting = false;
-        const QString brand =
-            lookupText(tbMarca, qrEquip.field(QStringLiteral("Cod_Marca")).value(), "Descricao");
-        const QString type =
-            lookupText(tbTipo, qrEquip.field(QStringLiteral("Cod_Tipo")).value(), "Abrev");
-        const QString model =
-            lookupText(tbModelo, qrEquip.field(QStringLiteral("Cod_Modelo")).value(), "Descricao");
-        print.setText(QStringLiteral("Marca"), brand);
-        print.setText(QStringLiteral("Tipo"), type);
-        print.setText(QStringLiteral("Modelo"), model);
+        print.setText(QStringLiteral("Marca"), m_brands.text(m_row.marca.value()));
+        print.setText(QStringLiteral("Tipo"), m_types.text(m_row.tipo.value()));
+        print.setText(QStringLiteral("Modelo"), m_models.text(m_row.modelo.value()));
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extinguisher/reportinput.h"
 #include "printing/bandedreport.h"
 #include "store/query.h"
 #include "store/result.h"
@@ -52,6 +53,13 @@ private:
     store::Table tbModelo;
     store::Table tbPred;
     printing::BandedReport Rep1;
+    // Of qrEquip, found when it opens.
+    ExtinguisherFields m_row;
+    store::Field m_client;
+    store::Field m_clientName;
+    LookupTexts m_brands{tbMarca, "Descricao"};
+    LookupTexts m_types{tbTipo, "Abrev"};
+    LookupTexts m_models{tbModelo, "Descricao"};
     // A client heading is about to print: a page it starts needs no continuation heading.
     bool m_groupStarting = false;
 };

@@ -125,6 +125,7 @@ store::Result MemorialReport::open()
             return opened;
         }
     }
+    m_row = ExtinguisherFields(qrEquip);
     qrEquip.first();
     return {};
 }
@@ -241,26 +242,26 @@ void MemorialReport::RLBand1BeforePrint(BandPrint &print)
 
 void MemorialReport::RLBand3BeforePrint(BandPrint &print)
 {
-    const QDate carga = fieldDate(&qrEquip, "Dt_Carga");
-    const QDate reteste = fieldDate(&qrEquip, "Dt_Reteste");
-    const QHash<QString, QString> texts = {
-        {QStringLiteral("ordem"), fieldText(&qrEquip, "Num_Ordem")},
-        {QStringLiteral("tipo"),
-         lookupText(tbTipo, qrEquip.field(QStringLiteral("Cod_Tipo")).value(), "Abrev")},
-        {QStringLiteral("localizacao"), fieldText(&qrEquip, "Localizacao")},
-        {QStringLiteral("cilindro"), fieldText(&qrEquip, "Cilindro")},
-        {QStringLiteral("inmetro"), fieldText(&qrEquip, "Inmetro")},
-        {QStringLiteral("validadeSelo"), monthYearText(fieldDate(&qrEquip, "DtVctCarga"))},
-        {QStringLiteral("dataCarga"), monthYearText(carga)},
-        {QStringLiteral("validadeReteste"), monthYearText(reteste)},
-        {QStringLiteral("dataInspecao"), monthYearText(fieldDate(&qrEquip, "Dt_Inspecao"))},
-        {QStringLiteral("vistoriador"), m_texts.vistoriador},
-        {QStringLiteral("obs"), memorialObservation(carga, reteste, m_today)},
+    const QDate carga = m_row.carga.asDate();
+    const QDate reteste = m_row.reteste.asDate();
+    // In the order of memorialColumns.
+    const QString texts[] = {
+        m_row.ordem.asString(),
+        m_types.text(m_row.tipo.value()),
+        m_row.localizacao.asString(),
+        m_row.cilindro.asString(),
+        m_row.inmetro.asString(),
+        monthYearText(m_row.vctCarga.asDate()),
+        monthYearText(carga),
+        monthYearText(reteste),
+        monthYearText(m_row.inspecao.asDate()),
+        m_texts.vistoriador,
+        memorialObservation(carga, reteste, m_today),
     };
-    for (const Column &column : memorialColumns) {
-        const QString name = QLatin1String(column.name);
-        print.setText(name, texts.value(name));
-    }
+    static_assert(std::size(texts) == std::size(memorialColumns));
+    static const QStringList names = columnNames(memorialColumns);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        print.setText(names.at(i), texts[i]);
 }
 
 void MemorialReport::RLBand4BeforePrint(BandPrint &print)
@@ -285,6 +286,7 @@ printing::PreparedReport MemorialReport::prepare(const MemorialTexts &texts,
         failed.status = read;
         return failed;
     }
+    m_types.forget();
     return RLReport1.prepare(today, pages);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extinguisher/reportinput.h"
 #include "printing/bandedreport.h"
 #include "printing/preparedreport.h"
 #include "store/query.h"
@@ -72,6 +73,8 @@ private:
     MemorialTexts m_texts;
     QString m_city;
     QDate m_today;
+    ExtinguisherFields m_row; // of qrEquip, found when it opens
+    LookupTexts m_types{tbTipo, "Abrev"};
 };
 
 } // namespace extinguisher

@@ -62,6 +62,36 @@ QString lookupText(store::Dataset &list, const QVariant &code, const char *field
     return list.field(QLatin1String(field)).asString();
 }
 
+QString LookupTexts::text(const QVariant &code)
+{
+    const bool integral = code.typeId() == QMetaType::LongLong;
+    if (integral) {
+        if (const auto known = m_known.constFind(code.toLongLong()); known != m_known.constEnd())
+            return *known;
+    }
+    const QString text = lookupText(m_list, code, m_field);
+    if (integral)
+        m_known.insert(code.toLongLong(), text);
+    return text;
+}
+
+ExtinguisherFields::ExtinguisherFields(store::Dataset &rows)
+{
+    const auto field = [&rows](const char *name) { return rows.field(QLatin1String(name)); };
+    ordem = field("Num_Ordem");
+    marca = field("Cod_Marca");
+    tipo = field("Cod_Tipo");
+    modelo = field("Cod_Modelo");
+    carga = field("Dt_Carga");
+    vctCarga = field("DtVctCarga");
+    reteste = field("Dt_Reteste");
+    inspecao = field("Dt_Inspecao");
+    inmetro = field("Inmetro");
+    cilindro = field("Cilindro");
+    observacao = field("Observacao");
+    localizacao = field("Localizacao");
+}
+
 QString reportClientSelect(int filial)
 {
     return QStringLiteral("SELECT Filial, Cod_Clifor, Nome, Fantasia, Cidade, Estado, Telefone1, "

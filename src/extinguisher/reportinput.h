@@ -1,13 +1,11 @@
 #pragma once
 
+#include "store/dataset.h"
 #include "store/result.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
-
-namespace store {
-class Dataset;
-}
 
 namespace ui {
 class DateEdit;
@@ -42,6 +40,52 @@ QDate fieldDate(store::Dataset *dataset, const char *field);
 // row by key, instead of re-reading a linked detail at every line. Empty for a blank code or
 // one the list lacks.
 QString lookupText(store::Dataset &list, const QVariant &code, const char *field);
+
+// lookupText for every line of a document: the text of a code that comes back is remembered.
+// forget() whenever the list is read again.
+class LookupTexts
+{
+public:
+    LookupTexts(store::Dataset &list, const char *field) : m_list(list), m_field(field) {}
+    QString text(const QVariant &code);
+    void forget() { m_known.clear(); }
+
+private:
+    store::Dataset &m_list;
+    const char *m_field;
+    QHash<qint64, QString> m_known; // by integer code, the codes' type
+};
+
+// The fields of an extinguisher row that the reports read at every line, found once when the
+// report opens its rows rather than by name line after line. A field the rows lack reads as
+// null.
+struct ExtinguisherFields
+{
+    ExtinguisherFields() = default;
+    explicit ExtinguisherFields(store::Dataset &rows);
+
+    store::Field ordem;       // Num_Ordem
+    store::Field marca;       // Cod_Marca
+    store::Field tipo;        // Cod_Tipo
+    store::Field modelo;      // Cod_Modelo
+    store::Field carga;       // Dt_Carga
+    store::Field vctCarga;    // DtVctCarga
+    store::Field reteste;     // Dt_Reteste
+    store::Field inspecao;    // Dt_Inspecao
+    store::Field inmetro;     // Inmetro
+    store::Field cilindro;    // Cilindro
+    store::Field observacao;  // Observacao
+    store::Field localizacao; // Localizacao
+};
+
+// The element names of a report's columns, for setting the texts of its lines.
+template <typename Column, size_t count> QStringList columnNames(const Column (&columns)[count])
+{
+    QStringList names;
+    for (const Column &column : columns)
+        names.append(QLatin1String(column.name));
+    return names;
+}
 
 // The client list of the report screens: the clients of one company with the fields the
 // reports print; the chooser appends its ordering line.

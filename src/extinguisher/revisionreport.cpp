@@ -147,6 +147,7 @@ store::Result RevisionReport::open()
             return opened;
         }
     }
+    m_row = ExtinguisherFields(tbEquip);
     return {};
 }
 
@@ -237,29 +238,29 @@ void RevisionReport::RLBand1BeforePrint(BandPrint &print)
 
 void RevisionReport::RLBand2BeforePrint(BandPrint &print)
 {
-    const QDate vctCarga = fieldDate(&tbEquip, "DtVctCarga");
-    const QDate reteste = fieldDate(&tbEquip, "Dt_Reteste");
-    const RevisionDue due =
-        revisionDue(vctCarga, reteste, fieldText(&tbEquip, "Observacao"), m_today);
-    const QHash<QString, QString> texts = {
-        {QStringLiteral("ordem"), fieldText(&tbEquip, "Num_Ordem")},
-        {QStringLiteral("marca"), brand()},
-        {QStringLiteral("tipo"), type()},
-        {QStringLiteral("modelo"), model().left(1)},
-        {QStringLiteral("dtCarga"), fieldText(&tbEquip, "Dt_Carga")},
-        {QStringLiteral("vctCarga"), monthYearText(vctCarga)},
-        {QStringLiteral("vencido"), due.mark},
-        {QStringLiteral("reteste"), monthYearText(reteste)},
-        {QStringLiteral("inspecao"), fieldText(&tbEquip, "Dt_Inspecao")},
-        {QStringLiteral("inmetro"), fieldText(&tbEquip, "Inmetro")},
-        {QStringLiteral("cilindro"), fieldText(&tbEquip, "Cilindro")},
-        {QStringLiteral("observacao"), due.remark},
-        {QStringLiteral("localizacao"), fieldText(&tbEquip, "Localizacao")},
+    const QDate vctCarga = m_row.vctCarga.asDate();
+    const QDate reteste = m_row.reteste.asDate();
+    const RevisionDue due = revisionDue(vctCarga, reteste, m_row.observacao.asString(), m_today);
+    // In the order of revisionColumns.
+    const QString texts[] = {
+        m_row.ordem.asString(),
+        brand(),
+        type(),
+        model().left(1),
+        m_row.carga.asString(),
+        monthYearText(vctCarga),
+        due.mark,
+        monthYearText(reteste),
+        m_row.inspecao.asString(),
+        m_row.inmetro.asString(),
+        m_row.cilindro.asString(),
+        due.remark,
+        m_row.localizacao.asString(),
     };
-    for (const Column &column : revisionColumns) {
-        const QString name = QLatin1String(column.name);
-        print.setText(name, texts.value(name));
-    }
+    static_assert(std::size(texts) == std::size(revisionColumns));
+    static const QStringList names = columnNames(revisionColumns);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        print.setText(names.at(i), texts[i]);
 }
 
 void RevisionReport::RLBand3BeforePrint(BandPrint &print)
@@ -302,37 +303,39 @@ store::Result RevisionReport::readLookups()
         if (const store::Result read = table->refresh(); !read)
             return read;
     }
+    for (LookupTexts *texts : {&m_brands, &m_types, &m_models})
+        texts->forget();
     return {};
 }
 
 QString RevisionReport::brand()
 {
-    return lookupText(tbMarca, tbEquip.field(QStringLiteral("Cod_Marca")).value(), "Descricao");
+    return m_brands.text(m_row.marca.value());
 }
 
 QString RevisionReport::type()
 {
-    return lookupText(tbTipo, tbEquip.field(QStringLiteral("Cod_Tipo")).value(), "Abrev");
+    return m_types.text(m_row.tipo.value());
 }
 
 QString RevisionReport::model()
 {
-    return lookupText(tbModelo, tbEquip.field(QStringLiteral("Cod_Modelo")).value(), "Descricao");
+    return m_models.text(m_row.modelo.value());
 }
 
 RevisionTextLine RevisionReport::currentTextLine()
 {
     RevisionTextLine line;
-    line.ordem = fieldText(&tbEquip, "Num_Ordem");
+    line.ordem = m_row.ordem.asString();
     line.marca = brand();
     line.tipo = type();
     line.modelo = model();
-    line.vctCarga = fieldDate(&tbEquip, "DtVctCarga");
-    line.reteste = fieldDate(&tbEquip, "Dt_Reteste");
-    line.inmetro = fieldText(&tbEquip, "Inmetro");
-    line.cilindro = fieldText(&tbEquip, "Cilindro");
-    line.observacao = fieldText(&tbEquip, "Observacao");
-    line.localizacao = fieldText(&tbEquip, "Localizacao");
+    line.vctCarga = m_row.vctCarga.asDate();
+    line.reteste = m_row.reteste.asDate();
+    line.inmetro = m_row.inmetro.asString();
+    line.cilindro = m_row.cilindro.asString();
+    line.observacao = m_row.observacao.asString();
+    line.localizacao = m_row.localizacao.asString();
     return line;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extinguisher/reportinput.h"
 #include "printing/bandedreport.h"
 #include "printing/preparedreport.h"
 #include "store/result.h"
@@ -113,6 +114,10 @@ private:
     store::Dataset *m_company;
     printing::BandedReport RLReport1;
     QDate m_today;
+    ExtinguisherFields m_row; // of tbEquip, found when it opens
+    LookupTexts m_brands{tbMarca, "Descricao"};
+    LookupTexts m_types{tbTipo, "Abrev"};
+    LookupTexts m_models{tbModelo, "Descricao"};
 };
 
 } // namespace extinguisher

@@ -63,6 +63,9 @@ store::Result SealReport::open(int filial, const QDate &first, const QDate &last
         qEquipa.close();
         return opened;
     }
+    m_customer = qEquipa.field(QStringLiteral("CLIENTE"));
+    m_client = qEquipa.field(QStringLiteral("COD_CLIFOR"));
+    m_clientName = tClie.field(QStringLiteral("Nome"));
     qEquipa.first();
     return {};
 }
@@ -82,10 +85,10 @@ printing::PreparedReport SealReport::prepare(const QString &periodLine, const QD
 
 QString SealReport::customerName()
 {
-    QString name = qEquipa.field(QStringLiteral("CLIENTE")).asString();
-    const qint64 code = qEquipa.field(QStringLiteral("COD_CLIFOR")).asInteger();
+    QString name = m_customer.asString();
+    const qint64 code = m_client.asInteger();
     if (code > 0 && tClie.isOpen() && tClie.findKey({m_filial, code}))
-        name = tClie.field(QStringLiteral("Nome")).asString();
+        name = m_clientName.asString();
     return name.trimmed();
 }
 

@@ -43,6 +43,10 @@ private:
     store::Table tClie;
     printing::BandedReport QuickRep1;
     int m_filial = 0;
+    // Found when the rows open, for every line.
+    store::Field m_customer;   // qEquipa's name of a loose cylinder's customer
+    store::Field m_client;     // qEquipa's client code
+    store::Field m_clientName; // tClie's
     QString m_periodLine;
 };
 

@@ -63,8 +63,10 @@ Result Dataset::finishLoad(QList<FieldDef> fields, std::vector<QByteArray> rows,
         fields.append(calculated.first);
     m_fields = std::move(fields);
     m_fieldIndex.clear();
+    m_spellings.clear();
     for (int i = 0; i < m_fields.size(); ++i)
         m_fieldIndex.insert(m_fields[i].name.toLower(), i);
+    updateColumnFormats();
     m_rows = std::move(rows);
     ++m_rowsVersion;
     m_indexColumns.clear();
@@ -530,7 +532,11 @@ Result Dataset::reloadRow(int row, QByteArray &fresh)
 
 int Dataset::fieldIndex(const QString &name) const
 {
-    return m_fieldIndex.value(name.trimmed().toLower(), -1);
+    if (const auto known = m_spellings.constFind(name); known != m_spellings.constEnd())
+        return *known;
+    const int column = m_fieldIndex.value(name.trimmed().toLower(), -1);
+    m_spellings.insert(name, column);
+    return column;
 }
 
 Result Dataset::checkField(const QString &name) const
@@ -552,6 +558,14 @@ Field Dataset::field(const QString &name)
 void Dataset::setDisplayFormat(const QString &fieldName, const QString &format)
 {
     m_formats.insert(fieldName.toLower(), format);
+    updateColumnFormats();
+}
+
+void Dataset::updateColumnFormats()
+{
+    m_columnFormats.clear();
+    for (const FieldDef &def : std::as_const(m_fields))
+        m_columnFormats.append(m_formats.value(def.name.toLower(), def.displayFormat));
 }
 
 void Dataset::setDisplayLabel(const QString &fieldName, const QString &label)
@@ -567,6 +581,8 @@ void Dataset::addCalculatedField(const FieldDef &def,
         beginResetModel();
         m_fields.append(def);
         m_fieldIndex.insert(def.name.toLower(), int(m_fields.size()) - 1);
+        m_spellings.clear();
+        updateColumnFormats();
         endResetModel();
     }
 }
@@ -588,7 +604,7 @@ QString Dataset::textAt(int row, int column) const
     const QVariant value = (isEditing() && row == m_current && m_state == DatasetState::Edit)
                                ? m_buffer.value(column)
                                : valueAt(row, column);
-    return valueToText(value, def.type, m_formats.value(def.name.toLower(), def.displayFormat));
+    return valueToText(value, def.type, m_columnFormats.value(column));
 }
 
 QVariant Dataset::currentValue(int column) const

@@ -217,13 +217,18 @@ private:
     bool checkDetailsBrowseMode();
     Result startRow(int insertAt);
     QByteArray packKey(const QVariantList &key) const;
+    void updateColumnFormats();
     Result finishLoad(QList<FieldDef> fields, std::vector<QByteArray> rows, bool keepPosition);
 
     using Calculated = std::function<QVariant(const Dataset &, int row)>;
 
     QList<FieldDef> m_fields;
-    QHash<QString, int> m_fieldIndex;  // lower-case name -> column
+    QHash<QString, int> m_fieldIndex; // lower-case name -> column
+    // Names as the code spells them -> column (-1: absent): a name asked at every row of a
+    // long list is then found without being folded to lower case each time.
+    mutable QHash<QString, int> m_spellings;
     QHash<QString, QString> m_formats; // lower-case name -> display format set by the screen
+    QStringList m_columnFormats;       // per column: the format its texts are shown with
     QHash<QString, QString> m_labels;
     // Every change of m_rows increments m_rowsVersion, which invalidates m_columnText.
     std::vector<QByteArray> m_rows;

@@ -40,9 +40,7 @@ QString Field::asString() const
 {
     if (!isValid())
         return {};
-    const FieldDef &def = definition();
-    const QString format = m_dataset->m_formats.value(def.name.toLower(), def.displayFormat);
-    return valueToText(value(), def.type, format);
+    return valueToText(value(), definition().type, m_dataset->m_columnFormats.value(m_column));
 }
 
 qint64 Field::asInteger() const
