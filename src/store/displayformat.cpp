@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace store {
@@ -703,6 +704,14 @@ QString formatDate(const QString &format, const QDate &date)
 {
     if (!date.isValid())
         return {};
+    // The short date of every grid and report line, written straight: the pattern reader costs
+    // more than the rest of a printed line.
+    if ((format.isEmpty() || format == QLatin1String(kShortDateFormat)) && date.year() >= 1 &&
+        date.year() <= 9999) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d/%02d/%04d", date.day(), date.month(), date.year());
+        return QString::fromLatin1(text, 10);
+    }
     return formatParts(format.isEmpty() ? QLatin1String(kShortDateFormat) : format, date,
                        QTime(0, 0));
 }

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void formatNumber();
     void formatDateTime_data();
     void formatDateTime();
+    void shortDateAsItsPattern_data();
+    void shortDateAsItsPattern();
     void valueToText_data();
     void valueToText();
     void textToValue_data();
@@ -168,6 +170,27 @@ void tst_DisplayFormat::formatDateTime()
     QFETCH(QDateTime, dateTime);
     QFETCH(QString, expected);
     QCOMPARE(store::formatDateTime(format, dateTime), expected);
+}
+
+void tst_DisplayFormat::shortDateAsItsPattern_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("first year") << QDate(1, 1, 1);
+    QTest::newRow("three-digit year") << QDate(999, 7, 4);
+    QTest::newRow("ordinary") << QDate(2026, 12, 9);
+    QTest::newRow("last year") << QDate(9999, 12, 31);
+    QTest::newRow("before year 1") << QDate(-44, 3, 15);
+    QTest::newRow("five-digit year") << QDate(12345, 6, 30);
+}
+
+// The short date, written without reading its pattern, reads as the pattern does.
+void tst_DisplayFormat::shortDateAsItsPattern()
+{
+    QFETCH(QDate, date);
+    const QString pattern =
+        store::formatDateTime(QStringLiteral("dd/mm/yyyy"), QDateTime(date, QTime(12, 0)));
+    QCOMPARE(store::formatDate(QString(), date), pattern);
+    QCOMPARE(store::formatDate(QStringLiteral("dd/mm/yyyy"), date), pattern);
 }
 
 void tst_DisplayFormat::valueToText_data()
