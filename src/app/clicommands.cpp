@@ -221,7 +221,9 @@ Outcome vencimentos(CliContext &context)
     if (const store::Result period = extinguisher::checkPeriod(first, last); !period)
         return badArguments(period.message());
     extinguisher::ExpiryReport report;
-    if (const store::Result opened = report.open(context.filial(), first, last, clients); !opened)
+    if (const store::Result opened =
+            report.open(context.filial(), first, last, clients, printing::Pages::WhileDrawn);
+        !opened)
         return failed(opened.message());
     report.setOnlyClients(context.arguments.has(QStringLiteral("--somente-clientes")));
     return savePdf(report.prepare(context.today, printing::Pages::WhileDrawn), path);
@@ -269,8 +271,8 @@ Outcome selos(CliContext &context)
         !read)
         return badArguments(read.message());
     extinguisher::SealReport report;
-    if (const store::Result opened =
-            report.open(context.filial(), first, last, firstSeal, lastSeal);
+    if (const store::Result opened = report.open(context.filial(), first, last, firstSeal, lastSeal,
+                                                 printing::Pages::WhileDrawn);
         !opened)
         return failed(opened.message());
     const QString period = QStringLiteral("DE ") +

@@ -107,7 +107,7 @@ ExpiryReport::ExpiryReport()
 }
 
 store::Result ExpiryReport::open(int filial, const QDate &first, const QDate &last,
-                                 const QList<int> &clients)
+                                 const QList<int> &clients, printing::Pages pages)
 {
     if (const store::Result period = checkPeriod(first, last); !period)
         return period;
@@ -122,6 +122,7 @@ store::Result ExpiryReport::open(int filial, const QDate &first, const QDate &la
     qrEquip.setParam(QStringLiteral("PDATA4"), last);
     for (int i = 0; i < clients.size(); ++i)
         qrEquip.setParam(QStringLiteral("PCLIENTE%1").arg(i + 1), clients.at(i));
+    qrEquip.setWindow(printing::rowWindow(pages));
     if (const store::Result opened = qrEquip.open(); !opened)
         return opened;
     m_row = ExtinguisherFields(qrEquip);

@@ -30,9 +30,10 @@ public:
     ExpiryReport(const ExpiryReport &) = delete;
     ExpiryReport &operator=(const ExpiryReport &) = delete;
 
-    // Final before initial: "Período inválido!" and nothing is queried.
-    store::Result open(int filial, const QDate &first, const QDate &last,
-                       const QList<int> &clients);
+    // Final before initial: "Período inválido!" and nothing is queried. pages: how the document
+    // will be prepared; one only drawn reads its rows as it goes.
+    store::Result open(int filial, const QDate &first, const QDate &last, const QList<int> &clients,
+                       printing::Pages pages = printing::Pages::Kept);
     void close();
     // Headings only: neither column titles nor extinguisher lines.
     void setOnlyClients(bool onlyClients);

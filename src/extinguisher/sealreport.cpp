@@ -40,7 +40,8 @@ SealReport::SealReport() : tClie(QStringLiteral("NORVAK"), QStringLiteral("Clifo
 }
 
 store::Result SealReport::open(int filial, const QDate &first, const QDate &last,
-                               const QString &firstSeal, const QString &lastSeal)
+                               const QString &firstSeal, const QString &lastSeal,
+                               printing::Pages pages)
 {
     close();
     m_filial = filial;
@@ -54,6 +55,7 @@ store::Result SealReport::open(int filial, const QDate &first, const QDate &last
     qEquipa.setParam(QStringLiteral("P-SEL3"), firstSeal);
     qEquipa.setParam(QStringLiteral("P-SEL2"), lastSeal);
     qEquipa.setParam(QStringLiteral("P-SEL4"), lastSeal);
+    qEquipa.setWindow(printing::rowWindow(pages));
     if (const store::Result opened = qEquipa.open(); !opened)
         return opened;
     // Only the current company's clients name a line; the others print blank.

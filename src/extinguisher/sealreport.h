@@ -24,9 +24,10 @@ public:
     SealReport(const SealReport &) = delete;
     SealReport &operator=(const SealReport &) = delete;
 
-    // The seal numbers are compared as text, as typed.
+    // The seal numbers are compared as text, as typed. pages: how the document will be
+    // prepared; one only drawn reads its rows as it goes.
     store::Result open(int filial, const QDate &first, const QDate &last, const QString &firstSeal,
-                       const QString &lastSeal);
+                       const QString &lastSeal, printing::Pages pages = printing::Pages::Kept);
     void close();
     // periodLine: "DE " + initial + " A " + final, as typed.
     printing::PreparedReport prepare(const QString &periodLine, const QDate &today,

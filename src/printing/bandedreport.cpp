@@ -166,23 +166,35 @@ public:
     PreparedReport run()
     {
         store::Dataset *data = m_report.m_dataset;
+        if (data && data->isOpen())
+            (void)data->firstWindow(); // a failed read is the watch's to tell
         const bool hasRows = data && data->isOpen() && !data->isEmpty();
         const int savedRow = hasRows ? data->currentRow() : -1;
 
         startPage();
         if (hasRows) {
-            const std::vector<int> changes = groupChanges(*data);
-            for (int row = 0; row < data->recordCount(); ++row) {
-                data->moveTo(row);
-                for (int level = changes[size_t(row)]; level < m_groupLevels.size(); ++level)
-                    emitBand(*m_groupLevels.at(level));
-                accumulate();
-                emitKind(BandKind::Detail);
-                const bool last = row + 1 == data->recordCount();
-                const int ending = last ? 0 : changes[size_t(row) + 1];
-                for (int level = int(m_groupLevels.size()) - 1; level >= ending; --level)
-                    emitGroupFooter(level);
-            }
+            // Rows read a window at a time: each window after the first starts with the last
+            // row of the one before, printed already but for the footers its successor decides.
+            bool carried = false;
+            do {
+                const std::vector<int> changes = groupChanges(*data);
+                const int count = data->recordCount();
+                for (int row = 0; row < count; ++row) {
+                    data->moveTo(row);
+                    if (!carried || row > 0) {
+                        for (int level = changes[size_t(row)]; level < m_groupLevels.size();
+                             ++level)
+                            emitBand(*m_groupLevels.at(level));
+                        accumulate();
+                        emitKind(BandKind::Detail);
+                    }
+                    if (row + 1 < count)
+                        emitGroupFooters(changes[size_t(row) + 1]);
+                }
+                carried = true;
+            } while (data->nextWindow());
+            data->moveTo(data->recordCount() - 1);
+            emitGroupFooters(0);
             data->moveTo(savedRow);
         }
         emitKind(BandKind::Summary);
@@ -256,11 +268,14 @@ private:
         return int(before.size());
     }
 
-    void emitGroupFooter(int level)
+    // The footers of the groups that end, from the innermost out to `ending`.
+    void emitGroupFooters(int ending)
     {
-        if (level < m_groupFooters.size()) {
-            emitBand(*m_groupFooters.at(level));
-            resetSums(*m_groupFooters.at(level)->band);
+        for (int level = int(m_groupLevels.size()) - 1; level >= ending; --level) {
+            if (level < m_groupFooters.size()) {
+                emitBand(*m_groupFooters.at(level));
+                resetSums(*m_groupFooters.at(level)->band);
+            }
         }
     }
 

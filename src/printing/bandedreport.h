@@ -152,6 +152,13 @@ private:
 // they are drawn on a PDF file or a printer, so that memory does not grow with their number.
 enum class Pages { Kept, WhileDrawn };
 
+// The rows at a time a document drawn while laid out reads of its main query
+// (store::Query::setWindow), so that memory does not grow with the rows either.
+inline int rowWindow(Pages pages)
+{
+    return pages == Pages::WhileDrawn ? 4096 : 0;
+}
+
 // A report laid out in bands over a dataset: title (first page), page header, column header,
 // group headers, one detail per record, group footers, summary (after the last record) and page
 // footer. prepare() walks the dataset from its first record and returns the pages as data,

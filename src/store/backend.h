@@ -4,6 +4,16 @@
 
 namespace store {
 
+// The rows of a SELECT handed out a batch at a time.
+class BackendCursor
+{
+public:
+    virtual ~BackendCursor() = default;
+    // Up to `count` further rows, none at the end, and the result's columns: a column the
+    // engine types from its values gets its type from the first value that comes.
+    virtual Result fetch(int count, std::vector<QByteArray> &rows, ColumnList &columns) = 0;
+};
+
 // What a storage engine offers the database: native SQL with positional parameters, schema
 // questions and record locks. One implementation per engine.
 class Backend
@@ -18,6 +28,10 @@ public:
     virtual Result select(const QString &sql, const QVariantList &params, RowSet &out) = 0;
     virtual Result execute(const QString &sql, const QVariantList &params, int *rowsAffected,
                            QVariantList *returned) = 0;
+    // A SELECT read a batch at a time. By default its rows are all read at once and handed out
+    // from memory; an engine that can keep a statement open reads them as they are asked for.
+    virtual Result openCursor(const QString &sql, const QVariantList &params,
+                              std::unique_ptr<BackendCursor> &out);
 
     virtual bool tableExists(const QString &sqlName) = 0;
     // Stored columns in order, typed from the stored column types.

@@ -218,9 +218,11 @@ const TableDef *Database::declaration(const QString &sqlName) const
     return findDeclaredTable(sqlName);
 }
 
-void Database::applyDeclarations(ColumnList &columns, const QStringList &tables) const
+QList<bool> Database::applyDeclarations(ColumnList &columns, const QStringList &tables) const
 {
+    QList<bool> isDeclared;
     for (FieldDef &column : columns) {
+        isDeclared.append(false);
         for (const QString &table : tables) {
             const TableDef *def = declaration(table);
             if (!def)
@@ -231,10 +233,12 @@ void Database::applyDeclarations(ColumnList &columns, const QStringList &tables)
                 // Keep an alias' own spelling, otherwise the declared one.
                 if (name.compare(declared->name, Qt::CaseSensitive) != 0 && name.toLower() != name)
                     column.name = name;
+                isDeclared.last() = true;
                 break;
             }
         }
     }
+    return isDeclared;
 }
 
 namespace {
@@ -314,6 +318,73 @@ Result Database::selectNative(const QString &sql, const QVariantList &params,
     if (const Result r = m_backend->select(sql, params, out); !r)
         return noted(r);
     applyDeclarations(out.columns, tables);
+    return {};
+}
+
+Result Database::selectCursor(const QString &localSql, const QVariantMap &params,
+                              std::unique_ptr<RowCursor> &out)
+{
+    TranslatedSql translated;
+    QVariantList values;
+    if (const Result r = translate(localSql, params, translated, values); !r)
+        return r;
+    auto cursor = std::make_unique<RowCursor>();
+    if (const Result r = m_backend->openCursor(translated.sql, values, cursor->m_cursor); !r)
+        return noted(r);
+    // The columns' names come before the rows: the declarations are found once.
+    std::vector<QByteArray> none;
+    if (const Result r = cursor->m_cursor->fetch(0, none, cursor->m_declared); !r)
+        return noted(r);
+    cursor->m_isDeclared = applyDeclarations(cursor->m_declared, translated.tables);
+    out = std::move(cursor);
+    return {};
+}
+
+RowCursor::~RowCursor() = default;
+
+Result RowCursor::fetch(int count, std::vector<QByteArray> &rows, ColumnList &columns)
+{
+    rows.clear();
+    if (const Result r = m_cursor->fetch(count, rows, columns); !r)
+        return noted(r);
+    for (qsizetype i = 0; i < columns.size() && i < m_isDeclared.size(); ++i) {
+        if (m_isDeclared.at(i))
+            columns[i] = m_declared.at(i);
+    }
+    return {};
+}
+
+namespace {
+
+// A result read whole and handed out from memory, for engines that read no other way.
+class HeldCursor final : public BackendCursor
+{
+public:
+    explicit HeldCursor(RowSet rows) : m_rows(std::move(rows)) {}
+
+    Result fetch(int count, std::vector<QByteArray> &rows, ColumnList &columns) override
+    {
+        columns = m_rows.columns;
+        const size_t end = std::min(m_rows.rows.size(), m_next + size_t(std::max(count, 0)));
+        for (; m_next < end; ++m_next)
+            rows.push_back(std::move(m_rows.rows[m_next]));
+        return {};
+    }
+
+private:
+    RowSet m_rows;
+    size_t m_next = 0;
+};
+
+} // namespace
+
+Result Backend::openCursor(const QString &sql, const QVariantList &params,
+                           std::unique_ptr<BackendCursor> &out)
+{
+    RowSet rows;
+    if (const Result r = select(sql, params, rows); !r)
+        return r;
+    out = std::make_unique<HeldCursor>(std::move(rows));
     return {};
 }
 

@@ -41,7 +41,24 @@ struct RowSet
 };
 
 class Backend;
+class BackendCursor;
 struct TranslatedSql;
+
+// The rows of a SELECT read a batch at a time, for a document too long to hold them all. A
+// failed read is noted for the failure watches, as the database's other reads are.
+class RowCursor
+{
+public:
+    ~RowCursor();
+    // Up to `count` further rows, none at the end; columns: the result's, as typed so far.
+    Result fetch(int count, std::vector<QByteArray> &rows, ColumnList &columns);
+
+private:
+    friend class Database;
+    std::unique_ptr<BackendCursor> m_cursor;
+    ColumnList m_declared;    // the columns as the tables declare them
+    QList<bool> m_isDeclared; // per column: m_declared holds it
+};
 
 // One open database: the alias NORVAK or a directory path. Owned by the registry below.
 class Database
@@ -59,6 +76,9 @@ public:
     // Backend SQL, already translated, with positional parameters.
     Result selectNative(const QString &sql, const QVariantList &params, const QStringList &tables,
                         RowSet &out);
+    // Local SQL in, rows out a batch at a time (RowCursor).
+    Result selectCursor(const QString &localSql, const QVariantMap &params,
+                        std::unique_ptr<RowCursor> &out);
     Result executeNative(const QString &sql, const QVariantList &params,
                          int *rowsAffected = nullptr, QVariantList *returned = nullptr);
 
@@ -104,7 +124,8 @@ private:
                      QVariantList &values) const;
     const TableDef *declaration(const QString &sqlName) const;
     Result checkTablePaths(const QStringList &paths) const;
-    void applyDeclarations(ColumnList &columns, const QStringList &tables) const;
+    // Answers, per column, whether a table declares it.
+    QList<bool> applyDeclarations(ColumnList &columns, const QStringList &tables) const;
 
     QString m_name;
     ConnectionSpec m_spec;

@@ -104,6 +104,12 @@ public:
     Result refresh(); // re-reads the rows, staying on the current one where it still exists
     Bookmark bookmark() const;
     bool gotoBookmark(const Bookmark &bookmark);
+    // Rows read a window at a time (Query::setWindow): moves on to the next window, which
+    // starts with the last row of this one, and answers false at the end of the rows (or when
+    // the read failed: lastError() tells). Other datasets hold all their rows in one window.
+    virtual bool nextWindow() { return false; }
+    // Back on the first window, read again once the dataset has moved past it.
+    virtual Result firstWindow() { return {}; }
 
     // search: fields separated by ';', one value per field
     bool locate(const QString &fieldList, const QVariantList &values, LocateOptions options = {});
@@ -196,6 +202,11 @@ protected:
     bool lessByIndex(const QByteArray &a, const QByteArray &b) const;
     int insertPosition(const QByteArray &row) const;
     void reloadKeepingPosition();
+    // The rows of the next window in place of the present ones.
+    Result showWindow(QList<FieldDef> fields, std::vector<QByteArray> rows)
+    {
+        return finishLoad(std::move(fields), std::move(rows), false);
+    }
     void failed(const QString &message) { m_lastError = message; }
     Result fail(const QString &message);
     void setState(DatasetState state);

@@ -1,13 +1,18 @@
 #include "store/query.h"
 #include "store/localsql.h"
 
+#include <iterator>
+
 namespace store {
 
-Query::Query(QObject *parent) : Dataset(parent) {}
+Query::Query(QObject *parent) : Query(QStringLiteral("NORVAK"), parent) {}
 
 Query::Query(const QString &databaseName, QObject *parent)
     : Dataset(parent), m_databaseName(databaseName)
-{}
+{
+    // A read left halfway holds its statement open until the query closes.
+    connect(this, &Dataset::afterClose, this, [this] { m_cursor.reset(); });
+}
 
 void Query::clearSql()
 {
@@ -79,12 +84,55 @@ Result Query::load(QList<FieldDef> &fields, std::vector<QByteArray> &rows)
     Database *database = nullptr;
     if (const Result r = resolve(&database); !r)
         return r;
+    m_cursor.reset();
+    m_firstWindow = true;
+    if (m_windowRows > 0) {
+        std::unique_ptr<RowCursor> cursor;
+        if (const Result r = database->selectCursor(sql(), effectiveParams(), cursor); !r)
+            return r;
+        if (const Result r = cursor->fetch(m_windowRows, rows, fields); !r)
+            return r;
+        if (int(rows.size()) == m_windowRows)
+            m_cursor = std::move(cursor);
+        return {};
+    }
     RowSet result;
     if (const Result r = database->select(sql(), effectiveParams(), result); !r)
         return r;
     fields = result.columns;
     rows = std::move(result.rows);
     return {};
+}
+
+bool Query::nextWindow()
+{
+    if (!m_cursor || !isOpen() || isEmpty())
+        return false;
+    std::vector<QByteArray> batch;
+    QList<FieldDef> fields;
+    if (const Result r = m_cursor->fetch(m_windowRows, batch, fields); !r) {
+        m_cursor.reset();
+        failed(r.message());
+        return false;
+    }
+    if (int(batch.size()) < m_windowRows)
+        m_cursor.reset();
+    if (batch.empty())
+        return false;
+    std::vector<QByteArray> window;
+    window.reserve(batch.size() + 1);
+    window.push_back(rows().back());
+    std::move(batch.begin(), batch.end(), std::back_inserter(window));
+    m_firstWindow = false;
+    (void)showWindow(std::move(fields), std::move(window));
+    return true;
+}
+
+Result Query::firstWindow()
+{
+    if (m_firstWindow || !isOpen())
+        return {};
+    return refresh();
 }
 
 Result Query::execSql(int *rowsAffected)

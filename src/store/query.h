@@ -30,6 +30,13 @@ public:
     // reopened whenever the master moves.
     void setDataSource(Dataset *master);
 
+    // Reads its rows this many at a time instead of all at once (0, the default): a document
+    // too long to hold reads its rows as it prints them. open() reads the first window of rows,
+    // nextWindow() the ones after it.
+    void setWindow(int rows) { m_windowRows = rows; }
+    bool nextWindow() override;
+    Result firstWindow() override;
+
     // Runs an UPDATE, INSERT INTO or DELETE FROM.
     Result execSql(int *rowsAffected = nullptr);
 
@@ -51,6 +58,9 @@ private:
     QStringList m_lines;
     QVariantMap m_params; // lower-case name -> value
     QPointer<Dataset> m_dataSource;
+    int m_windowRows = 0;
+    std::unique_ptr<RowCursor> m_cursor; // the rows after the window, while there are any
+    bool m_firstWindow = true;           // the window shown is the first
 };
 
 // Rows kept only in memory (caches, selection lists), with a declared field list or one

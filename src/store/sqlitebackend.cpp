@@ -121,6 +121,97 @@ private:
     sqlite3_stmt *m_stmt;
 };
 
+// The columns and rows of a statement in the store's form. A column the statement does not
+// declare takes its type from its first value.
+class ResultReader
+{
+public:
+    explicit ResultReader(sqlite3_stmt *stmt) : m_stmt(stmt), m_count(sqlite3_column_count(stmt))
+    {
+        for (int i = 0; i < m_count; ++i) {
+            const char *decl = sqlite3_column_decltype(stmt, i);
+            const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+            m_columns.append(fieldFromColumnType(name, decl ? QString::fromUtf8(decl) : QString()));
+            m_typed.append(decl != nullptr);
+        }
+    }
+
+    const ColumnList &columns() const { return m_columns; }
+
+    // The statement's current row.
+    QByteArray row()
+    {
+        for (int i = 0; i < m_count; ++i) {
+            switch (sqlite3_column_type(m_stmt, i)) {
+            case SQLITE_NULL:
+                m_writer.null();
+                break;
+            case SQLITE_INTEGER:
+                m_writer.integer(sqlite3_column_int64(m_stmt, i));
+                type(i, FieldType::Integer);
+                break;
+            case SQLITE_FLOAT:
+                m_writer.real(sqlite3_column_double(m_stmt, i));
+                type(i, FieldType::Float);
+                break;
+            case SQLITE_BLOB: {
+                const void *data = sqlite3_column_blob(m_stmt, i);
+                m_writer.blob(static_cast<const char *>(data), sqlite3_column_bytes(m_stmt, i));
+                break;
+            }
+            default: {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+                const int size = sqlite3_column_bytes(m_stmt, i);
+                if (size == 0)
+                    m_writer.null(); // a blank key is stored as '', read as blank
+                else
+                    m_writer.text(text, size);
+                m_typed[i] = true;
+                break;
+            }
+            }
+        }
+        return m_writer.take();
+    }
+
+private:
+    void type(int column, FieldType type)
+    {
+        if (!m_typed[column]) {
+            m_columns[column].type = type;
+            m_typed[column] = true;
+        }
+    }
+
+    sqlite3_stmt *m_stmt;
+    int m_count;
+    ColumnList m_columns;
+    QList<bool> m_typed;
+    RowWriter m_writer;
+};
+
+class SqliteBackend;
+
+// A SELECT whose statement stays open between batches of rows. The connection ends it when it
+// closes first.
+class SqliteCursor final : public BackendCursor
+{
+public:
+    SqliteCursor(SqliteBackend &backend, sqlite3_stmt *stmt)
+        : m_backend(&backend), m_stmt(stmt), m_reader(stmt)
+    {}
+    ~SqliteCursor() override;
+
+    Result fetch(int count, std::vector<QByteArray> &rows, ColumnList &columns) override;
+    void finish();
+
+private:
+    SqliteBackend *m_backend;
+    sqlite3_stmt *m_stmt;
+    ResultReader m_reader;
+    bool m_done = false;
+};
+
 class SqliteBackend final : public Backend
 {
 public:
@@ -168,7 +259,10 @@ public:
 
     void close() override
     {
-        m_statements.clear(); // before the connection closes
+        // Statements go before the connection closes.
+        while (!m_cursors.isEmpty())
+            m_cursors.first()->finish();
+        m_statements.clear();
         m_db = nullptr;
         if (QSqlDatabase::contains(m_connection)) {
             QSqlDatabase::database(m_connection, false).close();
@@ -183,63 +277,39 @@ public:
             return error();
         if (const Result r = bind(stmt.get(), params); !r)
             return r;
-        sqlite3_stmt *s = stmt.get();
-        const int count = sqlite3_column_count(s);
-        out.columns.clear();
+        ResultReader reader(stmt.get());
         out.rows.clear();
-        QList<bool> typed;
-        for (int i = 0; i < count; ++i) {
-            const char *decl = sqlite3_column_decltype(s, i);
-            const QString name = QString::fromUtf8(sqlite3_column_name(s, i));
-            out.columns.append(
-                fieldFromColumnType(name, decl ? QString::fromUtf8(decl) : QString()));
-            typed.append(decl != nullptr);
-        }
-        RowWriter writer;
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            for (int i = 0; i < count; ++i) {
-                switch (sqlite3_column_type(s, i)) {
-                case SQLITE_NULL:
-                    writer.null();
-                    break;
-                case SQLITE_INTEGER:
-                    writer.integer(sqlite3_column_int64(s, i));
-                    if (!typed[i]) {
-                        out.columns[i].type = FieldType::Integer;
-                        typed[i] = true;
-                    }
-                    break;
-                case SQLITE_FLOAT:
-                    writer.real(sqlite3_column_double(s, i));
-                    if (!typed[i]) {
-                        out.columns[i].type = FieldType::Float;
-                        typed[i] = true;
-                    }
-                    break;
-                case SQLITE_BLOB: {
-                    const void *data = sqlite3_column_blob(s, i);
-                    writer.blob(static_cast<const char *>(data), sqlite3_column_bytes(s, i));
-                    break;
-                }
-                default: {
-                    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
-                    const int size = sqlite3_column_bytes(s, i);
-                    if (size == 0)
-                        writer.null(); // a blank key is stored as '', read as blank
-                    else
-                        writer.text(text, size);
-                    typed[i] = true;
-                    break;
-                }
-                }
-            }
-            out.rows.push_back(writer.take());
-        }
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+            out.rows.push_back(reader.row());
+        out.columns = reader.columns();
         if (rc != SQLITE_DONE)
             return error();
         return {};
     }
+
+    Result openCursor(const QString &sql, const QVariantList &params,
+                      std::unique_ptr<BackendCursor> &out) override
+    {
+        // A statement of its own, apart from the cache: it stays open while the document
+        // prints, and the same text may run meanwhile.
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        if (!m_db || sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) !=
+                         SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return error();
+        }
+        auto cursor = std::make_unique<SqliteCursor>(*this, stmt);
+        m_cursors.append(cursor.get());
+        if (const Result r = bind(stmt, params); !r)
+            return r;
+        out = std::move(cursor);
+        return {};
+    }
+
+    Result stepError() const { return error(); }
+    void forget(SqliteCursor *cursor) { m_cursors.removeOne(cursor); }
 
     Result execute(const QString &sql, const QVariantList &params, int *rowsAffected,
                    QVariantList *returned) override
@@ -446,8 +516,46 @@ private:
     QString m_connection;
     sqlite3 *m_db = nullptr;
     StatementCache m_statements;
+    QList<SqliteCursor *> m_cursors; // open, to be ended before the connection closes
     FileRecordLocks m_locks;
 };
+
+SqliteCursor::~SqliteCursor()
+{
+    finish();
+}
+
+void SqliteCursor::finish()
+{
+    if (!m_backend)
+        return;
+    m_backend->forget(this);
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_backend = nullptr;
+}
+
+Result SqliteCursor::fetch(int count, std::vector<QByteArray> &rows, ColumnList &columns)
+{
+    if (!m_backend && !m_done)
+        return Result::failure(QStringLiteral("O banco de dados foi fechado durante a leitura."));
+    for (int taken = 0; taken < count && !m_done; ++taken) {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW) {
+            rows.push_back(m_reader.row());
+        } else if (rc == SQLITE_DONE) {
+            m_done = true;
+        } else {
+            const Result failed = m_backend->stepError();
+            finish();
+            return failed;
+        }
+    }
+    columns = m_reader.columns();
+    if (m_done)
+        finish(); // the read ends as soon as its rows do
+    return {};
+}
 
 } // namespace
 
