@@ -65,6 +65,7 @@ store::Result SealReport::open(int filial, const QDate &first, const QDate &last
         qEquipa.close();
         return opened;
     }
+    m_clientNames.clear();
     m_customer = qEquipa.field(QStringLiteral("CLIENTE"));
     m_client = qEquipa.field(QStringLiteral("COD_CLIFOR"));
     m_clientName = tClie.field(QStringLiteral("Nome"));
@@ -87,11 +88,15 @@ printing::PreparedReport SealReport::prepare(const QString &periodLine, const QD
 
 QString SealReport::customerName()
 {
-    QString name = m_customer.asString();
     const qint64 code = m_client.asInteger();
-    if (code > 0 && tClie.isOpen() && tClie.findKey({m_filial, code}))
-        name = m_clientName.asString();
-    return name.trimmed();
+    // A client's seals come line after line: its name is looked up once.
+    if (const auto known = m_clientNames.constFind(code); known != m_clientNames.constEnd())
+        return *known;
+    if (code <= 0 || !tClie.isOpen() || !tClie.findKey({m_filial, code}))
+        return m_customer.asString().trimmed();
+    const QString name = m_clientName.asString().trimmed();
+    m_clientNames.insert(code, name);
+    return name;
 }
 
 void SealReport::layOut()

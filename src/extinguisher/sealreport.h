@@ -6,6 +6,7 @@
 #include "store/table.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -45,9 +46,10 @@ private:
     printing::BandedReport QuickRep1;
     int m_filial = 0;
     // Found when the rows open, for every line.
-    store::Field m_customer;   // qEquipa's name of a loose cylinder's customer
-    store::Field m_client;     // qEquipa's client code
-    store::Field m_clientName; // tClie's
+    store::Field m_customer;              // qEquipa's name of a loose cylinder's customer
+    store::Field m_client;                // qEquipa's client code
+    store::Field m_clientName;            // tClie's
+    QHash<qint64, QString> m_clientNames; // by code, as the lines name them
     QString m_periodLine;
 };
 

@@ -122,6 +122,21 @@ QStringList headings(const PreparedReport &report)
     return codes;
 }
 
+// Every page, band by band, with the band's texts: enough to tell two layouts apart.
+QStringList pageTexts(const PreparedReport &report)
+{
+    QStringList lines;
+    for (int page = 0; page < report.pages.size(); ++page) {
+        for (const printing::PreparedBand &band : report.pages.at(page).bands)
+            lines.append(QStringLiteral("%1 %2 %3 %4")
+                             .arg(page + 1)
+                             .arg(band.name)
+                             .arg(band.box.top())
+                             .arg(band.textsInOrder().join(QLatin1Char('|'))));
+    }
+    return lines;
+}
+
 using testing::forEachBackend;
 
 // The screen opened as the menu opens it.
@@ -185,6 +200,8 @@ private Q_SLOTS:
     void continuedClient();
     void pdf_data() { testing::addBackendRows(); }
     void pdf();
+    void rowsReadInWindows_data() { testing::addBackendRows(); }
+    void rowsReadInWindows();
 
     void screenOpens();
     void screenPrint_data();
@@ -500,6 +517,40 @@ void TestExpiryReport::pdf()
              QStringLiteral("Endereço: RUA DAS FLORES, 110 SALA 2 Cidade: PORTO ALEGRE"));
     QCOMPARE(lineWith(QStringLiteral("S10-1-1")),
              QStringLiteral("1 KIDDE PQS 4KG ABC 01/03/2026 01/01/2031 S10-1-1 C1 CORREDOR BOM"));
+}
+
+// A document read a few rows at a time prints the pages of the rows held whole: headings,
+// continuations and page breaks fall alike across the seams of the windows.
+void TestExpiryReport::rowsReadInWindows()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    QVERIFY(addClient(1, 13, "ECHO SERVICOS", true));
+    QVERIFY(addEquipment({13, 1, "1", {2026, 3, 20}, {}}));
+    for (int count = 1; count <= 45; ++count)
+        QVERIFY(addEquipment({12, 1, QString::number(100 + count), {2026, 3, 5}, {}}));
+    ExpiryReport whole;
+    QVERIFY(whole.open(1, {2026, 3, 1}, {2026, 3, 31}, {}).ok());
+    const PreparedReport held = whole.prepare(today);
+    QVERIFY(held.pages.size() > 1);
+    const QStringList expected = pageTexts(held);
+
+    QTemporaryDir dir;
+    const QString heldPdf = dir.filePath(QStringLiteral("held.pdf"));
+    QVERIFY(held.savePdf(heldPdf).ok());
+    for (const int window : {1, 2, 3, 7}) {
+        ExpiryReport drawn;
+        QVERIFY(drawn.open(1, {2026, 3, 1}, {2026, 3, 31}, {}, printing::Pages::WhileDrawn).ok());
+        drawn.data().setWindow(window);
+        QVERIFY(drawn.data().refresh().ok());
+        QCOMPARE(drawn.data().recordCount(), window);
+        QCOMPARE(pageTexts(drawn.prepare(today)), expected);
+        // Laid out again, it reads its rows again from the first.
+        const QString drawnPdf = dir.filePath(QStringLiteral("drawn%1.pdf").arg(window));
+        QVERIFY(drawn.prepare(today, printing::Pages::WhileDrawn).savePdf(drawnPdf).ok());
+        QCOMPARE(testing::pdfWithoutDate(drawnPdf), testing::pdfWithoutDate(heldPdf));
+    }
 }
 
 void TestExpiryReport::screenOpens()

@@ -97,16 +97,6 @@ QStringList describe(const printing::PreparedPage &page)
     return lines;
 }
 
-// The bytes of a PDF without the moment it was written.
-QByteArray pdfWithoutDate(const QString &path)
-{
-    QByteArray bytes = testing::fileBytes(path);
-    const qsizetype at = bytes.indexOf("/CreationDate (");
-    if (at >= 0)
-        bytes.remove(at, bytes.indexOf(')', at) - at + 1);
-    return bytes;
-}
-
 } // namespace
 
 class tst_BandedReport : public QObject
@@ -460,7 +450,7 @@ void tst_BandedReport::pagesWhileDrawnAreThePagesKept()
     const QString drawnPath = dir.filePath(QStringLiteral("drawn.pdf"));
     QVERIFY(kept.savePdf(keptPath).ok());
     QVERIFY(whileDrawn.savePdf(drawnPath).ok());
-    QCOMPARE(pdfWithoutDate(drawnPath), pdfWithoutDate(keptPath));
+    QCOMPARE(testing::pdfWithoutDate(drawnPath), testing::pdfWithoutDate(keptPath));
     // The dataset is left on the row it stood on.
     QCOMPARE(data->currentRow(), rows > 0 ? 0 : -1);
 }

@@ -47,6 +47,10 @@ private Q_SLOTS:
     void errorsLeaveTheQueryAsItWas();
     void directoryDatabase_data() { testing::addBackendRows(); }
     void directoryDatabase();
+    void rowsReadInWindows_data();
+    void rowsReadInWindows();
+    void failedReadInWindows_data() { testing::addBackendRows(); }
+    void failedReadInWindows();
 };
 
 void TestQuery::localSql_data()
@@ -279,6 +283,73 @@ void TestQuery::directoryDatabase()
     other.setSql(QStringLiteral("DELETE FROM \"C:\\Norvak\\Trelim\\Clifor.db\" WHERE Filial = 1"));
     QVERIFY(!other.execSql());
     QVERIFY(other.lastError().contains(QStringLiteral("Trelim")));
+}
+
+void TestQuery::rowsReadInWindows_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<int>("window");
+    testing::forEachBackend([](const QString &backend) {
+        testing::backendRow(backend, "one row") << backend << 1;
+        testing::backendRow(backend, "two rows") << backend << 2;
+        testing::backendRow(backend, "four rows, the last window shorter") << backend << 4;
+        testing::backendRow(backend, "as many as there are") << backend << 6;
+        testing::backendRow(backend, "more than there are") << backend << 7;
+    });
+}
+
+// Read a window at a time, the rows come all and in order, each window starting with the last
+// row of the one before; back on the first window, they are read again.
+void TestQuery::rowsReadInWindows()
+{
+    QFETCH(QString, backend);
+    QFETCH(int, window);
+    SAMPLE_DATABASE(tdb, backend);
+    const QStringList all = {"1.1", "1.2", "2.1", "4.1", "4.2", "4.3"};
+    Query query;
+    query.setSql(QStringLiteral("SELECT Texto FROM SubItens ORDER BY Codigo, Seq"));
+    query.setWindow(window);
+    QVERIFY(query.firstWindow()); // closed: nothing to read again
+    QVERIFY2(query.open(), qPrintable(query.lastError()));
+    QStringList read = rowsOf(query);
+    QCOMPARE(read, all.mid(0, window));
+    while (query.nextWindow()) {
+        const QStringList rows = rowsOf(query);
+        QCOMPARE(rows.first(), read.last());
+        read += rows.mid(1);
+    }
+    QCOMPARE(read, all);
+    QVERIFY(!query.nextWindow());
+    QCOMPARE(rowsOf(query).last(), all.last());
+    QVERIFY2(query.firstWindow(), qPrintable(query.lastError()));
+    QCOMPARE(rowsOf(query), all.mid(0, window));
+}
+
+// A read that fails partway through is told to the failure watches, as a whole read is: a
+// document never prints the rows before the failure as if they were all.
+void TestQuery::failedReadInWindows()
+{
+    QFETCH(QString, backend);
+    SAMPLE_DATABASE(tdb, backend);
+    const FailureWatch reads;
+    Query query;
+    // The fourth row overflows: SQLite finds it when it reaches the row.
+    query.setSql(QStringLiteral("SELECT Codigo, CASE WHEN Codigo = 4 THEN "
+                                "ABS(-9223372036854775807 - 1) ELSE 0 END AS X FROM Itens "
+                                "ORDER BY Codigo"));
+    query.setWindow(2);
+    QStringList read;
+    if (query.open()) {
+        read = rowsOf(query);
+        while (query.nextWindow())
+            read += rowsOf(query).mid(1);
+    }
+    QVERIFY(read.size() < 5);
+    // SQLite reads the rows as they are asked for: the first window came.
+    if (backend == QLatin1String("sqlite"))
+        QCOMPARE(read.size(), 2);
+    QVERIFY(!reads.result());
+    QVERIFY(!query.lastError().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestQuery)
