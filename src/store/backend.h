@@ -18,6 +18,8 @@ public:
     virtual Result select(const QString &sql, const QVariantList &params, RowSet &out) = 0;
     virtual Result execute(const QString &sql, const QVariantList &params, int *rowsAffected,
                            QVariantList *returned) = 0;
+    // A statement kept for many runs; by default each run is an execute().
+    virtual Result prepare(const QString &sql, std::unique_ptr<PreparedStatement> &out);
 
     virtual bool tableExists(const QString &sqlName) = 0;
     // Stored columns in order, typed from the stored column types.
