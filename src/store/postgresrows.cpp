@@ -20,7 +20,6 @@ enum TypeOid : Oid {
     Int2Oid = 21,
     Int4Oid = 23,
     RegprocOid = 24,
-    OidOid = 26,
     XidOid = 28,
     CidOid = 29,
     Float4Oid = 700,
@@ -35,6 +34,7 @@ enum TypeOid : Oid {
     NumericOid = 1700,
 };
 
+// The field type of a result column, as the Qt driver has always typed it (an oid as text).
 FieldType fieldType(Oid type)
 {
     switch (type) {
@@ -44,7 +44,6 @@ FieldType fieldType(Oid type)
     case Int2Oid:
     case Int4Oid:
     case RegprocOid:
-    case OidOid:
     case XidOid:
     case CidOid:
         return FieldType::Integer;
