@@ -197,8 +197,9 @@ int readWithCApi(const QString &root, const QString &caseName)
     const ListCase *list = findCase(caseName);
     const QString file = QDir(dataDirectory(root)).filePath(QStringLiteral("norvak.sqlite3"));
     sqlite3 *db = nullptr;
-    if (!list || sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-                     SQLITE_OK) {
+    // Without the library's own locks, as the store's connection opens.
+    if (!list || sqlite3_open_v2(file.toUtf8().constData(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         out() << "error=cannot open " << file << Qt::endl;
         sqlite3_close(db);
         return 1;
@@ -213,7 +214,8 @@ int readWithCApi(const QString &root, const QString &caseName)
         sqlite3_close(db);
         return 1;
     }
-    // Each row as one block of bytes, as the store keeps them: kind, length, value.
+    // Each row as one block of bytes, as the store keeps them: kind, length, value; no room
+    // left over.
     std::vector<QByteArray> rows;
     const int columns = sqlite3_column_count(statement);
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -233,6 +235,7 @@ int readWithCApi(const QString &root, const QString &caseName)
                 row.append(reinterpret_cast<const char *>(&size), sizeof size).append(bytes, size);
             }
         }
+        row.squeeze();
         rows.push_back(std::move(row));
     }
     sqlite3_finalize(statement);
@@ -422,7 +425,7 @@ bool measureList(const Options &options, const Engine &engine, const ListCase &l
           << "\" (row " << first.value(QStringLiteral("locate_row"))
           << "): cold (the first after opening), median " << coldMs << " ms, slowest "
           << largestOfKey(children, "locate_cold_ms") << " ms; warm, median of the means of "
-          << locateRepetitions - 1 << ": " << warmMs << " ms"
+          << locateRepetitions - 1 << ": " << QString::number(warmMs, 'f', 4) << " ms"
           << (locateFound ? "" : "  (NOT FOUND)") << "\n\n";
 
     if (engine.sqlite()) {
@@ -434,11 +437,11 @@ bool measureList(const Options &options, const Engine &engine, const ListCase &l
           << ratio << "  (goal <= " << engine.goal << ")  "
           << verdict(ratio >= 0 && ratio <= engine.goal) << '\n';
     if (list.locateGoalMs > 0)
-        out() << title << ": warm locate ms: " << warmMs << "  (goal < " << list.locateGoalMs
+        out() << title << ": warm locate ms: " << QString::number(warmMs, 'f', 4) << "  (goal < " << list.locateGoalMs
               << ")  " << verdict(locateFound && warmMs < list.locateGoalMs) << '\n';
     else
         out() << title << ": locate lands: " << (locateFound ? "yes" : "NO") << ", cold "
-              << coldMs << " ms, warm " << warmMs << " ms\n";
+              << coldMs << " ms, warm " << QString::number(warmMs, 'f', 4) << " ms\n";
     if (!tables.isEmpty()) {
         const double memoryRatio = tableKb > 0 ? peakKb / tableKb : -1;
         const double netMemoryRatio = tableKb > 0 ? (peakKb - beforeKb) / tableKb : -1;
