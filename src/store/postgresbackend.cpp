@@ -2,12 +2,10 @@
 #include "store/localsql.h"
 #include "store/postgresrows.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 

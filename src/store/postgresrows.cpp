@@ -159,8 +159,9 @@ PostgresParameters::PostgresParameters(const QVariantList &values)
 {
     m_bytes.reserve(size_t(values.size()));
     for (const QVariant &value : values) {
-        int format = 0;
-        if (!value.isValid() || value.isNull()) {
+        const bool null = !value.isValid() || value.isNull();
+        int format = 0; // text
+        if (null) {
             m_bytes.emplace_back();
         } else {
             switch (value.typeId()) {
@@ -179,14 +180,13 @@ PostgresParameters::PostgresParameters(const QVariantList &values)
                 break;
             case QMetaType::QByteArray:
                 m_bytes.push_back(value.toByteArray());
-                format = 1;
+                format = 1; // the bytes as they are
                 break;
             default:
                 m_bytes.push_back(value.toString().toUtf8());
                 break;
             }
         }
-        const bool null = !value.isValid() || value.isNull();
         m_values.push_back(null ? nullptr : m_bytes.back().constData());
         m_lengths.push_back(int(m_bytes.back().size()));
         m_formats.push_back(format);
