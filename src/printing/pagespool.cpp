@@ -12,7 +12,7 @@ namespace {
 // Beyond this many repeated parts the rest are written in place: what the spool keeps in
 // memory stays bounded whatever the report.
 constexpr qsizetype maxParts = 1 << 16;
-// The pictures compared with a new one before it is written again.
+// The pictures a new one is compared with before it is written.
 constexpr qsizetype recentImages = 4;
 
 bool sameBits(double a, double b)
@@ -356,8 +356,8 @@ int PageSpool::imageId(const QImage &image)
         out.number(quint64(colors.size()));
         for (const QRgb color : colors)
             out.number(color);
-        out.bytes(QByteArrayView(reinterpret_cast<const char *>(image.constBits()),
-                                 image.sizeInBytes()));
+        out.bytes(
+            QByteArrayView(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
     }
     Record record;
     if (!put(bytes, record))
@@ -370,12 +370,10 @@ int PageSpool::imageId(const QImage &image)
     return id;
 }
 
+// Each reading is a picture of its own, as each page of the report had: a printer stores a
+// picture object once, and the spool's pages print the same document as the report's.
 QImage PageSpool::image(int id) const
 {
-    for (const auto &[readId, read] : std::as_const(m_readImages)) {
-        if (readId == id)
-            return read;
-    }
     QByteArray bytes;
     if (id < 0 || id >= int(m_images.size()) || !get(m_images[size_t(id)], bytes))
         return {};
@@ -404,9 +402,6 @@ QImage PageSpool::image(int id) const
     image.setDotsPerMeterX(dotsX);
     image.setDotsPerMeterY(dotsY);
     image.setDevicePixelRatio(ratio);
-    m_readImages.prepend({id, image});
-    if (m_readImages.size() > recentImages)
-        m_readImages.removeLast();
     return image;
 }
 

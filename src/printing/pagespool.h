@@ -64,9 +64,8 @@ private:
     // The parts that repeat, each written once: its bytes and its number.
     QList<QByteArray> m_parts;
     QHash<QByteArray, quint32> m_partIds;
-    // The last pictures written and read: a logo on every page is the same picture.
+    // The last pictures written: a logo on every page is written once.
     QList<std::pair<QImage, int>> m_recentImages;
-    mutable QList<std::pair<int, QImage>> m_readImages;
     qint64 m_end = 0;
     QByteArray m_buffer;
     QByteArray m_part;

@@ -215,9 +215,8 @@ void PageView::paintEvent(QPaintEvent *event)
     painter.fillRect(event->rect(), Qt::gray);
     const auto [first, last] = pagesInSight();
     // Pages out of sight are drawn again when they come back.
-    m_drawn.removeIf([first, last](const Drawn &drawn) {
-        return drawn.page < first || drawn.page > last;
-    });
+    m_drawn.removeIf(
+        [first, last](const Drawn &drawn) { return drawn.page < first || drawn.page > last; });
     const QRect view = viewport()->rect();
     for (int page = first; page <= last; ++page) {
         const QRectF paper = toView(paperRect(page));
@@ -239,7 +238,8 @@ void PageView::drawShadow(QPainter &painter, const QRectF &paper) const
     const double width = m_paper.width() / 100 * m_scale;
     const QColor dark(0, 0, 0, 255);
     const QColor clear(0, 0, 0, 0);
-    const QRectF right(paper.topRight() + QPointF(0, width), paper.bottomRight() + QPointF(width, 0));
+    const QRectF right(paper.topRight() + QPointF(0, width),
+                       paper.bottomRight() + QPointF(width, 0));
     QLinearGradient across(right.topLeft(), right.topRight());
     across.setColorAt(0, dark);
     across.setColorAt(1, clear);
