@@ -25,6 +25,7 @@
 #include "extinguisher/memorialreport.h"
 #include "extinguisher/reportinput.h"
 #include "extinguisher/sealreport.h"
+#include "printing/pagespool.h"
 #include "printing/pageview.h"
 #include "printing/reportpreview.h"
 #include "shell/dmfilial.h"
@@ -34,6 +35,7 @@
 #include "store/rowcodec.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QApplication>
 #include <QFont>
@@ -109,7 +111,8 @@ int drawPages(int pages, const PageShape &shape, const QString &path)
 
 // --- the child: the expiry list previewed, as the report screen shows it ------------------
 
-// Arguments: the data set's folder, then the companion's --inicio and --fim.
+// Arguments: the data set's folder, then the companion's --inicio and --fim. Prints the pages,
+// the peak memory once the rows are read and at the end, and the spool file's size.
 int previewExpiries(const QStringList &args)
 {
     useDataDirectory(args.value(2));
@@ -126,6 +129,7 @@ int previewExpiries(const QStringList &args)
     if (!report.open(shell::session().FilialAtual, date(QStringLiteral("--inicio")),
                      date(QStringLiteral("--fim")), {}))
         return 1;
+    const qint64 rowsKb = peakRssKb();
     printing::ReportPreview preview(
         report.prepare(QDate::currentDate(), printing::Pages::WhileDrawn));
     if (!preview.status())
@@ -134,7 +138,11 @@ int previewExpiries(const QStringList &args)
     printing::PageView *view = preview.view();
     view->setCurrentPage(view->pageCount() - 1);
     // Drawn as the screen would draw it.
-    return view->viewport()->grab().isNull() ? 1 : 0;
+    if (view->viewport()->grab().isNull())
+        return 1;
+    out() << "pages=" << view->pageCount() << "\nrowsKb=" << rowsKb << "\npeakKb=" << peakRssKb()
+          << "\nspoolKb=" << preview.pages().size() / 1024 << Qt::endl;
+    return 0;
 }
 
 // --- the parent -------------------------------------------------------------------------
@@ -346,6 +354,7 @@ bool measureDocument(const Options &options, const DocumentCase &document, int r
     Figures shell;
     Figures drawing;
     Figures preview;
+    QHash<QString, QString> previewed;
     int pages = 0;
     for (int run = 0; run < runs; ++run) {
         report.add(timedRun(cli, companion));
@@ -365,9 +374,15 @@ bool measureDocument(const Options &options, const DocumentCase &document, int r
              document.shape.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"),
              drawn}));
         if (document.previewed) {
-            preview.add(timedRun(QCoreApplication::applicationFilePath(),
-                                 QStringList{QLatin1String(previewSwitch), options.root} +
-                                     document.arguments));
+            QElapsedTimer timer;
+            timer.start();
+            previewed = runChild(QStringList{QLatin1String(previewSwitch), options.root} +
+                                 document.arguments);
+            ShellRun run;
+            if (!previewed.contains(QStringLiteral("error")))
+                run = {timer.nsecsElapsed() / 1e6,
+                       previewed.value(QStringLiteral("peakKb")).toLongLong()};
+            preview.add(run);
         }
     }
 
@@ -407,10 +422,15 @@ bool measureDocument(const Options &options, const DocumentCase &document, int r
           << " MB)  " << verdict(report.peakKb > 0 && report.peakKb / 1024.0 < peakGoalMb)
           << Qt::endl;
     if (document.previewed) {
-        // The preview spools the same pages instead of writing them: beside the PDF's figures.
-        out() << document.name << ": preview (pages spooled, last page shown): "
-              << (preview.failed ? QStringLiteral("failed") : fixed(preview.median() / 1000))
-              << " s, peak memory " << mb(preview.peakKb) << "  (goal < " << peakGoalMb << " MB)  "
+        // The preview spools the same pages instead of writing them: beside the PDF's figures,
+        // with what it holds above the rows the report reads.
+        const qint64 rowsKb = previewed.value(QStringLiteral("rowsKb")).toLongLong();
+        out() << document.name << ": preview, " << previewed.value(QStringLiteral("pages"))
+              << " pages spooled to a "
+              << mb(previewed.value(QStringLiteral("spoolKb")).toLongLong())
+              << " file, the last one shown: " << fixed(preview.median() / 1000)
+              << " s, peak memory " << mb(preview.peakKb) << ", " << mb(preview.peakKb - rowsKb)
+              << " above its rows' " << mb(rowsKb) << "  (goal < " << peakGoalMb << " MB)  "
               << verdict(!preview.failed && preview.peakKb > 0 &&
                          preview.peakKb / 1024.0 < peakGoalMb)
               << Qt::endl;

@@ -33,6 +33,8 @@ public:
     void append(const PreparedPage &page);
 
     int pageCount() const { return int(m_pages.size()); }
+    // The bytes written to the file.
+    qint64 size() const { return m_end; }
     // The page as it was written; an empty page when it cannot be read back (status() tells).
     PreparedPage page(int index) const;
     // Hands the pages to the sink one after the other; fails when one cannot be read back.
