@@ -478,6 +478,8 @@ int main(int argc, char *argv[])
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
+        // The offscreen platform's warnings are not the benchmark's output.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         return previewExpiries(app.arguments());
     }
     if (argc == 8 && QByteArray(argv[1]) == childSwitch) {

@@ -22,7 +22,8 @@ bool sameBits(double a, double b)
 
 } // namespace
 
-// Numbers as variable-length integers, reals as their eight bytes, texts as UTF-8.
+// Numbers as variable-length integers, reals as their eight bytes, texts as UTF-8. A writer
+// starts the buffer afresh, keeping its room for the next page or part.
 class PageSpool::Writer
 {
 public:
