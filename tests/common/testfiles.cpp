@@ -21,4 +21,13 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QByteArray pdfWithoutDate(const QString &path)
+{
+    QByteArray bytes = fileBytes(path);
+    const qsizetype at = bytes.indexOf("/CreationDate (");
+    if (at >= 0)
+        bytes.remove(at, bytes.indexOf(')', at) - at + 1);
+    return bytes;
+}
+
 } // namespace testing

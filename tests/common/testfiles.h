@@ -11,4 +11,7 @@ QString pdfText(const QString &path);
 // The bytes of a file; empty when it cannot be read.
 QByteArray fileBytes(const QString &path);
 
+// The bytes of a PDF file without the moment it was written.
+QByteArray pdfWithoutDate(const QString &path);
+
 } // namespace testing
