@@ -13,8 +13,10 @@
 //   - the sqlite3 shell running the SELECTs the document reads (its rows and its lookup lists),
 //     its output thrown away;
 //   - a plain loop drawing the same number of pages of text lines with QPdfWriter (this program
-//     again, in a fresh process).
-// The three alternate run after run, so that a drift of the machine touches them alike; each
+//     again, in a fresh process);
+//   - for `vencimentos`, the largest, its preview: the report spooled page by page into the
+//     preview window, shown off screen at its last page (this program again).
+// They alternate run after run, so that a drift of the machine touches them alike; each
 // time is the median of the runs, each peak memory the largest. It prints the ratios against
 // their goals and exits 0 whatever they are: it measures.
 
@@ -23,12 +25,19 @@
 #include "extinguisher/memorialreport.h"
 #include "extinguisher/reportinput.h"
 #include "extinguisher/sealreport.h"
+#include "printing/pagespool.h"
+#include "printing/pageview.h"
+#include "printing/reportpreview.h"
+#include "shell/dmfilial.h"
+#include "shell/session.h"
 #include "store/database.h"
 #include "store/localsql.h"
 #include "store/rowcodec.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
@@ -43,6 +52,7 @@ namespace {
 using namespace bench;
 
 constexpr const char *childSwitch = "--child-pdf";
+constexpr const char *previewSwitch = "--child-preview";
 constexpr double peakGoalMb = 250;
 
 // The text of a page of the plain loop: lines of short columns, as a report's detail lines.
@@ -62,6 +72,7 @@ struct DocumentCase
     QStringList shellSql;  // what the document reads, in the shell's SQL
     PageShape shape;
     double drawingGoal = -1; // the document within this many times the drawing alone
+    bool previewed = false;  // its preview measured too
 };
 
 // --- the child: pages of text drawn with QPdfWriter and nothing else ----------------------
@@ -96,6 +107,42 @@ int drawPages(int pages, const PageShape &shape, const QString &path)
         }
     }
     return painter.end() ? 0 : 1;
+}
+
+// --- the child: the expiry list previewed, as the report screen shows it ------------------
+
+// Arguments: the data set's folder, then the companion's --inicio and --fim. Prints the pages,
+// the peak memory once the rows are read and at the end, and the spool file's size.
+int previewExpiries(const QStringList &args)
+{
+    useDataDirectory(args.value(2));
+    const auto date = [&args](const QString &option) {
+        return QDate::fromString(args.value(args.indexOf(option) + 1),
+                                 QStringLiteral("dd/MM/yyyy"));
+    };
+    shell::TDMFilial company;
+    if (!company.TFilial.open() || company.TFilial.isEmpty())
+        return 1;
+    company.TFilial.first();
+    shell::enterCompany(company.TFilial);
+    extinguisher::ExpiryReport report;
+    if (!report.open(shell::session().FilialAtual, date(QStringLiteral("--inicio")),
+                     date(QStringLiteral("--fim")), {}))
+        return 1;
+    const qint64 rowsKb = peakRssKb();
+    printing::ReportPreview preview(
+        report.prepare(QDate::currentDate(), printing::Pages::WhileDrawn));
+    if (!preview.status())
+        return 1;
+    preview.show();
+    printing::PageView *view = preview.view();
+    view->setCurrentPage(view->pageCount() - 1);
+    // Drawn as the screen would draw it.
+    if (view->viewport()->grab().isNull())
+        return 1;
+    out() << "pages=" << view->pageCount() << "\nrowsKb=" << rowsKb << "\npeakKb=" << peakRssKb()
+          << "\nspoolKb=" << preview.pages().size() / 1024 << Qt::endl;
+    return 0;
 }
 
 // --- the parent -------------------------------------------------------------------------
@@ -198,7 +245,9 @@ QList<DocumentCase> documentCases(const Options &options)
                      {QStringLiteral("PDATA3"), literal(firstDue)},
                      {QStringLiteral("PDATA4"), literal(lastDue)}}),
           lookups},
-         {58, 10, 7, false}},
+         {58, 10, 7, false},
+         -1,
+         true},
         {QStringLiteral("selos"),
          QStringLiteral("selos, a year of charges, every seal"),
          {QStringLiteral("--inicio"), cliDate(firstCharge), QStringLiteral("--fim"),
@@ -304,6 +353,8 @@ bool measureDocument(const Options &options, const DocumentCase &document, int r
     Figures report;
     Figures shell;
     Figures drawing;
+    Figures preview;
+    QHash<QString, QString> previewed;
     int pages = 0;
     for (int run = 0; run < runs; ++run) {
         report.add(timedRun(cli, companion));
@@ -322,6 +373,17 @@ bool measureDocument(const Options &options, const DocumentCase &document, int r
              QString::number(document.shape.points),
              document.shape.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"),
              drawn}));
+        if (document.previewed) {
+            QElapsedTimer timer;
+            timer.start();
+            previewed = runChild(QStringList{QLatin1String(previewSwitch), options.root} +
+                                 document.arguments);
+            ShellRun run;
+            if (!previewed.contains(QStringLiteral("error")))
+                run = {timer.nsecsElapsed() / 1e6,
+                       previewed.value(QStringLiteral("peakKb")).toLongLong()};
+            preview.add(run);
+        }
     }
 
     const double reportMs = report.median();
@@ -359,6 +421,20 @@ bool measureDocument(const Options &options, const DocumentCase &document, int r
     out() << document.name << ": peak memory: " << mb(report.peakKb) << "  (goal < " << peakGoalMb
           << " MB)  " << verdict(report.peakKb > 0 && report.peakKb / 1024.0 < peakGoalMb)
           << Qt::endl;
+    if (document.previewed) {
+        // The preview spools the same pages instead of writing them: beside the PDF's figures,
+        // with what it holds above the rows the report reads.
+        const qint64 rowsKb = previewed.value(QStringLiteral("rowsKb")).toLongLong();
+        out() << document.name << ": preview, " << previewed.value(QStringLiteral("pages"))
+              << " pages spooled to a "
+              << mb(previewed.value(QStringLiteral("spoolKb")).toLongLong())
+              << " file, the last one shown: " << fixed(preview.median() / 1000)
+              << " s, peak memory " << mb(preview.peakKb) << ", " << mb(preview.peakKb - rowsKb)
+              << " above its rows' " << mb(rowsKb) << "  (goal < " << peakGoalMb << " MB)  "
+              << verdict(!preview.failed && preview.peakKb > 0 &&
+                         preview.peakKb / 1024.0 < peakGoalMb)
+              << Qt::endl;
+    }
     return true;
 }
 
@@ -398,6 +474,14 @@ int runParent(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    if (argc > 2 && QByteArray(argv[1]) == previewSwitch) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        // The offscreen platform's warnings are not the benchmark's output.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        return previewExpiries(app.arguments());
+    }
     if (argc == 8 && QByteArray(argv[1]) == childSwitch) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");

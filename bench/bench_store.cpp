@@ -1,19 +1,28 @@
-// Opening the big lists of a large installation: the store against the sqlite3 shell.
+// Opening the big lists of a large installation: the store against its engine alone.
 //
-//   bench_store [--data DIR] [--partners N] [--per-partner M]
+//   bench_store [--data DIR] [--partners N] [--per-partner M] [--runs R] [--pg CONNECTION]
+//               [--only sqlite|postgresql]
 //
 // Generates a data directory once (DIR/data/norvak.sqlite3, reused while DIR/data/complete
-// exists), then measures side by side, for the partner list of a company and for the seal
-// consultation (every extinguisher joined with its client's name, in seal order):
-//   - the sqlite3 shell running the same SELECT with its output thrown away (best of 3);
+// exists), then measures, for the partner list of a company and for the seal consultation
+// (every extinguisher joined with its client's name, in seal order):
+//   - the sqlite3 shell running the same SELECT with its output thrown away (best of R);
 //   - the SQLite C API reading the same rows into memory, each value copied, in a fresh child
-//     process (best of 3): the shell formats text, which flatters a ratio against it;
+//     process: the shell formats text, which flatters a ratio against it;
 //   - opening the query as a dataset, each run in a fresh child process so that the child's
-//     peak resident memory shows what the opening costs (best of 3);
-//   - a prefix locate as a search field does it, in the child: the first one (which pays for
-//     any caching) and the mean over many repetitions.
+//     peak resident memory shows what the opening costs;
+//   - a prefix locate as a search field does it, in the child: the first one after opening
+//     (cold: it pays for any caching) and the mean of the repetitions after it (warm).
+// The reference and the opening alternate, R runs each (5 by default), so that a drift of the
+// machine touches both alike; a time is the median of its runs, a ratio the median of the
+// ratios of the pairs.
+// With a PostgreSQL server (--pg or EXTINTOR_BENCH_PG, a libpq connection text such as the one
+// scripts/pg-test-server.sh start prints) the data set is copied once into a schema of its
+// own, and both lists are measured again on it against libpq reading the same rows into
+// memory.
 // It prints the ratios against their goals and exits 0 whatever they are: it measures.
 
+#include "benchpostgres.h"
 #include "benchsupport.h"
 #include "extinguisher/consultaextintores.h"
 #include "store/database.h"
@@ -24,6 +33,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -35,7 +45,8 @@ using namespace bench;
 
 constexpr const char *childSwitch = "--child-open";
 constexpr const char *capiSwitch = "--child-capi";
-constexpr int runs = 3;
+constexpr const char *libpqSwitch = "--child-libpq";
+constexpr int defaultRuns = 5;
 constexpr int locateRepetitions = 200;
 
 // One list measured: the local SQL a screen opens, the SQL the shell runs for it, and the
@@ -51,14 +62,14 @@ struct ListCase
     double locateGoalMs = -1; // none when negative
 };
 
-// The seal consultation's own text, turned into SQLite's SQL by the store's own translator:
-// the shell runs exactly what the store sends.
-QString sqliteText(const QString &localSql)
+// A query's own text turned into an engine's SQL by the store's own translator: the
+// references run exactly what the store sends.
+QString translatedText(const QString &localSql, store::Dialect dialect)
 {
     store::TranslatedSql translated;
-    if (!store::translateLocalSql(localSql, store::Dialect::Sqlite, translated))
+    if (!store::translateLocalSql(localSql, dialect, translated))
         return {};
-    return translated.sql + QLatin1Char(';');
+    return translated.sql;
 }
 
 QList<ListCase> listCases()
@@ -71,7 +82,8 @@ QList<ListCase> listCases()
          QStringLiteral("SELECT * FROM clifor WHERE filial = 1 ORDER BY nome;"),
          QStringLiteral("NOME"), store::LocateOptions{false, true}, 5},
         // The seal field respects case, as the consultation's does.
-        {QStringLiteral("seals"), QStringLiteral("seal consultation"), sealSql, sqliteText(sealSql),
+        {QStringLiteral("seals"), QStringLiteral("seal consultation"), sealSql,
+         translatedText(sealSql, store::Dialect::Sqlite) + QLatin1Char(';'),
          QStringLiteral("INMETRO"), store::LocateOptions{false, true}, -1},
     };
 }
@@ -111,8 +123,8 @@ int measureOpening(const ListCase &list)
         ++target;
     const QString text = query.textAt(target, column);
     const QString prefix = text.left(qMax(1, int(text.size()) - 3));
-    double firstLocateMs = 0;
-    double locateTotalMs = 0;
+    double coldMs = 0;
+    double warmTotalMs = 0;
     bool found = true;
     for (int i = 0; i < locateRepetitions; ++i) {
         query.first();
@@ -120,8 +132,9 @@ int measureOpening(const ListCase &list)
         found = query.locate(list.locateField, prefix, list.locateOptions) && found;
         const double ms = timer.nsecsElapsed() / 1e6;
         if (i == 0)
-            firstLocateMs = ms;
-        locateTotalMs += ms;
+            coldMs = ms;
+        else
+            warmTotalMs += ms;
     }
     found = found && query.field(list.locateField).asString().startsWith(prefix);
 
@@ -130,22 +143,35 @@ int measureOpening(const ListCase &list)
           << "rss_before_kb=" << before << '\n'
           << "rss_after_kb=" << currentRssKb() << '\n'
           << "peak_kb=" << peak << '\n'
-          << "locate_first_ms=" << firstLocateMs << '\n'
-          << "locate_ms=" << locateTotalMs / locateRepetitions << '\n'
+          << "locate_cold_ms=" << coldMs << '\n'
+          << "locate_warm_ms=" << warmTotalMs / (locateRepetitions - 1) << '\n'
           << "locate_found=" << (found ? 1 : 0) << '\n'
           << "locate_row=" << query.currentRow() << '\n'
           << "prefix=" << prefix << Qt::endl;
     return 0;
 }
 
-int childMain(const QString &root, const QString &caseName)
+// The alias on the data directory, or on the schema of the server when a connection text
+// follows.
+int childMain(const QStringList &args)
 {
-    const ListCase *list = findCase(caseName);
+    const QString root = args.value(2);
+    const ListCase *list = findCase(args.value(3));
     if (!list) {
-        out() << "error=unknown list " << caseName << Qt::endl;
+        out() << "error=unknown list " << args.value(3) << Qt::endl;
         return 1;
     }
-    useDataDirectory(root);
+    if (args.size() > 5) {
+        store::ConnectionSpec location;
+        QString error;
+        if (!postgresLocation(args[4], args[5], location, &error)) {
+            out() << "error=" << error << Qt::endl;
+            return 1;
+        }
+        usePostgres(root, location);
+    } else {
+        useDataDirectory(root);
+    }
     store::Database *db = nullptr;
     if (const store::Result r = store::Databases::open(QStringLiteral("NORVAK"), &db); !r) {
         out() << "error=" << r.message() << Qt::endl;
@@ -157,15 +183,23 @@ int childMain(const QString &root, const QString &caseName)
     return rc;
 }
 
-// --- the child: the same rows read with the SQLite C API alone ---------------------------
+// --- the children: the same rows read with the engine's own library alone ---------------
+
+void printReference(const char *key, double ms, size_t rows)
+{
+    out() << key << '=' << ms << '\n'
+          << "rows=" << rows << '\n'
+          << "peak_kb=" << peakRssKb() << Qt::endl;
+}
 
 int readWithCApi(const QString &root, const QString &caseName)
 {
     const ListCase *list = findCase(caseName);
     const QString file = QDir(dataDirectory(root)).filePath(QStringLiteral("norvak.sqlite3"));
     sqlite3 *db = nullptr;
-    if (!list || sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-                     SQLITE_OK) {
+    // Without the library's own locks, as the store's connection opens.
+    if (!list || sqlite3_open_v2(file.toUtf8().constData(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         out() << "error=cannot open " << file << Qt::endl;
         sqlite3_close(db);
         return 1;
@@ -180,7 +214,8 @@ int readWithCApi(const QString &root, const QString &caseName)
         sqlite3_close(db);
         return 1;
     }
-    // Each row as one block of bytes, as the store keeps them: kind, length, value.
+    // Each row as one block of bytes, as the store keeps them: kind, length, value; no room
+    // left over.
     std::vector<QByteArray> rows;
     const int columns = sqlite3_column_count(statement);
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -200,108 +235,217 @@ int readWithCApi(const QString &root, const QString &caseName)
                 row.append(reinterpret_cast<const char *>(&size), sizeof size).append(bytes, size);
             }
         }
+        row.squeeze();
         rows.push_back(std::move(row));
     }
     sqlite3_finalize(statement);
     const double ms = timer.nsecsElapsed() / 1e6;
     sqlite3_close(db);
-    out() << "capi_ms=" << ms << '\n'
-          << "rows=" << rows.size() << '\n'
-          << "peak_kb=" << peakRssKb() << Qt::endl;
+    printReference("reference_ms", ms, rows.size());
+    return 0;
+}
+
+// The statement as the store's translator writes it for PostgreSQL, on a connection of its
+// own set up as the store's (schema first on the search path); each value copied out of the
+// results before they are freed. The rows come one at a time: here that is faster than one
+// whole result (about 20%), and takes half the memory.
+int readWithLibpq(const QString &connection, const QString &schema, const QString &caseName)
+{
+    const ListCase *list = findCase(caseName);
+    std::unique_ptr<PGconn, decltype(&PQfinish)> pg(PQconnectdb(connection.toUtf8().constData()),
+                                                    PQfinish);
+    if (!list || PQstatus(pg.get()) != CONNECTION_OK) {
+        out() << "error=cannot connect: " << QString::fromUtf8(PQerrorMessage(pg.get()))
+              << Qt::endl;
+        return 1;
+    }
+    const QByteArray path = "SET search_path TO \"" + schema.toUtf8() + '"';
+    PQclear(PQexec(pg.get(), path.constData()));
+    const QByteArray sql = translatedText(list->localSql, store::Dialect::Postgres).toUtf8();
+
+    QElapsedTimer timer;
+    timer.start();
+    if (!PQsendQuery(pg.get(), sql.constData())) {
+        out() << "error=" << QString::fromUtf8(PQerrorMessage(pg.get())).simplified()
+              << Qt::endl;
+        return 1;
+    }
+    PQsetSingleRowMode(pg.get());
+    // Each row as one block of bytes: null or not, length, text.
+    std::vector<QByteArray> rows;
+    while (PGresult *result = PQgetResult(pg.get())) {
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+            out() << "error=" << QString::fromUtf8(PQerrorMessage(pg.get())).simplified()
+                  << Qt::endl;
+            PQclear(result);
+            return 1;
+        }
+        const int columns = PQnfields(result);
+        for (int r = 0; r < PQntuples(result); ++r) {
+            QByteArray row;
+            for (int c = 0; c < columns; ++c) {
+                const bool null = PQgetisnull(result, r, c);
+                row.append(char(null));
+                if (!null) {
+                    const int size = PQgetlength(result, r, c);
+                    row.append(reinterpret_cast<const char *>(&size), sizeof size)
+                        .append(PQgetvalue(result, r, c), size);
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+        PQclear(result);
+    }
+    printReference("reference_ms", timer.nsecsElapsed() / 1e6, rows.size());
     return 0;
 }
 
 // --- the parent -------------------------------------------------------------------------
 
-// Measures one list and prints its lines; tables are those whose size the memory goal
-// compares with (none: no memory goal). False when the opening failed.
-bool measureList(const Options &options, const ListCase &list, const QStringList &tables)
+double medianOf(QList<double> values)
 {
-    const qint64 table = tables.isEmpty() ? 0 : tableBytes(options.root, tables);
-    const ShellRun shell = shellRun(options.root, list.shellSql, runs);
-    double capiMs = -1;
-    QString capiRows;
-    for (int i = 0; i < runs; ++i) {
-        const QHash<QString, QString> run =
-            runChild(QStringList{QLatin1String(capiSwitch), options.root, list.name});
-        if (run.contains(QStringLiteral("error")))
-            break;
-        const double ms = run.value(QStringLiteral("capi_ms")).toDouble();
-        capiMs = capiMs < 0 ? ms : std::min(capiMs, ms);
-        capiRows = run.value(QStringLiteral("rows"));
-    }
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
 
+// Where a list is measured: the engine, its reference, and the child's extra arguments.
+struct Engine
+{
+    QString name;      // "SQLite", "PostgreSQL"
+    QString reference; // what the opening is compared with
+    double goal;       // the ratio open / reference to stay within
+    QString root;
+    QString connection; // PostgreSQL: the server's connection text
+    QString schema;
+
+    bool sqlite() const { return connection.isEmpty(); }
+    QStringList referenceArguments(const ListCase &list) const;
+    QStringList openArguments(const ListCase &list) const;
+};
+
+QStringList Engine::referenceArguments(const ListCase &list) const
+{
+    if (sqlite())
+        return {QLatin1String(capiSwitch), root, list.name};
+    return {QLatin1String(libpqSwitch), connection, schema, list.name};
+}
+
+QStringList Engine::openArguments(const ListCase &list) const
+{
+    QStringList arguments{QLatin1String(childSwitch), root, list.name};
+    if (!sqlite())
+        arguments << connection << schema;
+    return arguments;
+}
+
+// Measures one list on one engine and prints its lines; tables are those whose size the
+// memory goal compares with (none: no memory goal). False when the opening failed.
+bool measureList(const Options &options, const Engine &engine, const ListCase &list,
+                 const QStringList &tables, int runs)
+{
+    const QString title = list.title + QStringLiteral(" (") + engine.name + QLatin1Char(')');
+    const qint64 table = tables.isEmpty() ? 0 : tableBytes(options.root, tables);
+    const ShellRun shell =
+        engine.sqlite() ? shellRun(options.root, list.shellSql, runs) : ShellRun();
+
+    // Reference and opening alternate.
+    QList<QHash<QString, QString>> references;
     QList<QHash<QString, QString>> children;
-    for (int i = 0; i < runs; ++i) {
-        children.append(runChild(QStringList{QLatin1String(childSwitch), options.root, list.name}));
-        if (children.last().contains(QStringLiteral("error"))) {
-            out() << list.title << ": opening the query failed: "
-                  << children.last().value(QStringLiteral("error")) << Qt::endl;
-            return false;
-        }
-    }
+    QList<double> ratios;
     auto number = [](const QHash<QString, QString> &run, const char *key) {
         return run.value(QLatin1String(key)).toDouble();
     };
-    const auto best =
-        *std::min_element(children.cbegin(), children.cend(), [&](const auto &a, const auto &b) {
-            return number(a, "open_ms") < number(b, "open_ms");
-        });
-    double locateMs = 0;
-    double firstLocateMs = 0;
-    double peakKb = 0;
-    bool locateFound = true;
-    for (const auto &run : children) {
-        locateMs += number(run, "locate_ms") / runs;
-        firstLocateMs = std::max(firstLocateMs, number(run, "locate_first_ms"));
-        peakKb = std::max(peakKb, number(run, "peak_kb"));
-        locateFound = locateFound && number(run, "locate_found") == 1;
+    for (int i = 0; i < runs; ++i) {
+        references.append(runChild(engine.referenceArguments(list)));
+        children.append(runChild(engine.openArguments(list)));
+        for (const auto &run : {references.last(), children.last()}) {
+            if (run.contains(QStringLiteral("error"))) {
+                out() << title << ": a run failed: " << run.value(QStringLiteral("error"))
+                      << Qt::endl;
+                return false;
+            }
+        }
+        ratios.append(number(children.last(), "open_ms") /
+                      number(references.last(), "reference_ms"));
     }
-    const double openMs = number(best, "open_ms");
-    const double beforeKb = number(best, "rss_before_kb");
+    auto medianOfKey = [&](const QList<QHash<QString, QString>> &runsOf, const char *key) {
+        QList<double> values;
+        for (const auto &run : runsOf)
+            values.append(number(run, key));
+        return medianOf(values);
+    };
+    auto largestOfKey = [&](const QList<QHash<QString, QString>> &runsOf, const char *key) {
+        double largest = 0;
+        for (const auto &run : runsOf)
+            largest = std::max(largest, number(run, key));
+        return largest;
+    };
+    bool locateFound = true;
+    for (const auto &run : children)
+        locateFound = locateFound && number(run, "locate_found") == 1;
+    const auto &first = children.first();
+    const double openMs = medianOfKey(children, "open_ms");
+    const double referenceMs = medianOfKey(references, "reference_ms");
+    const double ratio = medianOf(ratios);
+    const double coldMs = medianOfKey(children, "locate_cold_ms");
+    const double warmMs = medianOfKey(children, "locate_warm_ms");
+    const double peakKb = largestOfKey(children, "peak_kb");
+    const double beforeKb = medianOfKey(children, "rss_before_kb");
     const double tableKb = table / 1024.0;
 
     out().setRealNumberNotation(QTextStream::FixedNotation);
     out().setRealNumberPrecision(2);
-    out() << "\n== " << list.title << " ==\n"
+    out() << "\n== " << title << " ==\n"
           << "query: " << QString(list.localSql).replace(QLatin1Char('\n'), QLatin1Char(' '))
-          << '\n'
-          << "shell: " << list.shellSql << '\n'
-          << "rows: " << best.value(QStringLiteral("rows"));
+          << '\n';
+    if (engine.sqlite())
+        out() << "shell: " << list.shellSql << '\n';
+    else
+        out() << "libpq: " << translatedText(list.localSql, store::Dialect::Postgres) << '\n';
+    out() << "rows: " << first.value(QStringLiteral("rows"));
     if (!tables.isEmpty())
         out() << ", " << tables.join(QLatin1String(" + ")) << " in the file: " << tableKb / 1024.0
               << " MiB";
-    out() << '\n' << "sqlite3 shell, best of " << runs << ": " << shell.ms << " ms";
-    if (shell.peakKb > 0)
-        out() << ", its peak RSS: " << shell.peakKb / 1024.0 << " MiB";
-    out() << '\n'
-          << "SQLite C API reading the " << capiRows << " rows into memory, best of " << runs
-          << ": " << capiMs << " ms\n";
-    out() << "Query::open, best of " << runs << " (fresh process each): " << openMs << " ms\n"
+    out() << '\n';
+    if (engine.sqlite()) {
+        out() << "sqlite3 shell, best of " << runs << ": " << shell.ms << " ms";
+        if (shell.peakKb > 0)
+            out() << ", its peak RSS: " << shell.peakKb / 1024.0 << " MiB";
+        out() << '\n';
+    }
+    out() << engine.reference << " reading the " << references.first().value(QStringLiteral("rows"))
+          << " rows into memory, median of " << runs << ": " << referenceMs << " ms, peak RSS "
+          << largestOfKey(references, "peak_kb") / 1024.0 << " MiB\n"
+          << "Query::open, median of " << runs << " (fresh process each): " << openMs << " ms\n"
           << "child RSS before opening: " << beforeKb / 1024.0 << " MiB, peak: " << peakKb / 1024.0
-          << " MiB (largest of the runs), after: " << number(best, "rss_after_kb") / 1024.0
+          << " MiB (largest of the runs), after: " << number(first, "rss_after_kb") / 1024.0
           << " MiB\n"
-          << "locate " << list.locateField << " prefix \"" << best.value(QStringLiteral("prefix"))
-          << "\" (row " << best.value(QStringLiteral("locate_row")) << "): first " << firstLocateMs
-          << " ms (slowest of the runs), mean of " << locateRepetitions * runs << ": " << locateMs
-          << " ms" << (locateFound ? "" : "  (NOT FOUND)") << "\n\n";
+          << "locate " << list.locateField << " prefix \"" << first.value(QStringLiteral("prefix"))
+          << "\" (row " << first.value(QStringLiteral("locate_row"))
+          << "): cold (the first after opening), median " << coldMs << " ms, slowest "
+          << largestOfKey(children, "locate_cold_ms") << " ms; warm, median of the means of "
+          << locateRepetitions - 1 << ": " << QString::number(warmMs, 'f', 4) << " ms"
+          << (locateFound ? "" : "  (NOT FOUND)") << "\n\n";
 
-    const double openRatio = shell.ms > 0 ? openMs / shell.ms : -1;
-    out() << list.title << ": open time / shell time: " << openRatio << "  (goal <= 2)  "
-          << verdict(openRatio >= 0 && openRatio <= 2) << '\n';
-    const double capiRatio = capiMs > 0 ? openMs / capiMs : -1;
-    out() << list.title << ": open time / C API time: " << capiRatio << "  (goal <= 1.3)  "
-          << verdict(capiRatio >= 0 && capiRatio <= 1.3) << '\n';
+    if (engine.sqlite()) {
+        const double shellRatio = shell.ms > 0 ? openMs / shell.ms : -1;
+        out() << title << ": open time / shell time: " << shellRatio << "  (goal <= 2)  "
+              << verdict(shellRatio >= 0 && shellRatio <= 2) << '\n';
+    }
+    out() << title << ": open time / " << engine.reference << " time, median of the pairs: "
+          << ratio << "  (goal <= " << engine.goal << ")  "
+          << verdict(ratio >= 0 && ratio <= engine.goal) << '\n';
     if (list.locateGoalMs > 0)
-        out() << list.title << ": locate ms: " << locateMs << "  (goal < " << list.locateGoalMs
-              << ")  " << verdict(locateFound && locateMs < list.locateGoalMs) << '\n';
+        out() << title << ": warm locate ms: " << QString::number(warmMs, 'f', 4) << "  (goal < " << list.locateGoalMs
+              << ")  " << verdict(locateFound && warmMs < list.locateGoalMs) << '\n';
     else
-        out() << list.title << ": locate lands: " << (locateFound ? "yes" : "NO") << ", mean "
-              << locateMs << " ms\n";
+        out() << title << ": locate lands: " << (locateFound ? "yes" : "NO") << ", cold "
+              << coldMs << " ms, warm " << QString::number(warmMs, 'f', 4) << " ms\n";
     if (!tables.isEmpty()) {
         const double memoryRatio = tableKb > 0 ? peakKb / tableKb : -1;
         const double netMemoryRatio = tableKb > 0 ? (peakKb - beforeKb) / tableKb : -1;
-        out() << list.title << ": peak memory / table size: " << memoryRatio << "  (goal <= 3)  "
+        out() << title << ": peak memory / table size: " << memoryRatio << "  (goal <= 3)  "
               << verdict(memoryRatio >= 0 && memoryRatio <= 3) << "   [without the process' "
               << "own start: " << netMemoryRatio << "]\n";
     }
@@ -309,13 +453,36 @@ bool measureList(const Options &options, const ListCase &list, const QStringList
     return true;
 }
 
-int runParent(const Options &options)
+int runParent(const QStringList &args)
 {
+    const Options options = parseOptions(args);
+    int runs = defaultRuns;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--runs")); at > 0)
+        runs = std::max(1, args.value(at + 1).toInt());
     if (!prepareData(options))
         return 1;
-    bool ok =
-        measureList(options, *findCase(QStringLiteral("partners")), {QStringLiteral("clifor")});
-    ok = measureList(options, *findCase(QStringLiteral("seals")), {}) && ok;
+    QList<Engine> engines{
+        {QStringLiteral("SQLite"), QStringLiteral("SQLite C API"), 1.3, options.root, {}, {}}};
+    bool ok = true;
+    if (!options.postgres.isEmpty()) {
+        const QString schema = postgresSchema(options);
+        if (preparePostgresData(options, schema))
+            engines.append({QStringLiteral("PostgreSQL"), QStringLiteral("libpq"), 1.5,
+                            options.root, options.postgres, schema});
+        else
+            ok = false;
+    }
+    const qsizetype only = args.indexOf(QStringLiteral("--only"));
+    for (const Engine &engine : engines) {
+        if (only > 0 && engine.name.compare(args.value(only + 1), Qt::CaseInsensitive) != 0)
+            continue;
+        const QStringList partnerTables =
+            engine.sqlite() ? QStringList{QStringLiteral("clifor")} : QStringList();
+        ok = measureList(options, engine, *findCase(QStringLiteral("partners")), partnerTables,
+                         runs) &&
+             ok;
+        ok = measureList(options, engine, *findCase(QStringLiteral("seals")), {}, runs) && ok;
+    }
     return ok ? 0 : 1;
 }
 
@@ -325,9 +492,11 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 4 && args[1] == QLatin1String(childSwitch))
-        return childMain(args[2], args[3]);
+    if (args.size() >= 4 && args[1] == QLatin1String(childSwitch))
+        return childMain(args);
     if (args.size() == 4 && args[1] == QLatin1String(capiSwitch))
         return readWithCApi(args[2], args[3]);
-    return runParent(parseOptions(args));
+    if (args.size() == 5 && args[1] == QLatin1String(libpqSwitch))
+        return readWithLibpq(args[2], args[3], args[4]);
+    return runParent(args);
 }

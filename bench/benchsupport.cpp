@@ -226,6 +226,7 @@ QString verdict(bool pass)
 Options parseOptions(const QStringList &args)
 {
     Options options;
+    options.postgres = qEnvironmentVariable("EXTINTOR_BENCH_PG");
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
         const QString next = i + 1 < args.size() ? args[i + 1] : QString();
@@ -240,6 +241,9 @@ Options parseOptions(const QStringList &args)
             ++i;
         } else if (a == QLatin1String("--largest-client")) {
             options.largestClient = next.toInt();
+            ++i;
+        } else if (a == QLatin1String("--pg")) {
+            options.postgres = next;
             ++i;
         }
     }

@@ -16,10 +16,13 @@ struct Options
     int partners = 100000;
     int perPartner = 10;
     int largestClient = 10000; // extinguishers of the first client
+    // A PostgreSQL server to measure on as well, as a libpq connection text: --pg, or
+    // EXTINTOR_BENCH_PG. Empty: SQLite only.
+    QString postgres;
 };
 
-// --data DIR --partners N --per-partner M --largest-client K; the root defaults to one folder per
-// size in the temporary folder, shared by every benchmark.
+// --data DIR --partners N --per-partner M --largest-client K --pg TEXT; the root defaults to
+// one folder per size in the temporary folder, shared by every benchmark.
 Options parseOptions(const QStringList &args);
 
 QTextStream &out();

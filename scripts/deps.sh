@@ -6,6 +6,8 @@ set -euo pipefail
 build_packages=(
     build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev
+    # Reading PostgreSQL rows straight from the client library.
+    libpq-dev
     fonts-liberation2 qt6-translations-l10n
     # Reading the Paradox tables of a previous installation.
     pxlib-dev

@@ -107,7 +107,7 @@ void TfoRelCargasVencidas::btImprimirClick()
         return;
     }
     m_report.setOnlyClients(CheckBox1->isChecked());
-    printing::showPreview(m_report.prepare(QDate::currentDate()));
+    printing::showPreview(m_report.prepare(QDate::currentDate(), printing::Pages::WhileDrawn));
     btFechar->setFocus(Qt::OtherFocusReason);
 }
 

@@ -91,7 +91,8 @@ void TfoRelControleselosinmetro::Button1Click()
     }
     const QString periodLine = QStringLiteral("DE ") + MaskEdit1->displayText() +
                                QStringLiteral(" A ") + MaskEdit2->displayText();
-    printing::showPreview(m_report.prepare(periodLine, QDate::currentDate()));
+    printing::showPreview(
+        m_report.prepare(periodLine, QDate::currentDate(), printing::Pages::WhileDrawn));
     close();
 }
 

@@ -121,7 +121,8 @@ void TfoRelMemorial::btImprimirClick()
 {
     if (!openEquipment())
         return;
-    printing::showPreview(m_report->prepare(texts(), m_cidade, QDate::currentDate()));
+    printing::showPreview(m_report->prepare(texts(), m_cidade, QDate::currentDate(),
+                                            printing::Pages::WhileDrawn));
 }
 
 void TfoRelMemorial::Button1Click()

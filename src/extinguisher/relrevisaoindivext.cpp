@@ -97,7 +97,8 @@ void TfoRelRevisaoIndivExt::btImprimirClick()
 {
     if (!m_report)
         return;
-    printing::showPreview(m_report->prepare(false, QDate::currentDate()));
+    printing::showPreview(
+        m_report->prepare(false, QDate::currentDate(), printing::Pages::WhileDrawn));
 }
 
 void TfoRelRevisaoIndivExt::Button1Click()

@@ -35,7 +35,7 @@ struct KeyCheck
 {
     QList<int> tableColumns;
     QStringList names;
-    QSet<QString> seen;
+    QSet<QByteArray> seen;
 };
 
 QString keyText(const KeyCheck &key, const QVariantList &row)
@@ -169,20 +169,37 @@ private:
     // remembered when it repeats none.
     QString repeatedKey(const QVariantList &row)
     {
-        QStringList texts;
-        for (const KeyCheck &key : std::as_const(m_keys)) {
-            QString text;
-            for (int column : key.tableColumns) {
-                text += row[column].isNull() ? QStringLiteral("\x01") : row[column].toString();
-                text += QChar(0);
-            }
-            if (key.seen.contains(text))
-                return keyText(key, row);
-            texts.append(text);
+        if (m_packed.size() < m_keys.size())
+            m_packed.resize(m_keys.size());
+        for (int i = 0; i < m_keys.size(); ++i) {
+            packKey(m_keys[i], row, m_packed[i]);
+            if (m_keys[i].seen.contains(m_packed[i]))
+                return keyText(m_keys[i], row);
         }
         for (int i = 0; i < m_keys.size(); ++i)
-            m_keys[i].seen.insert(texts[i]);
+            m_keys[i].seen.insert(m_packed[i]);
         return {};
+    }
+
+    // A key's values as bytes, equal exactly when the values are: the number's bytes, or the
+    // text's length and characters.
+    static void packKey(const KeyCheck &key, const QVariantList &row, QByteArray &out)
+    {
+        out.clear();
+        for (int column : key.tableColumns) {
+            const QVariant &value = row[column];
+            if (value.isNull()) {
+                out.append('n');
+            } else if (value.typeId() == QMetaType::LongLong) {
+                const qint64 number = value.toLongLong();
+                out.append('i').append(reinterpret_cast<const char *>(&number), sizeof number);
+            } else {
+                const QString text = value.toString();
+                const qint32 size = qint32(text.size());
+                out.append('t').append(reinterpret_cast<const char *>(&size), sizeof size);
+                out.append(reinterpret_cast<const char *>(text.utf16()), size * 2);
+            }
+        }
     }
 
     store::Result copyRows(store::Database &database, ParadoxTable &file)
@@ -230,6 +247,9 @@ private:
         const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                    .arg(table, names.join(QStringLiteral(", ")),
                                         marks.join(QStringLiteral(", ")));
+        std::unique_ptr<store::PreparedStatement> insertRow;
+        if (const store::Result r = database.prepareNative(insert, insertRow); !r)
+            return r;
         const int total = file.rowCount();
         const int step = qMax(1, total / 100);
         for (KeyCheck &key : m_keys)
@@ -259,7 +279,7 @@ private:
             params.clear();
             for (int column : written)
                 params.append(row[column]);
-            if (const store::Result r = database.executeNative(insert, params); !r)
+            if (const store::Result r = insertRow->run(params); !r)
                 return store::Result::failure(
                     QStringLiteral("Linha %1: %2").arg(i + 1).arg(r.message()));
             ++m_outcome.imported;
@@ -286,6 +306,7 @@ private:
     store::TableDef m_def;
     QList<ColumnMap> m_columns;
     QList<KeyCheck> m_keys;
+    QList<QByteArray> m_packed; // the current row's keys, buffers kept from row to row
     QSet<int> m_keyColumns;
     QStringList m_skippedRows;
 };

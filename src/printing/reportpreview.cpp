@@ -1,47 +1,32 @@
 #include "printing/reportpreview.h"
 
+#include "printing/pagespool.h"
+#include "printing/pageview.h"
 #include "printing/textoutput.h"
 #include "store/prompt.h"
 #include "ui/formlayout.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace printing {
 
-namespace {
-
-void setUpPrinter(QPrinter &printer, const PreparedReport &report)
-{
-    printer.setFullPage(true);
-    printer.setPageLayout(report.pageLayout());
-    printer.setDocName(report.title);
-}
-
-} // namespace
-
 ReportPreview::ReportPreview(PreparedReport report, QWidget *parent)
-    : QDialog(parent), m_report(std::move(report)),
-      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : QDialog(parent), m_pages(std::make_unique<PageSpool>())
 {
     setObjectName(QStringLiteral("ReportPreview"));
-    setWindowTitle(m_report.title.isEmpty() ? QStringLiteral("Visualização") : m_report.title);
-    setUpPrinter(*m_printer, m_report);
+    m_status = report.status ? m_pages->write(report) : report.status;
+    // What stays of the report is its paper: the pages are in the spool.
+    m_paper.pageSize = report.pageSize;
+    m_paper.orientation = report.orientation;
+    m_paper.title = report.title;
+    report = {};
+    setWindowTitle(m_paper.title.isEmpty() ? QStringLiteral("Visualização") : m_paper.title);
 
-    m_view = new QPrintPreviewWidget(m_printer.get(), this);
-    connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
-        QPainter painter(printer);
-        for (int page = 0; page < m_report.pages.size(); ++page) {
-            if (page > 0)
-                printer->newPage();
-            m_report.paintPage(painter, page);
-        }
-    });
+    m_view = new PageView(*m_pages, m_paper.pageLayout(), this);
 
     auto *print = new QPushButton(QStringLiteral("Imprimir"), this);
     print->setObjectName(QStringLiteral("btImprimir"));
@@ -53,7 +38,7 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget *parent)
     connect(print, &QPushButton::clicked, this, &ReportPreview::printReport);
     connect(zoomIn, &QPushButton::clicked, m_view, [this] { m_view->zoomIn(); });
     connect(zoomOut, &QPushButton::clicked, m_view, [this] { m_view->zoomOut(); });
-    connect(fit, &QPushButton::clicked, m_view, &QPrintPreviewWidget::fitInView);
+    connect(fit, &QPushButton::clicked, m_view, &PageView::fitInView);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     QHBoxLayout *buttons = ui::buttonRow({print, zoomIn, zoomOut, fit}, {close});
@@ -66,10 +51,28 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget *parent)
 
 ReportPreview::~ReportPreview() = default;
 
+PreparedReport ReportPreview::report() const
+{
+    PreparedReport read = m_paper;
+    read.status = m_pages->replay([&read](const PreparedPage &page) { read.pages.append(page); });
+    if (read.status)
+        read.status = m_status;
+    return read;
+}
+
+PreparedReport ReportPreview::spooled() const
+{
+    PreparedReport report = m_paper;
+    report.source = [this](const PageSink &sink) { return m_pages->replay(sink); };
+    return report;
+}
+
 void ReportPreview::printReport()
 {
     QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer, m_report);
+    printer.setFullPage(true);
+    printer.setPageLayout(m_paper.pageLayout());
+    printer.setDocName(m_paper.title);
     QPrintDialog dialog(&printer, this);
     if (prompt::showModal(&dialog) != QDialog::Accepted)
         return;
@@ -79,8 +82,13 @@ void ReportPreview::printReport()
     jobs.start(printer);
     QString reason = jobs.refusal();
     if (reason.isEmpty()) {
-        if (!m_report.paint(printer)) {
-            prompt::error(QStringLiteral("Não foi possível imprimir o relatório."));
+        store::Result reads;
+        if (!spooled().paint(printer, &reads) || !reads) {
+            // A page missing from the spool leaves the document short: it is not printed.
+            if (QString ignored; !reads && jobs.taken(&ignored))
+                jobs.cancelWaiting();
+            prompt::error(reads ? QStringLiteral("Não foi possível imprimir o relatório.")
+                                : reads.message());
             return;
         }
         if (jobs.taken(&reason) && jobs.finish(&reason))
@@ -97,6 +105,10 @@ void showPreview(PreparedReport report)
         return;
     }
     ReportPreview preview(std::move(report));
+    if (!preview.status()) {
+        prompt::error(preview.status().message());
+        return;
+    }
     prompt::showModal(&preview);
 }
 

@@ -32,6 +32,8 @@ public:
     // from memory; an engine that can keep a statement open reads them as they are asked for.
     virtual Result openCursor(const QString &sql, const QVariantList &params,
                               std::unique_ptr<BackendCursor> &out);
+    // A statement kept for many runs; by default each run is an execute().
+    virtual Result prepare(const QString &sql, std::unique_ptr<PreparedStatement> &out);
 
     virtual bool tableExists(const QString &sqlName) = 0;
     // Stored columns in order, typed from the stored column types.

@@ -394,6 +394,53 @@ Result Database::executeNative(const QString &sql, const QVariantList &params, i
     return noted(m_backend->execute(sql, params, rowsAffected, returned));
 }
 
+namespace {
+
+// Runs each statement through execute(): engines whose connection keeps its own statements.
+class ExecutedStatement final : public PreparedStatement
+{
+public:
+    ExecutedStatement(Backend &backend, const QString &sql) : m_backend(backend), m_sql(sql) {}
+    Result run(const QVariantList &params) override
+    {
+        return m_backend.execute(m_sql, params, nullptr, nullptr);
+    }
+
+private:
+    Backend &m_backend;
+    QString m_sql;
+};
+
+// Tells the failure watches of a prepared statement's failures, as of every other operation.
+class NotedStatement final : public PreparedStatement
+{
+public:
+    explicit NotedStatement(std::unique_ptr<PreparedStatement> statement)
+        : m_statement(std::move(statement))
+    {}
+    Result run(const QVariantList &params) override { return noted(m_statement->run(params)); }
+
+private:
+    std::unique_ptr<PreparedStatement> m_statement;
+};
+
+} // namespace
+
+Result Backend::prepare(const QString &sql, std::unique_ptr<PreparedStatement> &out)
+{
+    out = std::make_unique<ExecutedStatement>(*this, sql);
+    return {};
+}
+
+Result Database::prepareNative(const QString &sql, std::unique_ptr<PreparedStatement> &out)
+{
+    std::unique_ptr<PreparedStatement> statement;
+    if (const Result r = m_backend->prepare(sql, statement); !r)
+        return noted(r);
+    out = std::make_unique<NotedStatement>(std::move(statement));
+    return {};
+}
+
 Result Database::executeNumbered(const QString &sqlTable, const QString &sql,
                                  const QVariantList &params, QVariantList *returned)
 {

@@ -60,6 +60,15 @@ private:
     QList<bool> m_isDeclared; // per column: m_declared holds it
 };
 
+// A statement of the backend's SQL run again and again with new values, as imports do: prepared
+// once, its values bound straight from their canonical form. Destroy it before its database.
+class PreparedStatement
+{
+public:
+    virtual ~PreparedStatement() = default;
+    virtual Result run(const QVariantList &params) = 0;
+};
+
 // One open database: the alias NORVAK or a directory path. Owned by the registry below.
 class Database
 {
@@ -81,6 +90,7 @@ public:
                         std::unique_ptr<RowCursor> &out);
     Result executeNative(const QString &sql, const QVariantList &params,
                          int *rowsAffected = nullptr, QVariantList *returned = nullptr);
+    Result prepareNative(const QString &sql, std::unique_ptr<PreparedStatement> &out);
 
     // An INSERT that numbers an auto-increment field as the largest number plus one: run so
     // that two workstations never take the same number.

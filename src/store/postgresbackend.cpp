@@ -1,46 +1,23 @@
 #include "store/backend.h"
 #include "store/localsql.h"
+#include "store/postgresrows.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <libpq-fe.h>
+
+#include <memory>
 
 namespace store {
 
 namespace {
 
-FieldType typeOf(int metaType)
-{
-    switch (metaType) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return FieldType::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::QDate:
-        return FieldType::Date;
-    case QMetaType::QTime:
-        return FieldType::Time;
-    case QMetaType::QDateTime:
-        return FieldType::DateTime;
-    case QMetaType::Bool:
-        return FieldType::Boolean;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    default:
-        return FieldType::Text;
-    }
-}
+using PgResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
 class PostgresBackend final : public Backend
 {
@@ -69,6 +46,12 @@ public:
                                        .arg(m_spec.host)
                                        .arg(m_spec.port)
                                        .arg(m_spec.databaseName, db.lastError().text()));
+        const QVariant handle = db.driver()->handle();
+        // The driver names the type by the struct behind libpq's typedef.
+        if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 &&
+                                  qstrcmp(handle.typeName(), "PGconn*") != 0))
+            return Result::failure(QStringLiteral("Driver PostgreSQL sem acesso à conexão."));
+        m_pg = *static_cast<PGconn *const *>(handle.constData());
         m_lost = false;
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SET client_min_messages TO warning")))
@@ -84,61 +67,63 @@ public:
 
     void close() override
     {
+        m_pg = nullptr;
         if (QSqlDatabase::contains(m_connection)) {
             QSqlDatabase::database(m_connection, false).close();
             QSqlDatabase::removeDatabase(m_connection);
         }
     }
 
+    // Rows go from the client library's text straight into the packed rows, on the driver's
+    // own connection: no value becomes a QVariant on the way. The rows come one at a time, as
+    // the server sends them: a whole result held at once would take about twice the memory of
+    // the rows, and comes no sooner.
     Result select(const QString &sql, const QVariantList &params, RowSet &out) override
     {
         if (const Result r = reconnectIfLost(); !r)
             return r;
-        QSqlQuery q(db());
-        q.setForwardOnly(true);
-        if (const Result r = run(q, sql, params); !r)
-            return r;
-        const QSqlRecord record = q.record();
         out.columns.clear();
         out.rows.clear();
-        for (int i = 0; i < record.count(); ++i) {
-            FieldDef def;
-            def.name = record.fieldName(i);
-            def.type = typeOf(record.field(i).metaType().id());
-            out.columns.append(def);
-        }
-        RowWriter writer;
-        while (q.next()) {
-            for (int i = 0; i < out.columns.size(); ++i) {
-                const QVariant value = q.value(i);
-                if (value.isNull()) {
-                    writer.null();
-                    continue;
-                }
-                switch (out.columns[i].type) {
-                case FieldType::Integer:
-                    writer.integer(value.toLongLong());
-                    break;
-                case FieldType::Float:
-                    writer.real(value.toDouble());
-                    break;
-                case FieldType::Boolean:
-                    writer.integer(value.toBool() ? 1 : 0);
-                    break;
-                case FieldType::Blob: {
-                    const QByteArray bytes = value.toByteArray();
-                    writer.blob(bytes.constData(), int(bytes.size()));
-                    break;
-                }
-                default:
-                    writeValue(writer, value, out.columns[i].type);
-                    break;
-                }
+        QVariantList bound;
+        bound.reserve(params.size());
+        for (const QVariant &param : params)
+            bound.append(bindValue(param));
+        const PostgresParameters values(bound);
+        // Without parameters the statement goes as the driver sends it, by the simple protocol.
+        const QByteArray text = params.isEmpty() ? sql.toUtf8() : numberedPlaceholders(sql);
+        const int sent = params.isEmpty()
+                             ? PQsendQuery(m_pg, text.constData())
+                             : PQsendQueryParams(m_pg, text.constData(), values.count(), nullptr,
+                                                 values.values(), values.lengths(),
+                                                 values.formats(), 0);
+        if (!sent)
+            return failure(nullptr);
+        PQsetSingleRowMode(m_pg);
+        // Every result is taken, also after a failure, so that the connection is ready for the
+        // next statement; the rows are those of the first statement, as the driver gives them.
+        PgResult failed(nullptr, PQclear);
+        bool ended = false;
+        while (PGresult *part = PQgetResult(m_pg)) {
+            PgResult result(part, PQclear);
+            switch (PQresultStatus(part)) {
+            case PGRES_SINGLE_TUPLE:
+            case PGRES_TUPLES_OK:
+                if (!ended)
+                    appendPostgresRows(part, out);
+                ended = ended || PQresultStatus(part) == PGRES_TUPLES_OK;
+                break;
+            case PGRES_COMMAND_OK:
+                break;
+            default:
+                if (!failed)
+                    failed = std::move(result);
+                break;
             }
-            out.rows.push_back(writer.take());
         }
-        if (q.lastError().isValid())
-            return failure(q.lastError());
+        if (failed) {
+            out.rows.clear();
+            return failure(failed.get());
+        }
         return {};
     }
 
@@ -314,16 +299,34 @@ private:
     // Every failure says why in words: the server's, or the driver's when the server said none.
     Result failure(const QSqlError &error)
     {
-        if (error.nativeErrorCode() == QLatin1String("23505"))
-            return Result::failure(keyViolationMessage());
         QString text = error.databaseText().trimmed();
         if (text.isEmpty())
             text = error.driverText().trimmed();
         if (text.isEmpty())
             text = error.text().trimmed();
+        return failure(error.nativeErrorCode(), text);
+    }
+
+    // A failure of the client library: a result that tells the error, or none at all when the
+    // statement could not even be sent. The server's words carry its error class, as the
+    // driver writes them.
+    Result failure(const PGresult *result)
+    {
+        const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        const char *message = result ? PQresultErrorMessage(result) : "";
+        QString text = QString::fromUtf8(*message ? message : PQerrorMessage(m_pg));
+        if (state)
+            text += QStringLiteral("(%1)").arg(QLatin1String(state));
+        return failure(QLatin1String(state), text.trimmed());
+    }
+
+    Result failure(const QString &state, QString text)
+    {
+        if (state == QLatin1String("23505"))
+            return Result::failure(keyViolationMessage());
         if (text.isEmpty())
             text = QStringLiteral("o servidor não informou o motivo");
-        if (!connectionLost(error))
+        if (!connectionLost(state))
             return Result::failure(text);
         m_lost = true;
         return Result::failure(QStringLiteral("A conexão com o servidor PostgreSQL %1:%2 foi "
@@ -335,17 +338,16 @@ private:
 
     // A connection the server dropped (or that lost the server) cannot be used again; the
     // server names most such failures by their class, a vanished socket by nothing at all.
-    bool connectionLost(const QSqlError &error)
+    bool connectionLost(const QString &state)
     {
-        const QString state = error.nativeErrorCode();
         if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
             return true;
         if (!state.isEmpty())
             return false;
-        if (!db().isOpen())
+        if (!m_pg || PQstatus(m_pg) == CONNECTION_BAD)
             return true;
-        QSqlQuery probe(db());
-        return !probe.exec(QStringLiteral("SELECT 1"));
+        const PgResult probe(PQexec(m_pg, "SELECT 1"), PQclear);
+        return PQresultStatus(probe.get()) != PGRES_TUPLES_OK;
     }
 
     // The next operation after a lost connection connects anew, so the program goes on once
@@ -365,6 +367,7 @@ private:
 
     ConnectionSpec m_spec;
     QString m_connection;
+    PGconn *m_pg = nullptr; // the driver's connection, while open
     AdvisoryRecordLocks m_locks;
     bool m_lost = false; // the connection broke: reconnect before the next operation
 };

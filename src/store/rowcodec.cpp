@@ -262,12 +262,31 @@ void writeValue(RowWriter &writer, const QVariant &canonical, FieldType type)
     }
 }
 
+bool writeIsoDate(const QDate &date, char *text)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day); // one calendar conversion for all three parts
+    if (!date.isValid() || year < 1 || year > 9999)
+        return false;
+    const auto digits = [](char *at, int value, int count) {
+        for (int i = count - 1; i >= 0; --i, value /= 10)
+            at[i] = char('0' + value % 10);
+    };
+    digits(text, year, 4);
+    text[4] = '-';
+    digits(text + 5, month, 2);
+    text[7] = '-';
+    digits(text + 8, day, 2);
+    return true;
+}
+
 QString isoDateText(const QDate &date)
 {
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+    char text[10];
+    if (!writeIsoDate(date, text))
         return date.toString(isoDate);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
     return QString::fromLatin1(text, 10);
 }
 

@@ -134,5 +134,7 @@ bool toCanonical(const QVariant &value, FieldType type, QVariant &out);
 // parser costs more than the rest of a row.
 QString isoDateText(const QDate &date);
 QString isoTimeText(const QTime &time);
+// The same into ten bytes; false for a date outside the years 1 to 9999 (written by Qt then).
+bool writeIsoDate(const QDate &date, char *text);
 
 } // namespace store

@@ -121,6 +121,159 @@ private:
     sqlite3_stmt *m_stmt;
 };
 
+// The value SQLite stores for a canonical value: dates and times as text, logicals as 0 or 1.
+QVariant sqliteStoredValue(const QVariant &canonical)
+{
+    if (!canonical.isValid() || canonical.isNull())
+        return {};
+    switch (canonical.typeId()) {
+    case QMetaType::QDate:
+        return isoDateText(canonical.toDate());
+    case QMetaType::QTime:
+        return isoTimeText(canonical.toTime());
+    case QMetaType::QDateTime: {
+        // A date-time at midnight compares with date columns as the date itself.
+        const QDateTime dt = canonical.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return isoDateText(dt.date());
+        return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    }
+    case QMetaType::Bool:
+        return qint64(canonical.toBool() ? 1 : 0);
+    default:
+        return canonical;
+    }
+}
+
+// The connection's last error, a broken key told in the store's own words.
+Result sqliteError(sqlite3 *db)
+{
+    const int code = sqlite3_extended_errcode(db);
+    if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
+        return Result::failure(keyViolationMessage());
+    return Result::failure(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// Binds positional values as SQLite stores them (dates as text, a blank text as NULL). Texts
+// are converted into buffers the binder keeps until the next binding, so that a statement run
+// for every row of an import copies nothing twice.
+class Binder
+{
+public:
+    Result bind(sqlite3_stmt *stmt, const QVariantList &params)
+    {
+        const int expected = sqlite3_bind_parameter_count(stmt);
+        if (expected != params.size())
+            return Result::failure(QStringLiteral("Número de parâmetros incorreto: esperados %1, "
+                                                  "informados %2.")
+                                       .arg(expected)
+                                       .arg(params.size()));
+        if (m_texts.size() < size_t(params.size()))
+            m_texts.resize(params.size());
+        for (int i = 0; i < params.size(); ++i)
+            bindOne(stmt, i + 1, params[i], m_texts[i]);
+        return {};
+    }
+
+private:
+    static void bindOne(sqlite3_stmt *stmt, int n, const QVariant &value, QByteArray &buffer)
+    {
+        if (!value.isValid() || value.isNull()) {
+            sqlite3_bind_null(stmt, n);
+            return;
+        }
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            sqlite3_bind_int64(stmt, n, value.toLongLong());
+            return;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, n, value.toDouble());
+            return;
+        case QMetaType::Bool:
+            sqlite3_bind_int64(stmt, n, value.toBool() ? 1 : 0);
+            return;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            sqlite3_bind_blob(stmt, n, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        case QMetaType::QString:
+            bindText(stmt, n, *static_cast<const QString *>(value.constData()), buffer);
+            return;
+        case QMetaType::QDate: {
+            char text[10];
+            if (writeIsoDate(*static_cast<const QDate *>(value.constData()), text)) {
+                sqlite3_bind_text(stmt, n, text, 10, SQLITE_TRANSIENT);
+                return;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        // Times, date-times and anything else: the value the backend stores for it.
+        const QVariant stored = sqliteStoredValue(value);
+        if (stored.typeId() == QMetaType::LongLong)
+            sqlite3_bind_int64(stmt, n, stored.toLongLong());
+        else
+            bindText(stmt, n, stored.toString(), buffer);
+    }
+
+    static void bindText(sqlite3_stmt *stmt, int n, const QString &text, QByteArray &buffer)
+    {
+        if (text.isEmpty()) {
+            sqlite3_bind_null(stmt, n); // a blank text is stored as NULL
+            return;
+        }
+        // Most texts are plain ASCII: copied byte for byte into the kept buffer.
+        const qsizetype size = text.size();
+        buffer.resize(size);
+        const ushort *from = text.utf16();
+        char *to = buffer.data();
+        for (qsizetype i = 0; i < size; ++i) {
+            if (from[i] >= 0x80) {
+                buffer = text.toUtf8();
+                break;
+            }
+            to[i] = char(from[i]);
+        }
+        sqlite3_bind_text(stmt, n, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
+    }
+
+    std::vector<QByteArray> m_texts; // one per parameter
+};
+
+// One statement of its own, outside the cache, bound and run again and again.
+class SqlitePrepared final : public PreparedStatement
+{
+public:
+    SqlitePrepared(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    ~SqlitePrepared() override { sqlite3_finalize(m_stmt); }
+
+    Result run(const QVariantList &params) override
+    {
+        if (const Result r = m_binder.bind(m_stmt, params); !r)
+            return r;
+        int rc;
+        while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+        }
+        const Result result = rc == SQLITE_DONE ? Result() : sqliteError(m_db);
+        sqlite3_reset(m_stmt);
+        return result;
+    }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt;
+    Binder m_binder;
+};
+
 // The columns and rows of a statement in the store's form. A column the statement does not
 // declare takes its type from its first value.
 class ResultReader
@@ -202,12 +355,14 @@ public:
     {}
     ~SqliteCursor() override;
 
+    Result bind(const QVariantList &params) { return m_binder.bind(m_stmt, params); }
     Result fetch(int count, std::vector<QByteArray> &rows, ColumnList &columns) override;
     void finish();
 
 private:
     SqliteBackend *m_backend;
     sqlite3_stmt *m_stmt;
+    Binder m_binder; // its texts stay bound while the statement runs
     ResultReader m_reader;
     bool m_done = false;
 };
@@ -275,7 +430,8 @@ public:
         Statement stmt(m_statements, m_db, sql);
         if (!stmt.prepared())
             return error();
-        if (const Result r = bind(stmt.get(), params); !r)
+        Binder binder;
+        if (const Result r = binder.bind(stmt.get(), params); !r)
             return r;
         ResultReader reader(stmt.get());
         out.rows.clear();
@@ -302,7 +458,7 @@ public:
         }
         auto cursor = std::make_unique<SqliteCursor>(*this, stmt);
         m_cursors.append(cursor.get());
-        if (const Result r = bind(stmt, params); !r)
+        if (const Result r = cursor->bind(params); !r)
             return r;
         out = std::move(cursor);
         return {};
@@ -317,7 +473,8 @@ public:
         Statement stmt(m_statements, m_db, sql);
         if (!stmt.prepared())
             return error();
-        if (const Result r = bind(stmt.get(), params); !r)
+        Binder binder;
+        if (const Result r = binder.bind(stmt.get(), params); !r)
             return r;
         int rc;
         while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
@@ -415,84 +572,26 @@ public:
 
     QVariant bindValue(const QVariant &canonical) const override
     {
-        if (!canonical.isValid() || canonical.isNull())
-            return {};
-        switch (canonical.typeId()) {
-        case QMetaType::QDate:
-            return isoDateText(canonical.toDate());
-        case QMetaType::QTime:
-            return isoTimeText(canonical.toTime());
-        case QMetaType::QDateTime: {
-            // A date-time at midnight compares with date columns as the date itself.
-            const QDateTime dt = canonical.toDateTime();
-            if (dt.time() == QTime(0, 0))
-                return isoDateText(dt.date());
-            return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        return sqliteStoredValue(canonical);
+    }
+
+    Result prepare(const QString &sql, std::unique_ptr<PreparedStatement> &out) override
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return error();
         }
-        case QMetaType::Bool:
-            return qint64(canonical.toBool() ? 1 : 0);
-        default:
-            return canonical;
-        }
+        out = std::make_unique<SqlitePrepared>(m_db, stmt);
+        return {};
     }
 
 private:
     Result run(const QString &sql) { return execute(sql, {}, nullptr, nullptr); }
 
-    Result error() const
-    {
-        const int code = sqlite3_extended_errcode(m_db);
-        if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
-            return Result::failure(keyViolationMessage());
-        return Result::failure(QString::fromUtf8(sqlite3_errmsg(m_db)));
-    }
-
-    Result bind(sqlite3_stmt *stmt, const QVariantList &params) const
-    {
-        const int expected = sqlite3_bind_parameter_count(stmt);
-        if (expected != params.size())
-            return Result::failure(QStringLiteral("Número de parâmetros incorreto: esperados %1, "
-                                                  "informados %2.")
-                                       .arg(expected)
-                                       .arg(params.size()));
-        for (int i = 0; i < params.size(); ++i) {
-            const QVariant value = bindValue(params[i]);
-            const int n = i + 1;
-            if (!value.isValid() || value.isNull()) {
-                sqlite3_bind_null(stmt, n);
-                continue;
-            }
-            switch (value.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-                sqlite3_bind_int64(stmt, n, value.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                sqlite3_bind_double(stmt, n, value.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray bytes = value.toByteArray();
-                sqlite3_bind_blob(stmt, n, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray text = value.toString().toUtf8();
-                if (text.isEmpty())
-                    sqlite3_bind_null(stmt, n); // a blank text is stored as NULL
-                else
-                    sqlite3_bind_text(stmt, n, text.constData(), int(text.size()),
-                                      SQLITE_TRANSIENT);
-                break;
-            }
-            }
-        }
-        return {};
-    }
+    Result error() const { return sqliteError(m_db); }
 
     static QVariant columnValue(sqlite3_stmt *stmt, int i)
     {

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void tablesAtRunTime();
     void storageFormat_data() { testing::addBackendRows(); }
     void storageFormat();
+    void preparedStatement_data() { testing::addBackendRows(); }
+    void preparedStatement();
     void tablesOutliveAClosedRegistry_data() { testing::addBackendRows(); }
     void tablesOutliveAClosedRegistry();
     void autoNumbersFromTwoWorkstations_data() { testing::addBackendRows(); }
@@ -155,6 +157,65 @@ void TestDatabase::storageFormat()
     QCOMPARE(reader.next().text(), QStringLiteral("2024-02-29"));
     QCOMPARE(reader.next().text(), QStringLiteral("07:08:09"));
     QCOMPARE(reader.next().text(), QStringLiteral("abc"));
+}
+
+// Imports run one prepared statement for every row: each value as the store keeps it, and a
+// failed row reported without spoiling the next.
+void TestDatabase::preparedStatement()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    Database *db = tdb.database();
+    QVERIFY(db->createTable(TableBuilder(QStringLiteral("Lote.DB"))
+                                .integer(QStringLiteral("Id"))
+                                .text(QStringLiteral("Nome"), 20)
+                                .date(QStringLiteral("Dia"))
+                                .time(QStringLiteral("Hora"))
+                                .boolean(QStringLiteral("Sim"))
+                                .floating(QStringLiteral("Valor"))
+                                .blob(QStringLiteral("Logo"))
+                                .primaryKey(QStringLiteral("Id"))));
+    std::unique_ptr<PreparedStatement> insert;
+    QVERIFY(db->prepareNative(QStringLiteral("INSERT INTO lote (id, nome, dia, hora, sim, valor, "
+                                             "logo) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                              insert));
+    const QByteArray logo("\x89PNG\0\x01", 6);
+    const QList<QVariantList> rows = {
+        {1, QStringLiteral("EXTINTOR"), QDate(2026, 1, 31), QTime(7, 8, 9), true, 1.5, logo},
+        {2, QStringLiteral("CAÇÃO D'ÁVILA"), QDate(1, 1, 1), QTime(23, 59, 59), false, -2.25,
+         QVariant()},
+        {3, QString(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+    };
+    for (const QVariantList &row : rows) {
+        const Result r = insert->run(row);
+        QVERIFY2(r, qPrintable(r.message()));
+    }
+    {
+        FailureWatch watch;
+        const Result repeated = insert->run(rows[0]);
+        QVERIFY(!repeated);
+        QCOMPARE(repeated.message(), keyViolationMessage());
+        QVERIFY(!watch.result());
+        QVERIFY(!insert->run({4, QStringLiteral("curto")})); // a value missing
+    }
+    QVERIFY(insert->run({5, QStringLiteral("depois"), QDate(2026, 12, 13), QVariant(), false,
+                         0.0, QVariant()}));
+    insert.reset();
+
+    Table table(QStringLiteral("NORVAK"), QStringLiteral("Lote.DB"));
+    QVERIFY(table.open());
+    QCOMPARE(table.recordCount(), 4);
+    for (const QVariantList &row : rows) {
+        QVERIFY(table.locate(QStringLiteral("Id"), row[0]));
+        QCOMPARE(table.field(QStringLiteral("Nome")).value(), row[1].toString().isEmpty()
+                                                                  ? QVariant()
+                                                                  : row[1]);
+        QCOMPARE(table.field(QStringLiteral("Dia")).value(), row[2]);
+        QCOMPARE(table.field(QStringLiteral("Hora")).value(), row[3]);
+        QCOMPARE(table.field(QStringLiteral("Sim")).value(), row[4]);
+        QCOMPARE(table.field(QStringLiteral("Valor")).value(), row[5]);
+        QCOMPARE(table.field(QStringLiteral("Logo")).value(), row[6]);
+    }
 }
 
 void TestDatabase::tablesOutliveAClosedRegistry()

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void parametersFromMaster();
     void errorsLeaveTheQueryAsItWas_data();
     void errorsLeaveTheQueryAsItWas();
+    void valuesFoundAndReadBack_data();
+    void valuesFoundAndReadBack();
     void directoryDatabase_data() { testing::addBackendRows(); }
     void directoryDatabase();
     void rowsReadInWindows_data();
@@ -232,6 +234,12 @@ void TestQuery::errorsLeaveTheQueryAsItWas_data()
             QTest::newRow(qPrintable(backend + QLatin1Char(':') + QLatin1String(name)))
                 << backend << QString::fromUtf8(sql);
     }
+    // The server's rows come one at a time: a failure after the first ones still fails the
+    // whole opening. (SQLite divides by zero into a null.)
+    if (testing::testBackends().contains(QStringLiteral("postgres")))
+        QTest::newRow("postgres:failure after the first rows")
+            << QStringLiteral("postgres")
+            << QStringLiteral("SELECT Codigo, 10 / (Codigo - 3) AS R FROM Itens ORDER BY Codigo");
 }
 
 void TestQuery::errorsLeaveTheQueryAsItWas()
@@ -250,6 +258,67 @@ void TestQuery::errorsLeaveTheQueryAsItWas()
     query.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM Itens"));
     QVERIFY2(query.open(), qPrintable(query.lastError()));
     QCOMPARE(query.field(QStringLiteral("N")).asInteger(), 5);
+}
+
+void TestQuery::valuesFoundAndReadBack_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    const QList<std::tuple<const char *, const char *, QVariant>> cases = {
+        {"text with quotes and marks", "Texto", QStringLiteral("d'Ávila \"?\"\t\n\\ 100%")},
+        {"long memo", "Memo", QString(5000, QLatin1Char('x')) + QStringLiteral("ção")},
+        {"smallest integer", "Inteiro", qint64(-2147483648LL)},
+        {"smallest small integer", "Pequeno", qint64(-32768)},
+        {"float", "Real", 0.1},
+        {"currency", "Moeda", 1234567.89},
+        {"leap day", "Dia", QDate(2024, 2, 29)},
+        {"first day", "Dia", QDate(1, 1, 1)},
+        {"last day", "Dia", QDate(9999, 12, 31)},
+        {"time", "Hora", QTime(23, 59, 59)},
+        {"date and time", "Momento", QDateTime(QDate(2024, 1, 2), QTime(10, 20, 30, 123))},
+        {"true", "Sim", true},
+        {"false", "Sim", false},
+        {"bytes", "Bytes", QByteArray("\0\\\xff'?", 5)},
+    };
+    for (const QString &backend : testing::testBackends()) {
+        for (const auto &[name, field, value] : cases)
+            QTest::newRow(qPrintable(backend + QLatin1Char(':') + QLatin1String(name)))
+                << backend << QString::fromLatin1(field) << value;
+    }
+}
+
+// A value stored is found by a parameter of its own type and reads back as it was stored.
+void TestQuery::valuesFoundAndReadBack()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(tdb.database()->createTable(TableBuilder(QStringLiteral("Tipos.DB"))
+                                            .integer(QStringLiteral("Id"))
+                                            .text(QStringLiteral("Texto"), 60)
+                                            .memo(QStringLiteral("Memo"))
+                                            .integer(QStringLiteral("Inteiro"))
+                                            .smallInt(QStringLiteral("Pequeno"))
+                                            .floating(QStringLiteral("Real"))
+                                            .currency(QStringLiteral("Moeda"))
+                                            .date(QStringLiteral("Dia"))
+                                            .time(QStringLiteral("Hora"))
+                                            .dateTime(QStringLiteral("Momento"))
+                                            .boolean(QStringLiteral("Sim"))
+                                            .blob(QStringLiteral("Bytes"))
+                                            .primaryKey(QStringLiteral("Id"))));
+    QVERIFY(testing::addRow(QStringLiteral("Tipos.DB"), {{"Id", 1}, {field, value}}));
+    QVERIFY(testing::addRow(QStringLiteral("Tipos.DB"), {{"Id", 2}}));
+
+    Query query;
+    query.setSql(QStringLiteral("SELECT Id, %1 FROM Tipos WHERE %1 = :Valor").arg(field));
+    query.setParam(QStringLiteral("Valor"), value);
+    QVERIFY2(query.open(), qPrintable(query.lastError()));
+    QCOMPARE(query.recordCount(), 1);
+    QCOMPARE(query.field(QStringLiteral("Id")).asInteger(), 1);
+    QCOMPARE(query.field(field).value(), value);
 }
 
 void TestQuery::directoryDatabase()

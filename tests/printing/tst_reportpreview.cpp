@@ -1,0 +1,295 @@
+#include "common/noprompts.h"
+#include "common/testfiles.h"
+#include "printing/pagespool.h"
+#include "printing/pageview.h"
+#include "printing/reportpreview.h"
+#include "printing/salesreport.h"
+#include "store/database.h"
+#include "store/prompt.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using printing::BandedReport;
+using printing::BandPrint;
+using printing::PageSpool;
+using printing::PreparedPage;
+using printing::PreparedReport;
+using printing::ReportPreview;
+
+namespace {
+
+const QDate today(2026, 12, 8);
+
+// Everything a page draws, every number to its last bit: pages alike here draw alike.
+QStringList drawing(const PreparedPage &page)
+{
+    const auto exact = [](double value) { return QString::number(value, 'g', 17); };
+    const auto box = [&exact](const QRectF &box) {
+        return QStringList{exact(box.x()), exact(box.y()), exact(box.width()), exact(box.height())}
+            .join(QLatin1Char(','));
+    };
+    QStringList lines;
+    for (const printing::PreparedBand &band : page.bands) {
+        lines.append(
+            QStringLiteral("band %1 %2 %3").arg(int(band.kind)).arg(band.name, box(band.box)));
+        for (const printing::PreparedText &text : band.texts) {
+            lines.append(QStringLiteral("text %1 %2 %3 %4 %5 %6 [%7]")
+                             .arg(text.name, box(text.box))
+                             .arg(text.alignment.toInt())
+                             .arg(text.font.family, exact(text.font.points))
+                             .arg(text.font.bold)
+                             .arg(text.text));
+        }
+        for (const printing::PreparedImage &image : band.images) {
+            const QByteArray bits(reinterpret_cast<const char *>(image.image.constBits()),
+                                  image.image.sizeInBytes());
+            lines.append(
+                QStringLiteral("image %1 %2 %3 %4x%5 %6 %7")
+                    .arg(image.name, box(image.box))
+                    .arg(int(image.image.format()))
+                    .arg(image.image.width())
+                    .arg(image.image.height())
+                    .arg(image.image.dotsPerMeterX())
+                    .arg(QString::fromLatin1(
+                        QCryptographicHash::hash(bits, QCryptographicHash::Sha1).toHex())));
+        }
+        for (const printing::PreparedLine &line : band.lines) {
+            lines.append(QStringLiteral("line %1 %2 %3 %4 %5")
+                             .arg(exact(line.line.x1()), exact(line.line.y1()),
+                                  exact(line.line.x2()), exact(line.line.y2()), exact(line.width)));
+        }
+        for (const QRectF &frame : band.frames)
+            lines.append(QStringLiteral("frame ") + box(frame));
+    }
+    return lines;
+}
+
+// The page drawn on a small picture of the paper.
+QImage picture(const PreparedPage &page)
+{
+    QImage image(420, 594, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(2000);
+    image.setDotsPerMeterY(2000);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PreparedReport::paintPage(painter, page);
+    return image;
+}
+
+// The company row with its logo, a picture each page prints in its header.
+std::unique_ptr<store::MemTable> company()
+{
+    QImage logo(40, 20, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    QPainter painter(&logo);
+    painter.fillRect(QRect(5, 5, 30, 10), Qt::red);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    return testing::memRows({{QStringLiteral("Logomarca"), store::FieldType::Blob, 0, false, {}}},
+                            {{png}});
+}
+
+// The sales report with the company's logo in its page header, and a frame around it.
+void layOut(BandedReport &report, store::Dataset *sales, store::Dataset *company)
+{
+    testing::layOut(report, sales);
+    printing::Band *header = report.band(QStringLiteral("header"));
+    header->image(QStringLiteral("logo"), {0, 5, 20, 5}, company, QStringLiteral("Logomarca"));
+    header->frame(QStringLiteral("box"), {0, 0, 190, 10});
+}
+
+} // namespace
+
+class tst_ReportPreview : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pagesReadBackAsLaidOut_data();
+    void pagesReadBackAsLaidOut();
+    void previewOfManyPagesGoesToTheLast();
+    void printedFromTheSpoolAsDirectly();
+    void failuresShowTheirMessage_data();
+    void failuresShowTheirMessage();
+};
+
+void tst_ReportPreview::pagesReadBackAsLaidOut_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("one page") << 20;
+    QTest::newRow("groups across three pages") << 110;
+    QTest::newRow("no rows") << 0;
+    QTest::newRow("hundreds of pages") << 12000;
+}
+
+// The spool gives back each page the report laid out, to the last bit of every position and
+// pixel of the logo, whether the pages were kept or laid out while spooled.
+void tst_ReportPreview::pagesReadBackAsLaidOut()
+{
+    QFETCH(int, rows);
+    auto data = testing::sales(rows);
+    auto logo = company();
+    BandedReport report;
+    layOut(report, data.get(), logo.get());
+    const PreparedReport kept = report.prepare(today);
+    QVERIFY(kept.status.ok());
+
+    PageSpool whileDrawn;
+    QVERIFY(whileDrawn.write(report.prepare(today, printing::Pages::WhileDrawn)).ok());
+    PageSpool fromKept;
+    QVERIFY(fromKept.write(kept).ok());
+    QCOMPARE(whileDrawn.pageCount(), kept.pages.size());
+    QCOMPARE(fromKept.pageCount(), kept.pages.size());
+    for (int page = 0; page < kept.pages.size(); ++page) {
+        const QStringList expected = drawing(kept.pages.at(page));
+        QCOMPARE(drawing(whileDrawn.page(page)), expected);
+        QCOMPARE(drawing(fromKept.page(page)), expected);
+    }
+    // Read again out of order, the last page draws the same pixels as the page laid out.
+    const int last = int(kept.pages.size()) - 1;
+    QCOMPARE(picture(whileDrawn.page(last)), picture(kept.pages.at(last)));
+    QCOMPARE(drawing(whileDrawn.page(0)), drawing(kept.pages.first()));
+    QVERIFY(whileDrawn.status().ok());
+}
+
+// A report of hundreds of pages is previewed from its spool: the view goes a page at a time,
+// to the last page and back, and draws the first page again as it drew it.
+void tst_ReportPreview::previewOfManyPagesGoesToTheLast()
+{
+    auto data = testing::sales(12000);
+    auto logo = company();
+    BandedReport report;
+    layOut(report, data.get(), logo.get());
+    ReportPreview preview(report.prepare(today, printing::Pages::WhileDrawn));
+    QVERIFY(preview.status().ok());
+    const int last = preview.pages().pageCount() - 1;
+    QVERIFY2(last > 200, qPrintable(QString::number(last)));
+    QCOMPARE(preview.report().pages.size(), last + 1);
+
+    printing::PageView *view = preview.view();
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QCOMPARE(view->pageCount(), last + 1);
+    QCOMPARE(view->currentPage(), 0);
+    const QImage first = view->viewport()->grab().toImage();
+
+    QTest::keyClick(view, Qt::Key_PageDown);
+    QCOMPARE(view->currentPage(), 1);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->currentPage(), 2);
+    QScrollBar *bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCOMPARE(view->currentPage(), last);
+    QVERIFY(view->viewport()->grab().toImage() != first);
+    view->zoomIn();
+    view->zoomIn();
+    QCOMPARE(view->currentPage(), last);
+    view->fitInView();
+    QCOMPARE(view->currentPage(), last);
+    QCOMPARE(bar->value(), bar->maximum());
+
+    view->setCurrentPage(0);
+    QCOMPARE(view->currentPage(), 0);
+    QCOMPARE(view->viewport()->grab().toImage(), first);
+    view->setCurrentPage(last);
+    QCOMPARE(view->currentPage(), last);
+}
+
+// Printing from the preview reads the pages back from the spool and prints the same document,
+// byte for byte, as the pages laid out printed directly.
+void tst_ReportPreview::printedFromTheSpoolAsDirectly()
+{
+    auto data = testing::sales(110);
+    auto logo = company();
+    BandedReport report;
+    layOut(report, data.get(), logo.get());
+    const PreparedReport kept = report.prepare(today);
+    QTemporaryDir dir;
+    const QString direct = dir.filePath(QStringLiteral("direct.pdf"));
+    const QString spooled = dir.filePath(QStringLiteral("spooled.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(direct);
+        printer.setFullPage(true);
+        printer.setPageLayout(kept.pageLayout());
+        printer.setDocName(kept.title);
+        QVERIFY(kept.paint(printer));
+    }
+
+    prompt::ScriptedService prompts;
+    prompts.onDialog([&spooled](QObject *dialog) -> int {
+        auto *print = qobject_cast<QPrintDialog *>(dialog);
+        if (!print)
+            return QDialog::Rejected;
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(spooled);
+        return QDialog::Accepted;
+    });
+    ReportPreview preview(report.prepare(today, printing::Pages::WhileDrawn));
+    preview.printReport();
+    VERIFY_NO_MESSAGES(prompts);
+    QCOMPARE(prompts.dialogsShown().size(), 1);
+    const QByteArray printed = testing::pdfWithoutDate(spooled);
+    QVERIFY(printed.startsWith("%PDF"));
+    QCOMPARE(printed, testing::pdfWithoutDate(direct));
+    QVERIFY(testing::pdfText(spooled).contains(QStringLiteral("RELATÓRIO DE VENDAS")));
+}
+
+void tst_ReportPreview::failuresShowTheirMessage_data()
+{
+    QTest::addColumn<bool>("readFails");
+    QTest::addColumn<QString>("temporaryFolder");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a read fails while laid out") << true << QString() << "conexão perdida";
+    // A file where the temporary folder should be: nothing can be written there, even by root.
+    QTest::newRow("temporary folder unusable")
+        << false << QStringLiteral("notafolder")
+        << "Não foi possível gravar as páginas do relatório em ";
+}
+
+// A report that cannot be laid out whole or spooled is not shown: the user reads why.
+void tst_ReportPreview::failuresShowTheirMessage()
+{
+    QFETCH(bool, readFails);
+    QFETCH(QString, temporaryFolder);
+    QFETCH(QString, message);
+    auto data = testing::sales(110);
+    BandedReport report;
+    testing::layOut(report, data.get());
+    if (readFails) {
+        report.band(QStringLiteral("detail"))->setBeforePrint([&data](BandPrint &) {
+            if (data->currentRow() == 80)
+                store::noteStoreFailure(QStringLiteral("conexão perdida"));
+        });
+    }
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("notafolder")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QByteArray savedFolder = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&savedFolder] { qputenv("TMPDIR", savedFolder); });
+    if (!temporaryFolder.isEmpty())
+        qputenv("TMPDIR", dir.filePath(temporaryFolder).toUtf8());
+
+    prompt::ScriptedService prompts;
+    printing::showPreview(report.prepare(today, printing::Pages::WhileDrawn));
+    QVERIFY(prompts.dialogsShown().isEmpty());
+    QCOMPARE(prompts.messages().size(), 1);
+    QVERIFY2(prompts.messages().first().text.startsWith(message),
+             qPrintable(prompts.messages().first().text));
+}
+
+QTEST_MAIN(tst_ReportPreview)
+#include "tst_reportpreview.moc"
