@@ -127,7 +127,7 @@ int previewExpiries(const QStringList &args)
     shell::enterCompany(company.TFilial);
     extinguisher::ExpiryReport report;
     if (!report.open(shell::session().FilialAtual, date(QStringLiteral("--inicio")),
-                     date(QStringLiteral("--fim")), {}))
+                     date(QStringLiteral("--fim")), {}, printing::Pages::WhileDrawn))
         return 1;
     const qint64 rowsKb = peakRssKb();
     printing::ReportPreview preview(

@@ -96,7 +96,9 @@ void TfoRelCargasVencidas::btImprimirClick()
     if (const store::Result r = parseClientCodes(Edit1->text(), clients); !r)
         return refuse(r.message(), Edit1);
 
-    if (const store::Result r = m_report.open(shell::session().FilialAtual, first, last, clients);
+    // The preview spools the pages as they are laid out: the rows are read as they print.
+    if (const store::Result r = m_report.open(shell::session().FilialAtual, first, last, clients,
+                                              printing::Pages::WhileDrawn);
         !r) {
         prompt::error(r.message());
         return;

@@ -78,8 +78,10 @@ void TfoRelControleselosinmetro::Button1Click()
     if (!readDateField(MaskEdit1, QStringLiteral("Data Inicial"), first) ||
         !readDateField(MaskEdit2, QStringLiteral("Data Final"), last))
         return;
+    // The preview spools the pages as they are laid out: the rows are read as they print.
     if (const store::Result r =
-            m_report.open(shell::session().FilialAtual, first, last, Edit1->text(), Edit2->text());
+            m_report.open(shell::session().FilialAtual, first, last, Edit1->text(), Edit2->text(),
+                          printing::Pages::WhileDrawn);
         !r) {
         prompt::error(r.message());
         return;
