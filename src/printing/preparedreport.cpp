@@ -31,7 +31,8 @@ QFont fontFor(const ReportFont &font)
 }
 
 // A report font made once: reports draw and measure thousands of texts in the same few fonts,
-// and their columns repeat the same texts (dates, brands, types) line after line.
+// and their columns repeat the same texts (dates, brands, types) line after line. Reports are
+// laid out and drawn on the user-interface thread only.
 struct MadeFont
 {
     ReportFont font;
