@@ -485,11 +485,10 @@ private:
         return column < 0 ? store::Field() : dataset->field(column);
     }
 
+    // Empty for a null or a missing field; the value is read once.
     static QString fieldText(BandPlan &plan, int index)
     {
         const store::Field field = fieldOf(plan, index);
-        if (!field.isValid() || field.isNull())
-            return {};
         const QString &mask = plan.band->elements().at(index).mask;
         if (mask.isEmpty())
             return field.asString();

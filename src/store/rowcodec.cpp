@@ -108,10 +108,13 @@ void RowWriter::blob(const char *data, int size)
 
 QByteArray RowWriter::take()
 {
-    QByteArray result = std::move(m_bytes);
-    m_bytes = QByteArray();
-    result.squeeze();
-    return result;
+    if (m_bytes.isEmpty())
+        return {};
+    // The row copied out at its size; the buffer keeps its room for the next row, which then
+    // grows without reallocating.
+    QByteArray row(m_bytes.constData(), m_bytes.size());
+    m_bytes.resize(0);
+    return row;
 }
 
 Cell RowReader::cell(const QByteArray &row, int column)
