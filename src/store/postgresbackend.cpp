@@ -19,6 +19,30 @@ namespace {
 
 using PgResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
+class PostgresBackend;
+
+// The rows of a SELECT kept on the server in a held cursor and fetched a window at a time:
+// a long document holds no more than a window, and other statements may run between windows.
+class PostgresCursor final : public BackendCursor
+{
+public:
+    PostgresCursor(PostgresBackend *backend, const QString &name)
+        : m_backend(backend), m_name(name)
+    {}
+    ~PostgresCursor() override;
+    Result fetch(int count, std::vector<QByteArray> &rows, ColumnList &columns) override;
+    // The connection closed first: nothing more to fetch nor to close.
+    void detach() { m_backend = nullptr; }
+
+private:
+    void end();
+
+    PostgresBackend *m_backend;
+    QString m_name;
+    ColumnList m_columns;
+    bool m_ended = false;
+};
+
 class PostgresBackend final : public Backend
 {
 public:
@@ -67,6 +91,9 @@ public:
 
     void close() override
     {
+        for (PostgresCursor *cursor : std::as_const(m_cursors))
+            cursor->detach();
+        m_cursors.clear();
         m_pg = nullptr;
         if (QSqlDatabase::contains(m_connection)) {
             QSqlDatabase::database(m_connection, false).close();
@@ -126,6 +153,25 @@ public:
         }
         return {};
     }
+
+    Result openCursor(const QString &sql, const QVariantList &params,
+                      std::unique_ptr<BackendCursor> &out) override
+    {
+        // Held, so that it outlives the statement's own transaction and any the document runs.
+        const QString name = QStringLiteral("extintor_cursor_%1").arg(++m_cursorNumber);
+        RowSet none;
+        if (const Result r = select(QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2")
+                                        .arg(name, sql),
+                                    params, none);
+            !r)
+            return r;
+        auto cursor = std::make_unique<PostgresCursor>(this, name);
+        m_cursors.append(cursor.get());
+        out = std::move(cursor);
+        return {};
+    }
+
+    void forget(PostgresCursor *cursor) { m_cursors.removeOne(cursor); }
 
     Result execute(const QString &sql, const QVariantList &params, int *rowsAffected,
                    QVariantList *returned) override
@@ -277,6 +323,8 @@ public:
     }
 
 private:
+    QList<PostgresCursor *> m_cursors; // open ones, told when the connection closes
+    int m_cursorNumber = 0;
     QSqlDatabase db() const { return QSqlDatabase::database(m_connection, false); }
 
     Result run(QSqlQuery &q, const QString &sql, const QVariantList &params)
@@ -371,6 +419,45 @@ private:
     AdvisoryRecordLocks m_locks;
     bool m_lost = false; // the connection broke: reconnect before the next operation
 };
+
+
+PostgresCursor::~PostgresCursor()
+{
+    end();
+    if (m_backend)
+        m_backend->forget(this);
+}
+
+Result PostgresCursor::fetch(int count, std::vector<QByteArray> &rows, ColumnList &columns)
+{
+    if (!m_ended && count > 0) {
+        if (!m_backend)
+            return Result::failure(QStringLiteral("A conexão com o banco de dados foi fechada."));
+        RowSet window;
+        if (const Result r = m_backend->select(
+                QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(m_name), {}, window);
+            !r)
+            return r;
+        if (m_columns.isEmpty())
+            m_columns = window.columns;
+        for (QByteArray &row : window.rows)
+            rows.push_back(std::move(row));
+        if (window.rows.size() < size_t(count))
+            end();
+    }
+    columns = m_columns;
+    return {};
+}
+
+void PostgresCursor::end()
+{
+    if (m_ended || !m_backend)
+        return;
+    m_ended = true;
+    RowSet none;
+    // A cursor the server already dropped (a lost connection) needs no closing.
+    static_cast<void>(m_backend->select(QStringLiteral("CLOSE %1").arg(m_name), {}, none));
+}
 
 } // namespace
 

@@ -368,7 +368,8 @@ void TestQuery::rowsReadInWindows_data()
 }
 
 // Read a window at a time, the rows come all and in order, each window starting with the last
-// row of the one before; back on the first window, they are read again.
+// row of the one before, whatever runs between windows; back on the first window, they are
+// read again.
 void TestQuery::rowsReadInWindows()
 {
     QFETCH(QString, backend);
@@ -383,6 +384,10 @@ void TestQuery::rowsReadInWindows()
     QStringList read = rowsOf(query);
     QCOMPARE(read, all.mid(0, window));
     while (query.nextWindow()) {
+        // Other reads and writes go on between windows, as a document's lookups do.
+        Query other;
+        other.setSql(QStringLiteral("SELECT COUNT(*) FROM Itens"));
+        QVERIFY2(other.open(), qPrintable(other.lastError()));
         const QStringList rows = rowsOf(query);
         QCOMPARE(rows.first(), read.last());
         read += rows.mid(1);
