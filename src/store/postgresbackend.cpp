@@ -430,19 +430,23 @@ PostgresCursor::~PostgresCursor()
 
 Result PostgresCursor::fetch(int count, std::vector<QByteArray> &rows, ColumnList &columns)
 {
-    if (!m_ended && count > 0) {
+    // Asked for no rows before the first window, the columns still come: "FORWARD 0" there
+    // stands before the first row and returns none.
+    if (!m_ended && (count > 0 || m_columns.isEmpty())) {
         if (!m_backend)
             return Result::failure(QStringLiteral("A conexão com o banco de dados foi fechada."));
         RowSet window;
-        if (const Result r = m_backend->select(
-                QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(m_name), {}, window);
+        if (const Result r = m_backend->select(QStringLiteral("FETCH FORWARD %1 FROM %2")
+                                                   .arg(std::max(count, 0))
+                                                   .arg(m_name),
+                                               {}, window);
             !r)
             return r;
         if (m_columns.isEmpty())
             m_columns = window.columns;
         for (QByteArray &row : window.rows)
             rows.push_back(std::move(row));
-        if (window.rows.size() < size_t(count))
+        if (count > 0 && window.rows.size() < size_t(count))
             end();
     }
     columns = m_columns;

@@ -381,6 +381,8 @@ void TestQuery::rowsReadInWindows()
     query.setWindow(window);
     QVERIFY(query.firstWindow()); // closed: nothing to read again
     QVERIFY2(query.open(), qPrintable(query.lastError()));
+    // The columns keep their declarations as a whole read does.
+    QCOMPARE(query.field(QStringLiteral("Texto")).width(), 30);
     QStringList read = rowsOf(query);
     QCOMPARE(read, all.mid(0, window));
     while (query.nextWindow()) {
