@@ -12,8 +12,9 @@
 //     program, or another build given by --cli);
 //   - the sqlite3 shell running the SELECTs the document reads (its rows and its lookup lists),
 //     its output thrown away;
-//   - a plain loop drawing the same number of pages of text lines with QPdfWriter (this program
-//     again, in a fresh process);
+//   - a plain loop drawing the same number of pages of text lines with QPdfWriter, each page as
+//     many texts and glyphs as the document's pages hold on average (counted in its PDF), in
+//     one font (this program again, in a fresh process);
 //   - for `vencimentos`, the largest, its preview: the report spooled page by page into the
 //     preview window, shown off screen at its last page (this program again).
 // They alternate run after run, so that a drift of the machine touches them alike; each
@@ -56,12 +57,15 @@ constexpr const char *previewSwitch = "--child-preview";
 constexpr double peakGoalMb = 250;
 
 // The text of a page of the plain loop: lines of short columns, as a report's detail lines.
+// How many texts a page holds, and how many glyphs they draw, are the document's own, counted
+// in the PDF it wrote: the loop draws as much text as the document does.
 struct PageShape
 {
     int lines = 50;
-    int columns = 10;
     double points = 8;
     bool landscape = false;
+    int texts = 500;   // a page's
+    int glyphs = 5000; // a page's, over all its texts
 };
 
 struct DocumentCase
@@ -91,19 +95,28 @@ int drawPages(int pages, const PageShape &shape, const QString &path)
     font.setPointSizeF(shape.points);
     painter.setFont(font);
     const QRectF page = writer.pageLayout().fullRectPixels(writer.resolution());
+    const int texts = std::max(shape.texts, 1);
+    const int columns = (texts + shape.lines - 1) / shape.lines;
     const double lineHeight = (page.height() * 0.8) / shape.lines;
-    const double columnWidth = (page.width() * 0.9) / shape.columns;
+    const double columnWidth = (page.width() * 0.9) / columns;
+    // Each text "Texto " and a number, as long as the page's glyphs share out over its texts.
+    const int shortest = std::max(shape.glyphs / texts, 1);
+    const int longer = std::max(shape.glyphs - shortest * texts, 0);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip | Qt::TextSingleLine;
     int serial = 0;
     for (int p = 0; p < pages; ++p) {
         if (p > 0)
             writer.newPage();
-        for (int line = 0; line < shape.lines; ++line) {
-            for (int column = 0; column < shape.columns; ++column) {
-                const QRectF box(page.width() * 0.05 + column * columnWidth,
-                                 page.height() * 0.1 + line * lineHeight, columnWidth, lineHeight);
-                painter.drawText(box, flags, QStringLiteral("Texto %1").arg(++serial % 100000));
-            }
+        for (int t = 0; t < texts; ++t) {
+            const int line = t % shape.lines;
+            const int column = t / shape.lines;
+            const QRectF box(page.width() * 0.05 + column * columnWidth,
+                             page.height() * 0.1 + line * lineHeight, columnWidth, lineHeight);
+            const int length = t < longer ? shortest + 1 : shortest;
+            const QString text = QStringLiteral("Texto %1").arg(++serial % 100000,
+                                                                std::max(length - 6, 5), 10,
+                                                                QLatin1Char('0'));
+            painter.drawText(box, flags, text.left(length));
         }
     }
     return painter.end() ? 0 : 1;
@@ -245,7 +258,7 @@ QList<DocumentCase> documentCases(const Options &options)
                      {QStringLiteral("PDATA3"), literal(firstDue)},
                      {QStringLiteral("PDATA4"), literal(lastDue)}}),
           lookups},
-         {58, 10, 7, false},
+         {58, 7, false},
          -1,
          true},
         {QStringLiteral("selos"),
@@ -263,7 +276,7 @@ QList<DocumentCase> documentCases(const Options &options)
                      {QStringLiteral("P-SEL3"), QLatin1Char('\'') + firstSeal + QLatin1Char('\'')},
                      {QStringLiteral("P-SEL4"), QLatin1Char('\'') + lastSeal + QLatin1Char('\'')}}),
           QStringLiteral("SELECT * FROM clifor WHERE filial = %1;").arg(filial)},
-         {48, 4, 10, false}},
+         {48, 10, false}},
         {QStringLiteral("revisao"),
          QStringLiteral("revisao, client %1").arg(client),
          {QStringLiteral("--cliente"), clientText},
@@ -272,7 +285,7 @@ QList<DocumentCase> documentCases(const Options &options)
                          "ORDER BY cod_clifor, cod_predio, num_ordem;")
               .arg(client),
           lookups, buildings},
-         {24, 13, 10, true},
+         {24, 10, true},
          3},
         {QStringLiteral("memorial"),
          QStringLiteral("memorial, client %1").arg(client),
@@ -282,9 +295,52 @@ QList<DocumentCase> documentCases(const Options &options)
                     {{QStringLiteral("PAR_CLI"), clientText},
                      {QStringLiteral("PAR_LOC"), QStringLiteral("'*'")}}),
           QStringLiteral("SELECT * FROM extipo;"), buildings},
-         {34, 11, 8, true},
+         {34, 8, true},
          3},
     };
+}
+
+// The texts and glyphs of a page of a PDF file written by Qt, on average: each text is a
+// BT ... ET block of its page's content, each glyph a Tj within it.
+PageShape measuredShape(const QString &path, PageShape shape)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return shape;
+    const QByteArray pdf = file.readAll();
+    qint64 texts = 0;
+    qint64 glyphs = 0;
+    qint64 pages = 0;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        const qsizetype start = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (end < 0)
+            break;
+        at = end + 9;
+        // Pictures may be stored otherwise; text is deflated.
+        const qsizetype dictionary = pdf.lastIndexOf(" obj", start);
+        if (dictionary < 0 || pdf.indexOf("/FlateDecode", dictionary) > start ||
+            pdf.indexOf("/FlateDecode", dictionary) < 0)
+            continue;
+        // qUncompress wants the size first; a guess it grows from.
+        QByteArray packed = pdf.mid(start, end - start);
+        const quint32 guess = quint32(packed.size()) * 8 + 1024;
+        packed.prepend(char(guess & 0xff))
+            .prepend(char((guess >> 8) & 0xff))
+            .prepend(char((guess >> 16) & 0xff))
+            .prepend(char((guess >> 24) & 0xff));
+        const QByteArray content = qUncompress(packed);
+        if (!content.contains(" Tj"))
+            continue;
+        ++pages;
+        texts += content.count("BT\n");
+        glyphs += content.count(" Tj");
+    }
+    if (pages > 0) {
+        shape.texts = int((texts + pages / 2) / pages);
+        shape.glyphs = int((glyphs + pages / 2) / pages);
+    }
+    return shape;
 }
 
 // The pages of a PDF file, from its page tree.
@@ -356,6 +412,7 @@ bool measureDocument(const Options &options, const DocumentCase &document, int r
     Figures preview;
     QHash<QString, QString> previewed;
     int pages = 0;
+    PageShape shape = document.shape;
     for (int run = 0; run < runs; ++run) {
         report.add(timedRun(cli, companion));
         if (report.failed) {
@@ -363,16 +420,17 @@ bool measureDocument(const Options &options, const DocumentCase &document, int r
                   << companion.join(QLatin1Char(' ')) << Qt::endl;
             return false;
         }
-        if (run == 0)
+        if (run == 0) {
             pages = pdfPages(pdf);
+            shape = measuredShape(pdf, document.shape);
+        }
         shell.add(timedRun(shellProgram(), {database, sqlText}));
         drawing.add(timedRun(
             QCoreApplication::applicationFilePath(),
             {QLatin1String(childSwitch), QString::number(pages),
-             QString::number(document.shape.lines), QString::number(document.shape.columns),
-             QString::number(document.shape.points),
-             document.shape.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"),
-             drawn}));
+             QString::number(shape.lines), QString::number(shape.points),
+             shape.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"),
+             QString::number(shape.texts), QString::number(shape.glyphs), drawn}));
         if (document.previewed) {
             QElapsedTimer timer;
             timer.start();
@@ -396,8 +454,9 @@ bool measureDocument(const Options &options, const DocumentCase &document, int r
           << '\n'
           << "sqlite3 shell, its SELECTs: " << fixed(shellMs / 1000) << " s, peak "
           << mb(shell.peakKb) << '\n'
-          << "QPdfWriter, " << pages << " pages of " << document.shape.lines << " lines x "
-          << document.shape.columns << " texts: " << fixed(drawingMs / 1000) << " s, peak "
+          << "QPdfWriter, " << pages << " pages of " << shape.texts << " texts, "
+          << shape.glyphs << " glyphs (the document's, a page): " << fixed(drawingMs / 1000)
+          << " s, peak "
           << mb(drawing.peakKb) << '\n';
     out() << "CPU (user + system): document " << fixed(report.cpuMedian() / 1000) << " s, shell "
           << fixed(shell.cpuMedian() / 1000) << " s, drawing " << fixed(drawing.cpuMedian() / 1000)
@@ -482,14 +541,14 @@ int main(int argc, char *argv[])
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         return previewExpiries(app.arguments());
     }
-    if (argc == 8 && QByteArray(argv[1]) == childSwitch) {
+    if (argc == 9 && QByteArray(argv[1]) == childSwitch) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         const QStringList args = app.arguments();
-        PageShape shape{args[3].toInt(), args[4].toInt(), args[5].toDouble(),
-                        args[6] == QLatin1String("landscape")};
-        return drawPages(args[2].toInt(), shape, args[7]);
+        PageShape shape{args[3].toInt(), args[4].toDouble(), args[5] == QLatin1String("landscape"),
+                        args[6].toInt(), args[7].toInt()};
+        return drawPages(args[2].toInt(), shape, args[8]);
     }
     QCoreApplication app(argc, argv);
     return runParent(app.arguments());

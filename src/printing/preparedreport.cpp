@@ -1,6 +1,7 @@
 #include "printing/preparedreport.h"
 
 #include "printing/documentfile.h"
+#include "printing/textline.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,11 @@ struct MadeFont
     QFont drawn;
     QFontMetricsF metrics; // in points, so that a measure does not depend on the screen
     QHash<QString, qreal> widths;
+    TextLines lines; // drawn
+    // The advance of each Latin-1 character on its own (-1: a control, not known), and what a
+    // character may add beside another (kerning): their sum bounds a text's width from above.
+    std::array<qreal, 0x100> advances{};
+    qreal slack = 0;
 };
 
 std::vector<std::unique_ptr<MadeFont>> &madeFonts()
@@ -68,8 +75,14 @@ MadeFont &madeFont(const ReportFont &font)
     points.setDotsPerMeterY(2835);
     const QFont drawn = fontFor(font);
     made.push_back(
-        std::make_unique<MadeFont>(MadeFont{font, drawn, QFontMetricsF(drawn, &points), {}}));
-    return *made.back();
+        std::make_unique<MadeFont>(MadeFont{font, drawn, QFontMetricsF(drawn, &points), {}, {}}));
+    MadeFont &added = *made.back();
+    for (char16_t u = 0; u < 0x100; ++u) {
+        const bool control = u < 0x20 || (u >= 0x7f && u < 0xa0);
+        added.advances[u] = control ? -1 : added.metrics.horizontalAdvance(QChar(u));
+    }
+    added.slack = drawn.pointSizeF() / 10;
+    return added;
 }
 
 // The width of a text in points, measured once while it keeps coming back. The texts a report
@@ -86,13 +99,29 @@ qreal widthOf(MadeFont &font, const QString &text)
     return width;
 }
 
+// Whether a text surely fits a width without shaping it: most texts of a column are well
+// within it, and measuring every one of them costs more than drawing them.
+bool surelyFits(const MadeFont &font, const QString &text, qreal available)
+{
+    qreal bound = 0;
+    for (const QChar c : text) {
+        const qreal advance = c.unicode() < 0x100 ? font.advances[c.unicode()] : -1;
+        if (advance < 0)
+            return false;
+        bound += advance + font.slack;
+        if (bound > available)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString fitText(const QString &text, double millimetres, const ReportFont &font)
 {
     MadeFont &made = madeFont(font);
     const double available = (millimetres - 0.5) * 72.0 / millimetresPerInch;
-    if (widthOf(made, text) <= available)
+    if (surelyFits(made, text, available) || widthOf(made, text) <= available)
         return text;
     // Binary search over the length: long texts in narrow columns stay cheap.
     qsizetype fits = 0;
@@ -219,7 +248,7 @@ void PreparedReport::paintPage(QPainter &painter, const PreparedPage &page)
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QFont *drawnFont = nullptr;
+    MadeFont *drawnFont = nullptr;
     for (const PreparedBand &band : page.bands) {
         for (const PreparedImage &image : band.images) {
             const QRectF box = toDevice(image.box);
@@ -240,16 +269,13 @@ void PreparedReport::paintPage(QPainter &painter, const PreparedPage &page)
         painter.setPen(Qt::black);
         for (const PreparedText &text : band.texts) {
             // Set only when it changes: a font set anew is looked up again at each text.
-            const QFont &font = madeFont(text.font).drawn;
+            MadeFont &font = madeFont(text.font);
             if (&font != drawnFont) {
-                painter.setFont(font);
+                painter.setFont(font.drawn);
                 drawnFont = &font;
             }
             if (!text.text.contains(QLatin1Char('\n'))) {
-                painter.drawText(toDevice(text.box),
-                                 int(text.alignment | Qt::AlignVCenter) | Qt::TextDontClip |
-                                     Qt::TextSingleLine,
-                                 text.text);
+                font.lines.draw(painter, toDevice(text.box), text.alignment, text.text);
                 continue;
             }
             // A wrapped text: one line after the other from the top of its box.
@@ -258,10 +284,7 @@ void PreparedReport::paintPage(QPainter &painter, const PreparedPage &page)
             for (int i = 0; i < lines.size(); ++i) {
                 const QRectF line(text.box.left(), text.box.top() + i * step, text.box.width(),
                                   step);
-                painter.drawText(toDevice(line),
-                                 int(text.alignment | Qt::AlignVCenter) | Qt::TextDontClip |
-                                     Qt::TextSingleLine,
-                                 lines.at(i));
+                font.lines.draw(painter, toDevice(line), text.alignment, lines.at(i));
             }
         }
     }

@@ -6,6 +6,8 @@
 #include "store/prompt.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QImage>
 
 #include <algorithm>
 #include <QPainter>
@@ -59,6 +61,8 @@ private Q_SLOTS:
     void disabledBandsAreLeftOut();
     void fitText_data();
     void fitText();
+    void fitTextKeepsWhatTheMeasureKeeps_data();
+    void fitTextKeepsWhatTheMeasureKeeps();
     void textsCutToTheirBox();
     void wrapText_data();
     void wrapText();
@@ -201,6 +205,53 @@ void tst_BandedReport::fitText()
         // Cut no shorter than needed: one more character would not fit.
         const QString longer = text.left(fitted.size() + 1);
         QVERIFY(printing::fitText(longer, width, {QStringLiteral("Arial"), 10}) != longer);
+    }
+}
+
+void tst_BandedReport::fitTextKeepsWhatTheMeasureKeeps_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    for (const char *family : {"Arial", "Courier New", "DejaVu Serif"}) {
+        for (const double points : {7.0, 10.0, 12.0}) {
+            for (const bool bold : {false, true}) {
+                QTest::addRow("%s %g%s", family, points, bold ? " bold" : "")
+                    << QString::fromLatin1(family) << points << bold;
+            }
+        }
+    }
+}
+
+// A text is kept whole exactly when its shaped width fits the column (less half a millimetre),
+// however it is found out: kerning, ligatures, accents and blanks near the column's edge.
+void tst_BandedReport::fitTextKeepsWhatTheMeasureKeeps()
+{
+    QFETCH(QString, family);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    QImage pointsDevice(1, 1, QImage::Format_Mono);
+    pointsDevice.setDotsPerMeterX(2835);
+    pointsDevice.setDotsPerMeterY(2835);
+    const QFontMetricsF metrics(font, &pointsDevice);
+    const QStringList texts = {
+        QStringLiteral("AVAVAVAV"),       QStringLiteral("To Wa Yo LT"),
+        QStringLiteral("fi fl ffi ffl"),  QStringLiteral("ÁÉÍÓÚ ãõç àèì"),
+        QStringLiteral("123456789012345"), QStringLiteral("W.W.W.W. w,w,w"),
+        QStringLiteral("trailing   "),    QStringLiteral("Extintores Ação Ltda."),
+        QStringLiteral("ab\u00ADcd"),     QStringLiteral("Ωmega €uro"),
+    };
+    for (const QString &text : texts) {
+        const double width = metrics.horizontalAdvance(text) * 25.4 / 72.0 + 0.5;
+        for (double millimetres = width - 1.5; millimetres <= width + 3; millimetres += 0.05) {
+            const bool fits = metrics.horizontalAdvance(text) <= (millimetres - 0.5) * 72.0 / 25.4;
+            QVERIFY2((printing::fitText(text, millimetres, {family, points, bold}) == text) ==
+                         fits,
+                     qPrintable(QStringLiteral("%1 in %2 mm").arg(text).arg(millimetres)));
+        }
     }
 }
 
