@@ -123,12 +123,14 @@ QString fitText(const QString &text, double millimetres, const ReportFont &font)
     const double available = (millimetres - 0.5) * 72.0 / millimetresPerInch;
     if (surelyFits(made, text, available) || widthOf(made, text) <= available)
         return text;
-    // Binary search over the length: long texts in narrow columns stay cheap.
+    // Binary search over the length: long texts in narrow columns stay cheap, and the widths
+    // of the prefixes are kept too, since a column's long texts come back line after line.
     qsizetype fits = 0;
     qsizetype tooLong = text.size();
     while (tooLong - fits > 1) {
         const qsizetype middle = (fits + tooLong) / 2;
-        if (made.metrics.horizontalAdvance(text.left(middle)) <= available)
+        const QString prefix = text.left(middle);
+        if (surelyFits(made, prefix, available) || widthOf(made, prefix) <= available)
             fits = middle;
         else
             tooLong = middle;
