@@ -115,8 +115,9 @@ Band *BandedReport::band(const QString &name)
 
 BandPrint::Setting *BandPrint::setting(const QString &element)
 {
-    const auto found = m_names.constFind(element);
-    return found == m_names.constEnd() ? nullptr : &m_settings[size_t(*found)];
+    // A band names a few elements: comparing names beats hashing them at every line.
+    const qsizetype found = m_names.indexOf(element);
+    return found < 0 ? nullptr : &m_settings[size_t(found)];
 }
 
 void BandPrint::setText(const QString &element, const QString &text)
@@ -213,7 +214,7 @@ private:
     struct BandPlan
     {
         const Band *band = nullptr;
-        QHash<QString, int> names;  // element name -> setting of BandPrint
+        QStringList names;          // element names, by setting of BandPrint
         std::vector<int> settingOf; // per element
         std::vector<int> columns;   // per element: its field's column, once found
         bool wraps = false;         // some element wraps its text
@@ -224,11 +225,12 @@ private:
         BandPlan plan;
         plan.band = &band;
         for (const ReportElement &element : band.elements()) {
-            const auto found = plan.names.constFind(element.name);
-            const int setting = found != plan.names.constEnd() ? *found : int(plan.names.size());
-            if (found == plan.names.constEnd())
-                plan.names.insert(element.name, setting);
-            plan.settingOf.push_back(setting);
+            qsizetype setting = plan.names.indexOf(element.name);
+            if (setting < 0) {
+                setting = plan.names.size();
+                plan.names.append(element.name);
+            }
+            plan.settingOf.push_back(int(setting));
             plan.columns.push_back(unresolved);
             plan.wraps = plan.wraps || element.wrap;
         }

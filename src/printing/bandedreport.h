@@ -77,12 +77,12 @@ private:
         bool hasText = false;
         signed char visible = -1; // -1: as designed
     };
-    BandPrint(const QHash<QString, int> &names, int page)
+    BandPrint(const QStringList &names, int page)
         : m_names(names), m_settings(size_t(names.size())), m_page(page)
     {}
     Setting *setting(const QString &element);
 
-    const QHash<QString, int> &m_names;
+    const QStringList &m_names; // by setting
     std::vector<Setting> m_settings;
     bool m_print = true;
     int m_page = 0;
