@@ -1,7 +1,7 @@
 #include "printing/preparedreport.h"
 
 #include "printing/documentfile.h"
-#include "printing/textline.h"
+#include "printing/textlines.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "common/testfiles.h"
-#include "printing/textline.h"
+#include "printing/textlines.h"
 
 #include <QImage>
 #include <QPainter>
@@ -180,4 +180,4 @@ void tst_TextLines::aChangeOfResolutionLaysOutAfresh()
 }
 
 QTEST_MAIN(tst_TextLines)
-#include "tst_textline.moc"
+#include "tst_textlines.moc"

@@ -1,4 +1,4 @@
-#include "printing/textline.h"
+#include "printing/textlines.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -15,7 +15,7 @@ namespace printing {
 // Draws single lines of text exactly as QPainter::drawText(box, alignment | Qt::AlignVCenter |
 // Qt::TextDontClip | Qt::TextSingleLine, text) draws them, keeping the laid-out line of each
 // text: a report's columns bring the same texts back line after line (dates, names, brands),
-// and shaping them anew at every line is most of what drawing them costs.
+// and shaping them anew at every line is a large part of what drawing them costs.
 //
 // One drawer serves one font: the painter's font must be the same at every call. A change of
 // device resolution starts afresh. Texts outside the common Latin range, control characters,
