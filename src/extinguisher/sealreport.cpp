@@ -65,7 +65,8 @@ store::Result SealReport::open(int filial, const QDate &first, const QDate &last
         qEquipa.close();
         return opened;
     }
-    m_clientNames.clear();
+    m_lastClient = 0;
+    m_lastClientName.clear();
     m_customer = qEquipa.field(QStringLiteral("CLIENTE"));
     m_client = qEquipa.field(QStringLiteral("COD_CLIFOR"));
     m_clientName = tClie.field(QStringLiteral("Nome"));
@@ -89,14 +90,14 @@ printing::PreparedReport SealReport::prepare(const QString &periodLine, const QD
 QString SealReport::customerName()
 {
     const qint64 code = m_client.asInteger();
-    // A client's seals come line after line: its name is looked up once.
-    if (const auto known = m_clientNames.constFind(code); known != m_clientNames.constEnd())
-        return *known;
+    // A client's seals come line after line: its name is looked up once for the run of them.
+    if (code > 0 && code == m_lastClient)
+        return m_lastClientName;
     if (code <= 0 || !tClie.isOpen() || !tClie.findKey({m_filial, code}))
         return m_customer.asString().trimmed();
-    const QString name = m_clientName.asString().trimmed();
-    m_clientNames.insert(code, name);
-    return name;
+    m_lastClient = code;
+    m_lastClientName = m_clientName.asString().trimmed();
+    return m_lastClientName;
 }
 
 void SealReport::layOut()

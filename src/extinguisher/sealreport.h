@@ -6,7 +6,6 @@
 #include "store/table.h"
 
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -49,7 +48,8 @@ private:
     store::Field m_customer;              // qEquipa's name of a loose cylinder's customer
     store::Field m_client;                // qEquipa's client code
     store::Field m_clientName;            // tClie's
-    QHash<qint64, QString> m_clientNames; // by code, as the lines name them
+    qint64 m_lastClient = 0;              // the client the last line named, and its name
+    QString m_lastClientName;
     QString m_periodLine;
 };
 
