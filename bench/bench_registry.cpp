@@ -15,8 +15,8 @@
 // thirds down the list, searched as it grows key by key.
 
 #include "benchsupport.h"
-#include "partners/cadastroclifor.h"
-#include "partners/dmclifor.h"
+#include "partners/registry/cadastroclifor.h"
+#include "partners/data/dmclifor.h"
 #include "shell/session.h"
 #include "store/database.h"
 #include "store/prompt.h"

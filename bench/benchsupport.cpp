@@ -177,6 +177,49 @@ ShellRun timedRun(const QString &program, const QStringList &arguments)
     return run;
 }
 
+namespace {
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    if (n == 0)
+        return -1;
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+ShellRun medianRun(const QList<ShellRun> &runs)
+{
+    QList<double> ms, cpu, peak;
+    for (const ShellRun &run : runs) {
+        if (run.ms < 0)
+            return {};
+        ms.append(run.ms);
+        cpu.append(run.cpuMs);
+        peak.append(double(run.peakKb));
+    }
+    return {median(ms), qint64(median(peak)), median(cpu)};
+}
+
+} // namespace
+
+PairedRuns pairedRuns(const Command &a, const Command &b, int pairs)
+{
+    QList<ShellRun> runsA, runsB;
+    for (int i = 0; i < pairs; ++i) {
+        runsA.append(timedRun(a.program, a.arguments));
+        runsB.append(timedRun(b.program, b.arguments));
+    }
+    return {medianRun(runsA), medianRun(runsB)};
+}
+
+QString ratioText(double value, double reference)
+{
+    if (value < 0 || reference <= 0)
+        return QStringLiteral("?");
+    return QString::number(value / reference, 'f', 2);
+}
+
 QString shellProgram()
 {
     return QStandardPaths::findExecutable(QStringLiteral("sqlite3"));

@@ -51,6 +51,26 @@ struct ShellRun
 // One run of a program as a whole process, its output thrown away: wall time and peak memory.
 ShellRun timedRun(const QString &program, const QStringList &arguments);
 
+// A whole process to time: the program and its arguments.
+struct Command
+{
+    QString program;
+    QStringList arguments;
+};
+
+// Medians of `pairs` runs of each command, run in turn (a, b, a, b, ...) so that a shared
+// machine's load falls on both alike: wall and CPU time (user + system) and peak memory. A
+// failed run makes that side's ms negative.
+struct PairedRuns
+{
+    ShellRun a;
+    ShellRun b;
+};
+PairedRuns pairedRuns(const Command &a, const Command &b, int pairs);
+
+// "x.xx" for a ratio of two figures, "?" when either is unknown.
+QString ratioText(double value, double reference);
+
 // The sqlite3 shell, or empty when it is missing.
 QString shellProgram();
 

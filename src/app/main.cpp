@@ -6,6 +6,7 @@
 #include "ui/portuguese.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -26,6 +27,9 @@ int main(int argc, char *argv[])
         app::registerScreens();
         app::StartUp startUp;
         shell::MenuFilial->show();
+        // Start-up measurements end the run once the first window is on show.
+        if (qEnvironmentVariableIsSet("EXTINTOR_SAIR_AO_ABRIR"))
+            QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
         status = QApplication::exec();
     }
     store::Databases::closeAll();

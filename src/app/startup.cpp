@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
 #include "extinguisher/extinguisherscreens.h"
-#include "partners/dmclifor.h"
-#include "partners/partnerscreens.h"
+#include "partners/data/dmclifor.h"
+#include "partners/registry/partnerscreens.h"
 #include "printing/printingscreens.h"
 #include "sales/dmmovped.h"
 #include "services/municipio.h"

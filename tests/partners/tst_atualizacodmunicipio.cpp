@@ -3,7 +3,7 @@
 #include "common/queryrows.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
-#include "partners/atualizacodmunicipio.h"
+#include "partners/registry/atualizacodmunicipio.h"
 
 #include <QCheckBox>
 #include <QDir>

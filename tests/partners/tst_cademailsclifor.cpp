@@ -2,7 +2,7 @@
 #include "common/queryrows.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
-#include "partners/cademailsclifor.h"
+#include "partners/registry/cademailsclifor.h"
 #include "store/prompt.h"
 #include "store/table.h"
 #include "ui/datasetgrid.h"

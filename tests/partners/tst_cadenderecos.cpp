@@ -3,7 +3,7 @@
 #include "common/queryrows.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
-#include "partners/cadenderecos.h"
+#include "partners/registry/cadenderecos.h"
 #include "shell/logsistema.h"
 #include "shell/session.h"
 #include "store/prompt.h"

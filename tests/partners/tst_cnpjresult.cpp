@@ -1,5 +1,5 @@
 #include "common/testfiles.h"
-#include "partners/cnpjresult.h"
+#include "partners/consultations/cnpjresult.h"
 #include "store/database.h"
 
 #include <QFile>

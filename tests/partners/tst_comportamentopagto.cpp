@@ -1,4 +1,4 @@
-#include "partners/comportamentopagto.h"
+#include "partners/consultations/comportamentopagto.h"
 
 #include "common/sampletables.h"
 #include "common/testdatabase.h"

@@ -1,6 +1,6 @@
 #include "common/noprompts.h"
 #include "common/scriptedrandom.h"
-#include "partners/confirmacaptcha.h"
+#include "partners/registry/confirmacaptcha.h"
 #include "store/prompt.h"
 
 #include <QApplication>

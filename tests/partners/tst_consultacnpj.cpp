@@ -1,7 +1,7 @@
 #include "common/localwebserver.h"
 #include "common/noprompts.h"
 #include "common/testfiles.h"
-#include "partners/consultacnpj.h"
+#include "partners/consultations/consultacnpj.h"
 #include "store/database.h"
 #include "store/prompt.h"
 
@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <memory>
 
@@ -32,11 +30,12 @@ QByteArray page(const char *name)
     return testing::fileBytes(QStringLiteral(DATA_DIR "/") + QString::fromLatin1(name));
 }
 
-// What a script gives back on the page shown; null when it gave nothing in time.
-QVariant onPage(QWebEngineView *view, const QString &script)
+// What a script gives back on the page shown (in the world the screen's own scripts run in);
+// null when it gave nothing in time.
+QVariant onPage(EmbeddedBrowser *view, const QString &script)
 {
     auto answer = std::make_shared<std::optional<QVariant>>();
-    view->page()->runJavaScript(script, [answer](const QVariant &v) { *answer = v; });
+    view->runJavaScript(script, [answer](const QVariant &v) { *answer = v; });
     if (!QTest::qWaitFor([&answer] { return answer->has_value(); }, 10000))
         return QVariant();
     return answer->value();
@@ -95,6 +94,7 @@ class TestConsultaCnpj : public QObject
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
+    void withoutBrowserLibrary(); // first: the library is kept once loaded
     void consultation();
     void withoutDestination();
     void pageNotLoaded();
@@ -317,6 +317,32 @@ void TestConsultaCnpj::wrongDocument()
                  "A consulta on-line é somente para CNPJ: informe os 14 dígitos do documento.")));
     QCOMPARE(prompts.messages().first().kind, prompt::Kind::Warning);
     QVERIFY(!foConsultaCnpj);
+}
+
+// A browser library that is missing or is no library is named to the user; nothing opens,
+// nothing crashes, and the rest of the program goes on without it.
+void TestConsultaCnpj::withoutBrowserLibrary()
+{
+    writeSite(m_server.site().toString());
+    const QString notALibrary = m_maker.filePath(QStringLiteral("extintor-navegador.so"));
+    QFile file(notALibrary);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a library\n");
+    file.close();
+    for (const QString &path : {m_maker.filePath(QStringLiteral("nenhum.so")), notALibrary}) {
+        qputenv("EXTINTOR_NAVEGADOR", path.toUtf8());
+        prompt::ScriptedService prompts;
+        AbreConsultaCnpj(cnpj);
+        QVERIFY(prompts.dialogsShown().isEmpty());
+        QCOMPARE(prompts.texts().size(), 1);
+        QVERIFY2(prompts.texts().first().startsWith(QStringLiteral(
+                     "O navegador embutido não está disponível nesta instalação (")),
+                 qPrintable(prompts.texts().first()));
+        QVERIFY(prompts.texts().first().contains(path));
+        QCOMPARE(prompts.messages().first().kind, prompt::Kind::Error);
+        QVERIFY(!foConsultaCnpj);
+    }
+    qunsetenv("EXTINTOR_NAVEGADOR");
 }
 
 // A wrong site setting is named to the user; nothing opens.

@@ -1,6 +1,6 @@
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
-#include "partners/dmclifor.h"
+#include "partners/data/dmclifor.h"
 #include "store/database.h"
 #include "store/prompt.h"
 #include "store/query.h"

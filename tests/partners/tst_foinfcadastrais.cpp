@@ -1,4 +1,4 @@
-#include "partners/foinfcadastrais.h"
+#include "partners/consultations/foinfcadastrais.h"
 
 #include "common/noprompts.h"
 #include "common/sampletables.h"

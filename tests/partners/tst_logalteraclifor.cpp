@@ -2,7 +2,7 @@
 #include "common/queryrows.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
-#include "partners/logalteraclifor.h"
+#include "partners/registry/logalteraclifor.h"
 #include "shell/logsistema.h"
 #include "shell/session.h"
 #include "store/query.h"

@@ -1,5 +1,5 @@
-#include "partners/medidasconfec.h"
-#include "partners/talaoconfeccao.h"
+#include "partners/registry/medidasconfec.h"
+#include "partners/registry/talaoconfeccao.h"
 
 #include "common/noprompts.h"
 #include "common/sampletables.h"

@@ -1,5 +1,5 @@
-#include "partners/consultamovproduto.h"
-#include "partners/movproduto.h"
+#include "partners/consultations/consultamovproduto.h"
+#include "partners/consultations/movproduto.h"
 
 #include "common/sampletables.h"
 #include "common/testdatabase.h"

@@ -1,11 +1,11 @@
 // The registry's rules as functions: code ranges, the save's checks and texts, the tabs of each
 // operation and the list's orders.
 
-#include "partners/coderanges.h"
-#include "partners/partnercopies.h"
-#include "partners/partnersave.h"
-#include "partners/registrylist.h"
-#include "partners/registrystate.h"
+#include "partners/data/coderanges.h"
+#include "partners/data/partnercopies.h"
+#include "partners/data/partnersave.h"
+#include "partners/registry/registrylist.h"
+#include "partners/registry/registrystate.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "common/noprompts.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
-#include "partners/pesquisaclifor.h"
+#include "partners/registry/pesquisaclifor.h"
 #include "shell/session.h"
 
 #include <QComboBox>
