@@ -33,5 +33,4 @@ struct ClientCsvLine
 // its header names an unknown field or one field twice.
 store::Result importClientCsv(const QString &path, bool simulate, QList<ClientCsvLine> &lines);
 
-
 } // namespace importing

@@ -131,10 +131,9 @@ store::Result readCsvFile(const QString &path, qint64 maxBytes, QList<CsvRecord>
     // Read no further than the limit even if the file grows meanwhile.
     QByteArray bytes = file.read(maxBytes + 1);
     if (bytes.size() > maxBytes)
-        return store::Result::failure(
-            QStringLiteral("%1: o arquivo passa do limite de %2 MiB")
-                .arg(path)
-                .arg(maxBytes / (1024 * 1024)));
+        return store::Result::failure(QStringLiteral("%1: o arquivo passa do limite de %2 MiB")
+                                          .arg(path)
+                                          .arg(maxBytes / (1024 * 1024)));
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     const QList<RawLine> lines = rawLines(bytes);
@@ -143,8 +142,8 @@ store::Result readCsvFile(const QString &path, qint64 maxBytes, QList<CsvRecord>
     for (const RawLine &line : lines) {
         if (line.bytes.trimmed().isEmpty())
             continue;
-        separator = line.bytes.count(';') >= line.bytes.count(',') ? QLatin1Char(';')
-                                                                    : QLatin1Char(',');
+        separator =
+            line.bytes.count(';') >= line.bytes.count(',') ? QLatin1Char(';') : QLatin1Char(',');
         break;
     }
     for (int i = 0; i < lines.size(); ++i) {

@@ -64,9 +64,9 @@ QString structureFault(QFile &file, qint64 &records)
             .arg(header.recordSize)
             .arg(recordSize);
     // Each name in the header ends in a zero byte.
-    const QByteArrayView names =
-        QByteArrayView(head).sliced(fieldList + 2 * header.fieldCount)
-            .first(header.headerSize - fieldList - 2 * header.fieldCount);
+    const QByteArrayView names = QByteArrayView(head)
+                                     .sliced(fieldList + 2 * header.fieldCount)
+                                     .first(header.headerSize - fieldList - 2 * header.fieldCount);
     if (names.count('\0') < header.fieldCount)
         return QStringLiteral("cabeçalho: nomes dos campos ilegíveis");
     const qint64 blockSize = header.blockSize;

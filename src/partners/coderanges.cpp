@@ -145,8 +145,7 @@ bool editWaiting(store::Table &limitcod, int patienceMs)
 
 } // namespace
 
-bool reserveCode(store::Table &limitcod, qint64 code, CodeReservation &reservation,
-                 int patienceMs)
+bool reserveCode(store::Table &limitcod, qint64 code, CodeReservation &reservation, int patienceMs)
 {
     reservation = CodeReservation{code, {}};
     if (code == exemptCode)

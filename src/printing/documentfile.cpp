@@ -42,7 +42,8 @@ QString resolvedTarget(const QString &target, bool &direct)
         const QString next = link.symLinkTarget();
         if (next.isEmpty())
             break;
-        if (next.startsWith(QLatin1String("/proc/")) || resolved.startsWith(QLatin1String("/proc/"))) {
+        if (next.startsWith(QLatin1String("/proc/")) ||
+            resolved.startsWith(QLatin1String("/proc/"))) {
             direct = true;
             break;
         }

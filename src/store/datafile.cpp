@@ -94,9 +94,9 @@ bool readParadoxHeader(QByteArrayView bytes, ParadoxHeader &header)
                             blockKiB == 8 || blockKiB == 16 || blockKiB == 32;
     // The header is a whole number of 2 KiB pages in every version written.
     return header.fileType <= 8 && knownBlock && header.version >= 3 && header.version <= 12 &&
-           header.headerSize >= 0x58 && header.headerSize % 0x800 == 0 &&
-           header.recordSize > 0 && header.records >= 0 && header.fieldCount > 0 &&
-           header.lastBlock <= header.fileBlocks && header.firstBlock <= header.fileBlocks;
+           header.headerSize >= 0x58 && header.headerSize % 0x800 == 0 && header.recordSize > 0 &&
+           header.records >= 0 && header.fieldCount > 0 && header.lastBlock <= header.fileBlocks &&
+           header.firstBlock <= header.fileBlocks;
 }
 
 bool isDataFile(const QString &path)

@@ -12,14 +12,14 @@ struct ParadoxHeader
 {
     int recordSize = 0;
     int headerSize = 0;
-    int fileType = 0;    // 0 and 2 are tables; the others indexes
-    int blockSize = 0;   // bytes
-    qint64 records = 0;  // as the header claims
+    int fileType = 0;   // 0 and 2 are tables; the others indexes
+    int blockSize = 0;  // bytes
+    qint64 records = 0; // as the header claims
     int fileBlocks = 0;
     int firstBlock = 0;
     int lastBlock = 0;
     int fieldCount = 0;
-    int version = 0;     // the file version byte
+    int version = 0; // the file version byte
     bool isTable() const { return fileType == 0 || fileType == 2; }
 };
 

@@ -745,10 +745,10 @@ void tst_Cli::storedDataIsNoTarget_data()
     QTest::addColumn<QString>("option");
     testing::forEachBackend([](const QString &backend) {
         for (const char *option : {"--pdf", "--txt"}) {
-            for (const char *target :
-                 {"outra/norvak.sqlite3", "outra/norvak.sqlite3-journal", "outra/norvak.sqlite3-wal",
-                  "outra/norvak.sqlite3-shm", "outra/norvak.locks", "outra/renomeado.bak",
-                  "link-outra", "antigo/CLIFOR.DB", "antigo/clifor.px", "link-antigo"})
+            for (const char *target : {"outra/norvak.sqlite3", "outra/norvak.sqlite3-journal",
+                                       "outra/norvak.sqlite3-wal", "outra/norvak.sqlite3-shm",
+                                       "outra/norvak.locks", "outra/renomeado.bak", "link-outra",
+                                       "antigo/CLIFOR.DB", "antigo/clifor.px", "link-antigo"})
                 testing::backendRow(backend, QStringLiteral("%1 %2").arg(option, target).toLatin1())
                     << backend << QString::fromLatin1(target) << QString::fromLatin1(option);
         }
@@ -837,9 +837,9 @@ void tst_Cli::linksAndStandardOutput()
     QProcess printer;
     if (kind == QLatin1String("link to a pipe")) {
         QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {named}), 0);
-        printer.start(QStringLiteral("/bin/sh"),
-                      {QStringLiteral("-c"), QStringLiteral("exec cat < \"$0\" > \"$1\""), named,
-                       printed});
+        printer.start(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec cat < \"$0\" > \"$1\""), named, printed});
         QVERIFY(printer.waitForStarted());
     } else if (kind == QLatin1String("link to a file")) {
         QFile previous(named);
@@ -850,9 +850,8 @@ void tst_Cli::linksAndStandardOutput()
         QVERIFY(QFile::link(named, link));
         target = link;
     }
-    QCOMPARE(companion.run(QStringList{"revisao", "--cliente", "7", option, target} +
-                           revisionToday),
-             0);
+    QCOMPARE(
+        companion.run(QStringList{"revisao", "--cliente", "7", option, target} + revisionToday), 0);
     if (kind.contains(QLatin1String("link")))
         QVERIFY(QFileInfo(link).isSymLink());
     if (kind == QLatin1String("link to a pipe")) {
@@ -907,7 +906,10 @@ void tst_Cli::hostileImportSources()
     if (QTest::currentDataTag() && QByteArray(QTest::currentDataTag()).contains("loop")) {
         QVERIFY(testing::writeParadoxTable(
             table, {{"Cod_Marca", 0x01, 5}, {"Descricao", 0x01, 40}}, 200,
-            [](int i) { return QVariantList{QByteArray::number(i), QByteArray("Marca")}; }, 1252));
+            [](int i) {
+                return QVariantList{QByteArray::number(i), QByteArray("Marca")};
+            },
+            1252));
         QFile file(table);
         QVERIFY(file.open(QIODevice::ReadWrite));
         const QByteArray head = file.read(6);
@@ -949,9 +951,9 @@ bool addClientRanges()
 
 int auditRows()
 {
-    const QStringList rows = testing::queryRows(
-        QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE Acao = 'I'")
-            .arg(shell::tabelaLogSistema(QDate::currentDate())));
+    const QStringList rows =
+        testing::queryRows(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE Acao = 'I'")
+                               .arg(shell::tabelaLogSistema(QDate::currentDate())));
     return rows.value(0).toInt();
 }
 
@@ -1015,11 +1017,11 @@ void tst_Cli::clientImportsAtOnce()
         QVERIFY2(process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0,
                  process->readAllStandardOutput() + process->readAllStandardError());
     }
-    QCOMPARE(testing::queryRows(QStringLiteral(
-                 "SELECT COUNT(*), COUNT(DISTINCT Nome) FROM CLIFOR WHERE Filial = 1")),
-             QStringList{QStringLiteral("%1|%2")
-                             .arg(imports * linesEach + 1)
-                             .arg(imports * linesEach + 1)});
+    QCOMPARE(
+        testing::queryRows(
+            QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Nome) FROM CLIFOR WHERE Filial = 1")),
+        QStringList{
+            QStringLiteral("%1|%2").arg(imports * linesEach + 1).arg(imports * linesEach + 1)});
     QCOMPARE(auditRows(), imports * linesEach);
     QCOMPARE(testing::queryRows(QStringLiteral("SELECT UltCod_Cli FROM Limitcod")),
              QStringList{QString::number(7 + imports * linesEach)});

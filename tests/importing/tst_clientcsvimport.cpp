@@ -113,8 +113,8 @@ void TestClientCsvImport::splitting_data()
         << "2,\"PAU D'ARCO, \"\"O VELHO\"\"\",SP" << ","
         << QStringList{"2", "PAU D'ARCO, \"O VELHO\"", "SP"};
     QTest::newRow("empty cells") << ";;" << ";" << QStringList{"", "", ""};
-    QTest::newRow("quoted line break kept")
-        << "1;\"A\nB\";C" << ";" << QStringList{"1", "A\nB", "C"};
+    QTest::newRow("quoted line break kept") << "1;\"A\nB\";C"
+                                            << ";" << QStringList{"1", "A\nB", "C"};
 }
 
 void TestClientCsvImport::splitting()
@@ -306,8 +306,9 @@ void TestClientCsvImport::hostileContents()
                      QStringLiteral("SELECT OBSERVACAO FROM CLIFOR WHERE NOME = 'CARLA'")),
                  QStringList{QStringLiteral("primeira linha\nsegunda; linha")});
     if (names.contains(QStringLiteral("D")))
-        QCOMPARE(testing::queryRows(QStringLiteral("SELECT LIMITCRED FROM CLIFOR WHERE NOME = 'D'")),
-                 QStringList{QStringLiteral("1.500,25")}); // as the register shows it
+        QCOMPARE(
+            testing::queryRows(QStringLiteral("SELECT LIMITCRED FROM CLIFOR WHERE NOME = 'D'")),
+            QStringList{QStringLiteral("1.500,25")}); // as the register shows it
 }
 
 // Only a file is read: a device, a pipe or a folder never reaches the reader.
@@ -341,7 +342,8 @@ void TestClientCsvImport::notAFile()
     QList<ClientCsvLine> lines;
     const store::Result r = importing::importClientCsv(source, false, lines);
     QVERIFY(!r.ok());
-    QVERIFY2(r.message().contains(QStringLiteral("não é um arquivo comum")), qPrintable(r.message()));
+    QVERIFY2(r.message().contains(QStringLiteral("não é um arquivo comum")),
+             qPrintable(r.message()));
     QVERIFY(lines.isEmpty());
     QCOMPARE(testing::queryRows(QStringLiteral("SELECT COUNT(*) FROM CLIFOR")), QStringList{"1"});
 }
@@ -371,7 +373,8 @@ void TestClientCsvImport::importedTwice()
                                             "ORDER BY Cod_Clifor");
     const QStringList stored = testing::queryRows(partners);
     const QStringList audit = auditTexts();
-    const QStringList counter = testing::queryRows(QStringLiteral("SELECT UltCod_Cli FROM Limitcod"));
+    const QStringList counter =
+        testing::queryRows(QStringLiteral("SELECT UltCod_Cli FROM Limitcod"));
     QCOMPARE(stored.size(), 5);
     QCOMPARE(audit.size(), 4);
 

@@ -428,7 +428,8 @@ void TestParadoxImport::damagedTables()
     QVERIFY(testing::writeParadoxTable(
         path, brandFields(), 300,
         [](int i) {
-            return QVariantList{QByteArray::number(i), QByteArray("Marca ") + QByteArray::number(i)};
+            return QVariantList{QByteArray::number(i),
+                                QByteArray("Marca ") + QByteArray::number(i)};
         },
         1252));
     QFile file(path);
