@@ -16,6 +16,7 @@
 #include "shell/dmfilial.h"
 #include "shell/session.h"
 #include "store/database.h"
+#include "store/datafile.h"
 #include "store/query.h"
 
 #include <QDir>
@@ -85,10 +86,11 @@ Outcome chooseDataDirectory(const CliArguments &arguments, bool newDirectoryAllo
 Outcome checkOutputFiles(const CliArguments &arguments)
 {
     for (const QString &option : {QStringLiteral("--pdf"), QStringLiteral("--txt")}) {
-        if (arguments.has(option) && store::Databases::isDatabaseFile(arguments.value(option)))
-            return badArguments(QStringLiteral("%1: o arquivo %2 é do banco de dados; informe "
-                                               "outro arquivo para o documento")
-                                    .arg(option, arguments.value(option)));
+        if (!arguments.has(option))
+            continue;
+        if (const store::Result allowed = store::checkDocumentTarget(arguments.value(option));
+            !allowed)
+            return badArguments(QStringLiteral("%1: %2").arg(option, allowed.message()));
     }
     return {};
 }

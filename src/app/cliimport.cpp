@@ -91,20 +91,26 @@ int importClients(const CliArguments &arguments)
     }
     QTextStream out(stdout);
     int refused = 0;
+    int present = 0;
     for (const importing::ClientCsvLine &line : lines) {
         if (line.saved)
             continue;
-        ++refused;
+        if (line.alreadyThere)
+            ++present;
+        else
+            ++refused;
         out << QStringLiteral("Linha %1: %2\n")
                    .arg(line.line)
                    .arg(line.messages.join(QStringLiteral(" / ")));
     }
-    out << QStringLiteral("%1 linhas: %2 %3, %4 recusadas%5\n")
+    out << QStringLiteral("%1 linhas: %2 %3, %4 já cadastradas, %5 recusadas%6\n")
                .arg(lines.size())
-               .arg(lines.size() - refused)
+               .arg(lines.size() - refused - present)
                .arg(simulate ? QStringLiteral("aceitas") : QStringLiteral("gravadas"))
+               .arg(present)
                .arg(refused)
                .arg(simulate ? QStringLiteral(" (simulação: nada foi gravado)") : QString());
+    // Lines already there are no failure: running an import again is safe.
     return refused == 0 ? CliDone : CliFailed;
 }
 

@@ -1,6 +1,6 @@
 #include "importing/clientcsvimport.h"
 
-#include "importing/codepage.h"
+#include "importing/csvfile.h"
 #include "partners/data/coderanges.h"
 #include "partners/data/partnerqueries.h"
 #include "partners/data/partnersave.h"
@@ -11,12 +11,14 @@
 #include "store/catalog.h"
 #include "store/database.h"
 #include "store/prompt.h"
+#include "store/query.h"
 #include "store/rowcodec.h"
 #include "store/table.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
+
+#include <cmath>
 
 namespace importing {
 
@@ -42,7 +44,7 @@ bool fieldValue(const QString &typed, const store::FieldDef &field, QVariant &va
         bool ok = false;
         const double d = number.toDouble(&ok);
         value = d;
-        return ok;
+        return ok && std::isfinite(d); // "NaN" and "inf" read as numbers but are no amounts
     }
     case store::FieldType::Date: {
         QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
@@ -69,6 +71,13 @@ bool fieldValue(const QString &typed, const store::FieldDef &field, QVariant &va
     }
 }
 
+// A clients' spreadsheet is a few thousand lines; far more is some other file.
+constexpr qint64 maxFileBytes = 64LL * 1024 * 1024;
+// Imports running at once each hold the counter for a moment only.
+constexpr int counterPatienceMs = 30000;
+// Codes another import took between the proposal and the save.
+constexpr int maxSaveAttempts = 50;
+
 class Importer
 {
 public:
@@ -76,32 +85,27 @@ public:
 
     store::Result run(const QString &path, QList<ClientCsvLine> &lines)
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return store::Result::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
-        const QString text = decodeUtf8OrWindows1252(file.readAll());
-        QStringList rows = text.split(QLatin1Char('\n'));
-        for (QString &row : rows) {
-            if (row.endsWith(QLatin1Char('\r')))
-                row.chop(1);
-        }
-        if (rows.isEmpty() || rows.first().trimmed().isEmpty())
+        QList<CsvRecord> records;
+        if (const store::Result r = readCsvFile(path, maxFileBytes, records); !r)
+            return r;
+        if (records.isEmpty())
             return store::Result::failure(QStringLiteral("%1: arquivo vazio").arg(path));
-        const QString header = rows.first();
-        m_separator = header.count(QLatin1Char(';')) >= header.count(QLatin1Char(','))
-                          ? QLatin1Char(';')
-                          : QLatin1Char(',');
-        if (const store::Result r = readHeader(splitCsvLine(header, m_separator)); !r)
+        const CsvRecord &header = records.first();
+        if (!header.fault.isEmpty())
+            return store::Result::failure(
+                QStringLiteral("%1: cabeçalho ilegível: %2").arg(path, header.fault));
+        if (const store::Result r = readHeader(header.cells); !r)
             return r;
         if (const store::Result r = partners::openCompanyRanges(m_limitcod, filial()); !r)
             return r;
         m_ranges = partners::CodeRanges::read(m_limitcod);
-        for (int i = 1; i < rows.size(); ++i) {
-            if (rows[i].trimmed().isEmpty())
-                continue;
+        for (int i = 1; i < records.size(); ++i) {
             ClientCsvLine line;
-            line.line = i + 1;
-            importLine(splitCsvLine(rows[i], m_separator), line);
+            line.line = records[i].line;
+            if (!records[i].fault.isEmpty())
+                line.messages.append(records[i].fault);
+            else
+                importLine(records[i].cells, line);
             lines.append(line);
         }
         return {};
@@ -124,6 +128,13 @@ private:
             return store::Result::failure(
                 QStringLiteral("Colunas que não são campos do cadastro de clientes: %1")
                     .arg(unknown.join(QStringLiteral(", "))));
+        // Which of two columns of one field would count is anybody's guess: neither.
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (m_columns.indexOf(m_columns[i]) != i)
+                return store::Result::failure(
+                    QStringLiteral("A coluna %1 aparece mais de uma vez no cabeçalho.")
+                        .arg(m_def.fields[m_columns[i]].name));
+        }
         if (m_columns.contains(m_def.fieldIndex(QStringLiteral("Filial"))))
             return store::Result::failure(
                 QStringLiteral("A coluna Filial não é aceita: os clientes vão para a empresa "
@@ -139,6 +150,17 @@ private:
     void importLine(const QStringList &cells, ClientCsvLine &line)
     {
         m_values.clear();
+        for (int i = m_columns.size(); i < cells.size(); ++i) {
+            if (!cells[i].trimmed().isEmpty()) {
+                line.messages.append(
+                    QStringLiteral("A linha tem %1 valores e o cabeçalho só %2 colunas; o valor "
+                                   "'%3' não tem coluna")
+                        .arg(cells.size())
+                        .arg(m_columns.size())
+                        .arg(cells[i]));
+                return;
+            }
+        }
         for (int i = 0; i < m_columns.size(); ++i) {
             const store::FieldDef &field = m_def.fields[m_columns[i]];
             QVariant value;
@@ -153,6 +175,18 @@ private:
         // declined, as nobody is there to answer it.
         prompt::ScriptedService prompts;
         prompts.setDefaultAnswer(prompt::No);
+        qint64 existing = 0;
+        if (const store::Result r = alreadyImported(existing); !r) {
+            line.messages.append(r.message());
+            return;
+        }
+        if (existing != 0) {
+            line.code = existing;
+            line.alreadyThere = true;
+            line.messages.append(
+                QStringLiteral("Já cadastrado como cliente %1; linha ignorada").arg(existing));
+            return;
+        }
         const bool passed = checkAndSave(line);
         line.messages += prompts.texts();
         line.saved = passed;
@@ -164,6 +198,7 @@ private:
         qint64 code = 0;
         if (!chooseCode(code))
             return false;
+        const bool proposed = m_values.value(QStringLiteral("Cod_Clifor")).isNull();
         line.code = code;
         const QString email = text("E_Mail");
         if (const auto notice = partners::emailNotice(email, services::LimpaTexto(email)))
@@ -223,8 +258,9 @@ private:
             }
             m_values.insert(QStringLiteral("CGC"), document);
         }
-        if (!m_simulate && !save(code))
+        if (!m_simulate && !save(code, proposed))
             return false;
+        line.code = code;
         m_codesUsed.insert(code);
         if (!document.isEmpty())
             m_documents.insert(document, code);
@@ -288,26 +324,89 @@ private:
         return holder;
     }
 
-    // The audit entry once the partner stands; the ranges read again either way.
-    bool save(qint64 code)
+    // The partner, its code and its audit entry written together; the ranges read again
+    // either way. A proposed code another import took meanwhile is proposed again.
+    bool save(qint64 &code, bool proposed)
     {
-        const store::Result written = writePartner(code);
+        store::Result written;
+        for (int attempt = 0; attempt < maxSaveAttempts; ++attempt) {
+            written = writePartner(code, proposed);
+            if (written || !proposed || written.message() != store::keyViolationMessage())
+                break;
+        }
         if (!written && !written.message().isEmpty())
             prompt::error(written.message());
         if (prompt::succeeded(partners::openCompanyRanges(m_limitcod, filial())))
             m_ranges = partners::CodeRanges::read(m_limitcod);
-        if (!written)
+        return written.ok();
+    }
+
+    // The line that brought this partner in before, by its document, or by its name, city
+    // and state when it has none (and by its code when it gives one): the found partner's
+    // code, 0 when there is none.
+    store::Result alreadyImported(qint64 &found) const
+    {
+        found = 0;
+        const QString document = services::DocumentoDigitado(text("CGC"));
+        const QString name = text("NOME").trimmed();
+        if (name.isEmpty())
+            return {};
+        store::Query query;
+        query.addSql(QStringLiteral("SELECT Cod_Clifor, NOME, CIDADE, ESTADO, CGC FROM CLIFOR"));
+        query.addSql(QStringLiteral("WHERE Filial = :PFILIAL"));
+        query.setParam(QStringLiteral("PFILIAL"), filial());
+        if (!document.isEmpty()) {
+            query.addSql(QStringLiteral("AND CGC = :PCGC"));
+            query.setParam(QStringLiteral("PCGC"), document);
+        } else {
+            query.addSql(QStringLiteral("AND NOME = :PNOME"));
+            query.setParam(QStringLiteral("PNOME"), text("NOME"));
+        }
+        query.addSql(QStringLiteral("ORDER BY Cod_Clifor"));
+        if (const store::Result r = query.open(); !r)
+            return r;
+        const QVariant givenCode = m_values.value(QStringLiteral("Cod_Clifor"));
+        const auto same = [](const QString &a, const QString &b) {
+            return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+        };
+        for (query.first(); !query.eof(); query.next()) {
+            const qint64 code = query.field(QStringLiteral("Cod_Clifor")).asInteger();
+            if (!givenCode.isNull() && givenCode.toLongLong() != code)
+                continue;
+            if (!same(query.field(QStringLiteral("NOME")).asString(), name))
+                continue;
+            if (document.isEmpty() &&
+                (!query.field(QStringLiteral("CGC")).asString().trimmed().isEmpty() ||
+                 !same(query.field(QStringLiteral("CIDADE")).asString(), text("CIDADE")) ||
+                 !same(query.field(QStringLiteral("ESTADO")).asString(), text("ESTADO"))))
+                continue;
+            found = code;
+            return {};
+        }
+        return {};
+    }
+
+    // The next free code of the clients' range as the register stands inside the
+    // transaction; false with the registry's message when the range is full.
+    bool nextFreeCode(qint64 &code)
+    {
+        if (!prompt::succeeded(partners::openCompanyRanges(m_limitcod, filial())))
             return false;
-        partners::auditEntry(
-            QLatin1Char('I'),
-            partners::saveAuditText(QLatin1Char('I'), code, text("NOME"),
-                                    m_values.value(QStringLiteral("CGC")).toString()));
+        m_ranges = partners::CodeRanges::read(m_limitcod);
+        const partners::CodeRange &range = m_ranges.range(partners::KindCliente);
+        code = qMax(range.ult + 1, range.ini);
+        while (code <= range.fim && codeTaken(code))
+            ++code;
+        if (!range.contains(code)) {
+            prompt::information(QStringLiteral("Codigo Fora Dos Intervalos Autorizado"));
+            return false;
+        }
         return true;
     }
 
-    // The code reserved and the partner written, together or not at all. An empty message:
-    // the routine that refused has told the user already.
-    store::Result writePartner(qint64 code)
+    // The code reserved, the partner written and its audit entry, together or not at all. An
+    // empty message: the routine that refused has told the user already.
+    store::Result writePartner(qint64 &code, bool proposed)
     {
         store::Database *database = nullptr;
         if (const store::Result r = store::Databases::open(store::Databases::aliasName(), &database);
@@ -316,8 +415,11 @@ private:
         store::Transaction transaction(*database);
         if (!transaction.begun())
             return transaction.begun();
+        // Chosen here, so that imports running at once never propose the same code.
+        if (proposed && !nextFreeCode(code))
+            return store::Result::failure(QString());
         partners::CodeReservation reservation;
-        if (!partners::reserveCode(m_limitcod, code, reservation))
+        if (!partners::reserveCode(m_limitcod, code, reservation, counterPatienceMs))
             return store::Result::failure(QString());
         store::Table clifor(store::Databases::aliasName(), QStringLiteral("CLIFOR.DB"));
         // Only the new partner's row is read, not the whole register.
@@ -350,13 +452,19 @@ private:
             clifor.cancel();
             return r;
         }
+        // In the partner's transaction: a partner never stands without its entry.
+        if (const store::Result audit = partners::writeAuditEntry(
+                QLatin1Char('I'),
+                partners::saveAuditText(QLatin1Char('I'), code, text("NOME"),
+                                        m_values.value(QStringLiteral("CGC")).toString()));
+            !audit)
+            return audit;
         return transaction.commit();
     }
 
 private:
     bool m_simulate;
     int m_model; // the company's installation variant
-    QChar m_separator;
     store::TableDef m_def;
     QList<int> m_columns;
     QHash<QString, QVariant> m_values; // the line's values by declared field name
@@ -368,35 +476,6 @@ private:
 };
 
 } // namespace
-
-QStringList splitCsvLine(const QString &line, QChar separator)
-{
-    QStringList cells;
-    QString cell;
-    bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
-                cell += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                cell += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == separator) {
-            cells.append(cell);
-            cell.clear();
-        } else {
-            cell += c;
-        }
-    }
-    cells.append(cell);
-    return cells;
-}
 
 store::Result importClientCsv(const QString &path, bool simulate, QList<ClientCsvLine> &lines)
 {

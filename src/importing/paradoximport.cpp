@@ -322,8 +322,9 @@ store::Result importParadoxFolder(const ParadoxImportOptions &options,
     if (!folder.exists())
         return store::Result::failure(
             QStringLiteral("A pasta %1 não existe.").arg(options.folder));
-    const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::Readable, QDir::Name |
-                                                                                      QDir::IgnoreCase);
+    // Pipes and devices are listed too, so that one named as a table is reported, not skipped.
+    const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::System | QDir::Readable,
+                                                     QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &info : files) {
         if (info.suffix().compare(QStringLiteral("db"), Qt::CaseInsensitive) != 0)
             continue;

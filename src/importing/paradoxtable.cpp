@@ -1,6 +1,7 @@
 #include "importing/paradoxtable.h"
 
 #include "importing/codepage.h"
+#include "store/datafile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 
 #include "importing/pxlib.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -26,6 +28,83 @@ QDate dateOfDay(long day)
     int dayOfMonth = 0;
     PX_SdnToGregorian(day + paradoxDayOffset, &year, &month, &dayOfMonth);
     return QDate(year, month, dayOfMonth);
+}
+
+// The largest file a Paradox table can be: its header and 65535 blocks of 32 KiB.
+constexpr qint64 largestTable = 0x10000 + 65535LL * 32 * 1024;
+
+// Whether the header and the chain of data blocks agree with each other and with the file's
+// size, read by us before the file reaches pxlib: pxlib follows the chain without bounds and
+// trusts the header's counts. Every count is bounded by the size of the file.
+QString structureFault(QFile &file, qint64 &records)
+{
+    const qint64 size = file.size();
+    if (size > largestTable)
+        return QStringLiteral("arquivo grande demais para uma tabela Paradox");
+    const QByteArray head = file.read(0x10000);
+    store::ParadoxHeader header;
+    if (!store::readParadoxHeader(head, header) || !header.isTable())
+        return QStringLiteral("não é uma tabela Paradox");
+    if (header.headerSize > size || header.headerSize > head.size())
+        return QStringLiteral("arquivo truncado no cabeçalho");
+    // The field list: type and size of each field, after the fixed part of the header.
+    const qint64 fieldList = header.version <= 4 ? 0x58 : 0x78;
+    if (fieldList + 2LL * header.fieldCount > header.headerSize)
+        return QStringLiteral("cabeçalho: %1 campos não cabem nele").arg(header.fieldCount);
+    int recordSize = 0;
+    for (int i = 0; i < header.fieldCount; ++i) {
+        const int type = static_cast<uchar>(head[fieldList + 2 * i]);
+        const int length = static_cast<uchar>(head[fieldList + 2 * i + 1]);
+        if (type == 0 || type > pxfBytes || length == 0)
+            return QStringLiteral("cabeçalho: campo %1 ilegível").arg(i + 1);
+        recordSize += length;
+    }
+    if (recordSize != header.recordSize)
+        return QStringLiteral("cabeçalho: registro de %1 bytes com campos de %2")
+            .arg(header.recordSize)
+            .arg(recordSize);
+    // Each name in the header ends in a zero byte.
+    const QByteArrayView names = QByteArrayView(head)
+                                     .sliced(fieldList + 2 * header.fieldCount)
+                                     .first(header.headerSize - fieldList - 2 * header.fieldCount);
+    if (names.count('\0') < header.fieldCount)
+        return QStringLiteral("cabeçalho: nomes dos campos ilegíveis");
+    const qint64 blockSize = header.blockSize;
+    if (6 + qint64(header.recordSize) > blockSize)
+        return QStringLiteral("cabeçalho: registro maior que o bloco");
+    if (header.headerSize + qint64(header.fileBlocks) * blockSize > size)
+        return QStringLiteral("arquivo truncado: %1 blocos no cabeçalho, %2 no arquivo")
+            .arg(header.fileBlocks)
+            .arg((size - header.headerSize) / blockSize);
+    if (header.records > (size - header.headerSize) / header.recordSize)
+        return QStringLiteral("cabeçalho: %1 registros não cabem no arquivo").arg(header.records);
+    // The chain visits each block at most once.
+    std::vector<bool> visited(size_t(header.fileBlocks) + 1, false);
+    qint64 counted = 0;
+    qint64 block = header.records > 0 ? header.firstBlock : 0;
+    while (block != 0) {
+        if (block > header.fileBlocks || visited[size_t(block)])
+            return QStringLiteral("encadeamento dos blocos inválido no bloco %1").arg(block);
+        visited[size_t(block)] = true;
+        if (!file.seek(header.headerSize + (block - 1) * blockSize))
+            return file.errorString();
+        const QByteArray blockHead = file.read(6);
+        if (blockHead.size() != 6)
+            return QStringLiteral("arquivo truncado no bloco %1").arg(block);
+        const auto *b = reinterpret_cast<const uchar *>(blockHead.constData());
+        const qint64 used = qFromLittleEndian<qint16>(b + 4);
+        const qint64 inBlock = used >= 0 ? used / header.recordSize + 1 : 0;
+        if (6 + inBlock * header.recordSize > blockSize)
+            return QStringLiteral("bloco %1 ilegível").arg(block);
+        counted += inBlock;
+        block = qFromLittleEndian<quint16>(b);
+    }
+    if (counted != header.records)
+        return QStringLiteral("%1 registros nos blocos, %2 no cabeçalho")
+            .arg(counted)
+            .arg(header.records);
+    records = counted;
+    return {};
 }
 
 } // namespace
@@ -102,6 +181,19 @@ store::Result ParadoxTable::open(const QString &path)
 {
     close();
     m_path = path;
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return store::Result::failure(
+            QStringLiteral("%1: não é um arquivo comum; só arquivos são importados").arg(path));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return store::Result::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        qint64 records = 0;
+        if (const QString fault = structureFault(file, records); !fault.isEmpty())
+            return store::Result::failure(
+                QStringLiteral("%1: tabela danificada (%2)").arg(path, fault));
+    }
     auto handle = std::make_unique<Handle>();
     handle->doc = PX_new3(&Handle::onError, nullptr, nullptr, nullptr, handle.get());
     if (!handle->doc)
@@ -227,7 +319,8 @@ store::Result ParadoxTable::mapRecords(Handle &handle) const
     const qint64 recordSize = head->px_recordsize;
     if (blockSize <= 6 || recordSize <= 0 || head->px_headersize <= 0)
         return damaged(QStringLiteral("cabeçalho"));
-    handle.recordOffsets.reserve(size_t(qMax(0, m_rowCount)));
+    // The header's count was checked against the file, but the file's size is the bound.
+    handle.recordOffsets.reserve(size_t(std::clamp<qint64>(m_rowCount, 0, size / recordSize)));
     qint64 block = head->px_firstblock;
     for (qint64 visited = 0; block != 0 && m_rowCount > 0; ++visited) {
         const qint64 start = head->px_headersize + (block - 1) * blockSize;

@@ -1,11 +1,13 @@
 #include "printing/documentfile.h"
 
 #include "printing/fileplatform.h"
-#include "store/database.h"
+#include "store/datafile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include <cstdio>
 
 namespace printing {
 
@@ -24,17 +26,55 @@ store::Result DocumentFile::failure(const QString &reason) const
                                       .arg(QDir::toNativeSeparators(m_target), reason));
 }
 
+namespace {
+
+// Follows a chain of links to what it names, so that the link stays and its target gets the
+// document. A link into the process's own descriptors (/dev/stdout, /proc/self/fd/1) names a
+// pipe, a terminal or a file already open for us: it is written into as it is.
+QString resolvedTarget(const QString &target, bool &direct)
+{
+    direct = false;
+    QString resolved = target;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo link(resolved);
+        if (!link.isSymLink())
+            break;
+        const QString next = link.symLinkTarget();
+        if (next.isEmpty())
+            break;
+        if (next.startsWith(QLatin1String("/proc/")) ||
+            resolved.startsWith(QLatin1String("/proc/"))) {
+            direct = true;
+            break;
+        }
+        resolved = next;
+    }
+    return resolved;
+}
+
+} // namespace
+
+// A link is followed: its target gets the document and the link stays. "-" is the standard
+// output. A file holding stored data is never a target.
 store::Result DocumentFile::begin()
 {
     if (m_target.trimmed().isEmpty())
         return store::Result::failure(QStringLiteral("Informe o arquivo do documento."));
-    if (store::Databases::isDatabaseFile(m_target))
-        return failure(QStringLiteral("o arquivo é do banco de dados."));
-    QFileInfo info(m_target);
-    // A link is followed, so that the file it names gets the document and the link stays.
-    if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
-        info.setFile(info.canonicalFilePath());
-    m_device = info.exists() && !info.isFile();
+    if (const store::Result allowed = store::checkDocumentTarget(m_target); !allowed)
+        return store::Result::failure(QStringLiteral("Não foi possível gravar o documento: ") +
+                                      allowed.message());
+    if (m_target == QLatin1String("-")) {
+        // The standard output, for a document sent on through a pipe.
+        m_device = true;
+        if (!m_file.open(stdout, QIODevice::WriteOnly))
+            return failure(m_file.errorString());
+        m_writeFailed = false;
+        QIODevice::open(QIODevice::WriteOnly);
+        return {};
+    }
+    bool direct = false;
+    const QFileInfo info(resolvedTarget(m_target, direct));
+    m_device = direct || (info.exists() && !info.isFile());
     if (m_device) {
         m_file.setFileName(info.filePath());
         if (!m_file.open(QIODevice::WriteOnly))

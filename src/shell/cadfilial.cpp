@@ -3,6 +3,7 @@
 #include "shell/dmfilial.h"
 #include "shell/senhaoperacao.h"
 #include "shell/session.h"
+#include "store/datafile.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
 #include "ui/dateedit.h"
@@ -442,6 +443,10 @@ void TFoCadFilial::Button4Click()
                                               QStringLiteral("Bitmap (*.bmp);;Todos (*)"));
     if (path.isEmpty())
         return;
+    if (const store::Result allowed = store::checkDocumentTarget(path); !allowed) {
+        prompt::error(QStringLiteral("Não foi possível gravar o documento: ") + allowed.message());
+        return;
+    }
     // The picture's own bytes, as stored: the file is the one that was chosen.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(DBI_LOGO->imageData()) < 0 || !file.commit())

@@ -1,6 +1,8 @@
 #include "store/database.h"
+
 #include "store/backend.h"
 #include "store/catalog.h"
+#include "store/datafile.h"
 #include "store/localsql.h"
 
 #include <QCoreApplication>
@@ -794,8 +796,11 @@ QString canonicalDirectory(const QString &directory)
 
 } // namespace
 
+// Besides the files of this run's databases, any file holding stored data, wherever it is.
 bool Databases::isDatabaseFile(const QString &path)
 {
+    if (isDataFile(path))
+        return true;
     QFileInfo info(path);
     if (info.exists() && !info.canonicalFilePath().isEmpty())
         info.setFile(info.canonicalFilePath()); // a link to a database file is one too

@@ -1,4 +1,5 @@
 #include "store/backend.h"
+#include "store/enginemessage.h"
 #include "store/localsql.h"
 #include "store/postgresrows.h"
 
@@ -375,7 +376,7 @@ private:
         if (text.isEmpty())
             text = QStringLiteral("o servidor não informou o motivo");
         if (!connectionLost(state))
-            return Result::failure(text);
+            return Result::failure(engineFailureText(text));
         m_lost = true;
         return Result::failure(QStringLiteral("A conexão com o servidor PostgreSQL %1:%2 foi "
                                               "perdida: %3")

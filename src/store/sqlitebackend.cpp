@@ -1,4 +1,5 @@
 #include "store/backend.h"
+#include "store/enginemessage.h"
 #include "store/rowcodec.h"
 #include "store/textfold.h"
 
@@ -151,7 +152,7 @@ Result sqliteError(sqlite3 *db)
     const int code = sqlite3_extended_errcode(db);
     if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
         return Result::failure(keyViolationMessage());
-    return Result::failure(QString::fromUtf8(sqlite3_errmsg(db)));
+    return Result::failure(engineFailureText(QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 // Binds positional values as SQLite stores them (dates as text, a blank text as NULL). Texts

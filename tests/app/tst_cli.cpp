@@ -13,8 +13,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 using testing::addRow;
 
@@ -44,16 +49,22 @@ public:
 
     QString output(const QString &name) const { return m_home.filePath(name); }
 
-    // Runs the companion; with a size limit (in KiB) its files cannot grow past it, as on a
-    // full disk.
-    int run(const QStringList &arguments, int fileSizeLimit = 0)
+    // Sets a process up to run as the companion does.
+    void prepare(QProcess &process) const
     {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
         // Qt warns on the standard error without a runtime folder; a private one keeps it quiet.
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
         process.setProcessEnvironment(environment);
+    }
+
+    // Runs the companion; with a size limit (in KiB) its files cannot grow past it, as on a
+    // full disk.
+    int run(const QStringList &arguments, int fileSizeLimit = 0)
+    {
+        QProcess process;
+        prepare(process);
         if (fileSizeLimit > 0) {
             // The signal ignored, a write past the limit fails as on a full disk.
             process.start(QStringLiteral("/bin/sh"),
@@ -69,13 +80,16 @@ public:
         if (!process.waitForFinished(60000))
             return -1;
         m_errors = QString::fromUtf8(process.readAllStandardError());
+        m_output = process.readAllStandardOutput();
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
     const QString &errors() const { return m_errors; }
+    const QByteArray &output() const { return m_output; }
 
 private:
     QTemporaryDir m_home;
     QString m_errors;
+    QByteArray m_output;
 };
 
 // One company with two clients and their extinguishers; client 9 is of company 2.
@@ -144,6 +158,16 @@ private Q_SLOTS:
     void importClients();
     void serverDown_data();
     void serverDown();
+    void storedDataIsNoTarget_data();
+    void storedDataIsNoTarget();
+    void linksAndStandardOutput_data();
+    void linksAndStandardOutput();
+    void hostileImportSources_data();
+    void hostileImportSources();
+    void clientsImportedTwice_data() { testing::addBackendRows(); }
+    void clientsImportedTwice();
+    void clientImportsAtOnce_data() { testing::addBackendRows(); }
+    void clientImportsAtOnce();
 };
 
 void tst_Cli::documents_data()
@@ -686,6 +710,321 @@ void tst_Cli::importClients()
              status);
     QCOMPARE(testing::queryRows(QStringLiteral("SELECT COUNT(*) FROM CLIFOR WHERE Filial = 1")),
              QStringList{QString::number(partners)});
+}
+
+namespace {
+
+// A database of another installation or company, unknown to the companion: an SQLite file
+// with one row, in a folder of its own.
+bool makeForeignDatabase(const QString &folder)
+{
+    const QString name = QStringLiteral("foreign-%1").arg(QDir(folder).dirName());
+    bool made = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QDir(folder).filePath(QStringLiteral("norvak.sqlite3")));
+        if (db.open()) {
+            QSqlQuery q(db);
+            made = q.exec(QStringLiteral("CREATE TABLE clifor (nome TEXT)")) &&
+                   q.exec(QStringLiteral("INSERT INTO clifor VALUES ('Cliente da outra')"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return made;
+}
+
+} // namespace
+
+// Whatever holds stored data is judged by its contents, wherever it lies: the document is
+// refused (exit 2) and the file stays as it was.
+void tst_Cli::storedDataIsNoTarget_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("target"); // in the test's folder
+    QTest::addColumn<QString>("option");
+    testing::forEachBackend([](const QString &backend) {
+        for (const char *option : {"--pdf", "--txt"}) {
+            for (const char *target : {"outra/norvak.sqlite3", "outra/norvak.sqlite3-journal",
+                                       "outra/norvak.sqlite3-wal", "outra/norvak.sqlite3-shm",
+                                       "outra/norvak.locks", "outra/renomeado.bak", "link-outra",
+                                       "antigo/CLIFOR.DB", "antigo/clifor.px", "link-antigo"})
+                testing::backendRow(backend, QStringLiteral("%1 %2").arg(option, target).toLatin1())
+                    << backend << QString::fromLatin1(target) << QString::fromLatin1(option);
+        }
+    });
+}
+
+void tst_Cli::storedDataIsNoTarget()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, target);
+    QFETCH(QString, option);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    QVERIFY(dir.mkpath(QStringLiteral("outra")) && dir.mkpath(QStringLiteral("antigo")));
+    QVERIFY(makeForeignDatabase(dir.filePath(QStringLiteral("outra"))));
+    // A copy under another name is a database all the same.
+    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("outra/norvak.sqlite3")),
+                        dir.filePath(QStringLiteral("outra/renomeado.bak"))));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("outra/norvak.sqlite3")),
+                        dir.filePath(QStringLiteral("link-outra"))));
+    QVERIFY(testing::writeParadoxTable(dir.filePath(QStringLiteral("antigo/CLIFOR.DB")),
+                                       {{"NOME", 0x01, 30}}, {{QByteArray("Cliente antigo")}},
+                                       1252));
+    // An index of the old tables starts as a table does.
+    QFile index(dir.filePath(QStringLiteral("antigo/clifor.px")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    QByteArray indexBytes = fileBytes(dir.filePath(QStringLiteral("antigo/CLIFOR.DB")));
+    indexBytes[4] = 1;
+    index.write(indexBytes);
+    index.close();
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("antigo/CLIFOR.DB")),
+                        dir.filePath(QStringLiteral("link-antigo"))));
+    const QString path = dir.filePath(target);
+    const QByteArray before = fileBytes(path);
+    const QStringList outraBefore = filesIn(dir.filePath(QStringLiteral("outra")));
+    const QStringList antigoBefore = filesIn(dir.filePath(QStringLiteral("antigo")));
+
+    Companion companion(tdb.location());
+    QCOMPARE(companion.run(QStringList{"revisao", "--cliente", "7", option, path} + revisionToday),
+             2);
+    QVERIFY2(companion.errors().contains(QStringLiteral("é do banco de dados")),
+             qPrintable(companion.errors()));
+    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(filesIn(dir.filePath(QStringLiteral("outra"))), outraBefore);
+    QCOMPARE(filesIn(dir.filePath(QStringLiteral("antigo"))), antigoBefore);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("link-outra"))).isSymLink());
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("link-antigo"))).isSymLink());
+    QCOMPARE(testing::queryRows(QStringLiteral("SELECT Nome FROM CLIFOR WHERE Cod_Clifor = 7")),
+             QStringList{QStringLiteral("Padaria Central")});
+}
+
+// A link leads the document to what it names and stays a link; "-" and /dev/stdout are the
+// standard output.
+void tst_Cli::linksAndStandardOutput_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("option");
+    testing::forEachBackend([](const QString &backend) {
+        for (const char *option : {"--txt", "--pdf"}) {
+            for (const char *kind : {"link to a pipe", "link to a file", "dangling link", "-",
+                                     "/dev/stdout", "/proc/self/fd/1"})
+                testing::backendRow(backend, QStringLiteral("%1 %2").arg(option, kind).toLatin1())
+                    << backend << QString::fromLatin1(kind) << QString::fromLatin1(option);
+        }
+    });
+}
+
+void tst_Cli::linksAndStandardOutput()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, kind);
+    QFETCH(QString, option);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Companion companion(tdb.location());
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString link = dir.filePath(QStringLiteral("saida"));
+    const QString named = dir.filePath(QStringLiteral("destino"));
+    const QString printed = dir.filePath(QStringLiteral("impresso"));
+    const QByteArray start = option == QLatin1String("--pdf") ? "%PDF" : "ORDEM;MARCA;";
+    QString target = kind;
+    QProcess printer;
+    if (kind == QLatin1String("link to a pipe")) {
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {named}), 0);
+        printer.start(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec cat < \"$0\" > \"$1\""), named, printed});
+        QVERIFY(printer.waitForStarted());
+    } else if (kind == QLatin1String("link to a file")) {
+        QFile previous(named);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("yesterday's document");
+    }
+    if (kind.contains(QLatin1String("link"))) {
+        QVERIFY(QFile::link(named, link));
+        target = link;
+    }
+    QCOMPARE(
+        companion.run(QStringList{"revisao", "--cliente", "7", option, target} + revisionToday), 0);
+    if (kind.contains(QLatin1String("link")))
+        QVERIFY(QFileInfo(link).isSymLink());
+    if (kind == QLatin1String("link to a pipe")) {
+        QVERIFY(printer.waitForFinished(10000));
+        QVERIFY(!QFileInfo(named).isFile());
+        QVERIFY(fileBytes(printed).startsWith(start));
+    } else if (kind.contains(QLatin1String("link"))) {
+        QVERIFY(QFileInfo(named).isFile());
+        QVERIFY(fileBytes(named).startsWith(start));
+        QCOMPARE(filesIn(dir.path()),
+                 (QStringList{QStringLiteral("destino"), QStringLiteral("saida")}));
+    } else {
+        QVERIFY2(companion.output().startsWith(start), companion.output().left(40).constData());
+        QVERIFY(!QFileInfo(QStringLiteral("/dev/stdout")).isFile() ||
+                QFileInfo(QStringLiteral("/dev/stdout")).isSymLink());
+    }
+}
+
+// Devices, pipes and damaged old tables given as import sources: a message naming the file,
+// a failure status, and the database as it was.
+void tst_Cli::hostileImportSources_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QStringList>("arguments"); // FIFO, FOLDER: made by the test
+    QTest::addColumn<QString>("message");
+    testing::forEachBackend([](const QString &backend) {
+        for (const char *device : {"/dev/zero", "/dev/full", "/dev/urandom"})
+            testing::backendRow(backend, QByteArray("clients from ") + device)
+                << backend << QStringList{"importar-clientes", "--filial", "1", "--arquivo", device}
+                << QStringLiteral("não é um arquivo comum");
+        testing::backendRow(backend, "clients from a pipe")
+            << backend << QStringList{"importar-clientes", "--filial", "1", "--arquivo", "FIFO"}
+            << QStringLiteral("não é um arquivo comum");
+        testing::backendRow(backend, "a pipe named as a table")
+            << backend << QStringList{"importar-paradox", "--origem", "FOLDER"}
+            << QStringLiteral("EXMARCA.DB: não é um arquivo comum");
+        testing::backendRow(backend, "a table whose blocks loop")
+            << backend << QStringList{"importar-paradox", "--origem", "FOLDER", "--substituir"}
+            << QStringLiteral("EXMARCA.DB: tabela danificada");
+    });
+}
+
+void tst_Cli::hostileImportSources()
+{
+    QFETCH(QString, backend);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    QTemporaryDir folder;
+    const QString table = folder.filePath(QStringLiteral("EXMARCA.DB"));
+    if (QTest::currentDataTag() && QByteArray(QTest::currentDataTag()).contains("loop")) {
+        QVERIFY(testing::writeParadoxTable(
+            table, {{"Cod_Marca", 0x01, 5}, {"Descricao", 0x01, 40}}, 200,
+            [](int i) {
+                return QVariantList{QByteArray::number(i), QByteArray("Marca")};
+            },
+            1252));
+        QFile file(table);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray head = file.read(6);
+        const qint64 headerSize = quint8(head[2]) | quint8(head[3]) << 8;
+        // The first block leads to itself.
+        QVERIFY(file.seek(headerSize));
+        QCOMPARE(file.write(QByteArray("\x01\x00", 2)), 2);
+    } else {
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {table}), 0);
+    }
+    arguments.replaceInStrings(QStringLiteral("FIFO"), table);
+    arguments.replaceInStrings(QStringLiteral("FOLDER"), folder.path());
+    const QStringList before = testing::queryRows(
+        QStringLiteral("SELECT Cod_Clifor, Nome FROM CLIFOR ORDER BY Filial, Cod_Clifor"));
+    Companion companion(tdb.location());
+    QCOMPARE(companion.run(arguments), 1);
+    const QString said = companion.errors() + QString::fromUtf8(companion.output());
+    QVERIFY2(said.contains(message), qPrintable(said));
+    QCOMPARE(testing::queryRows(
+                 QStringLiteral("SELECT Cod_Clifor, Nome FROM CLIFOR ORDER BY Filial, Cod_Clifor")),
+             before);
+    QCOMPARE(testing::queryRows(QStringLiteral("SELECT Cod_Marca, Descricao FROM EXMARCA")),
+             QStringList{QStringLiteral("1|Kidde")});
+}
+
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool addClientRanges()
+{
+    return addRow(QStringLiteral("Limitcod.DB"),
+                  {{"Filial", 1}, {"Cod_IniCli", 1}, {"Cod_FimCli", 999}, {"UltCod_Cli", 7}});
+}
+
+int auditRows()
+{
+    const QStringList rows =
+        testing::queryRows(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE Acao = 'I'")
+                               .arg(shell::tabelaLogSistema(QDate::currentDate())));
+    return rows.value(0).toInt();
+}
+
+} // namespace
+
+// The same file twice: the second run finds every line there and succeeds adding nothing.
+void tst_Cli::clientsImportedTwice()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    QVERIFY(addClientRanges());
+    Companion companion(tdb.location());
+    const QString file = companion.output(QStringLiteral("clientes.csv"));
+    QVERIFY(writeBytes(file, "NOME;ESTADO;CIDADE;Cod_Pais\nLOJA UM;SP;Campinas;1058\n"
+                             "LOJA DOIS;SP;Campinas;1058\n"));
+    const QStringList arguments{"importar-clientes", "--filial", "1", "--arquivo", file};
+    QCOMPARE(companion.run(arguments), 0);
+    const QString partners = QStringLiteral("SELECT Cod_Clifor, Nome FROM CLIFOR WHERE Filial = 1 "
+                                            "ORDER BY Cod_Clifor");
+    const QStringList after = testing::queryRows(partners);
+    QCOMPARE(after.size(), 3);
+    QCOMPARE(auditRows(), 2);
+    QCOMPARE(companion.run(arguments), 0);
+    QVERIFY2(companion.output().contains("2 já cadastradas, 0 recusadas"),
+             companion.output().constData());
+    QCOMPARE(testing::queryRows(partners), after);
+    QCOMPARE(auditRows(), 2);
+}
+
+// Four imports at once: each takes its codes when it saves, waits its turn for the counter,
+// and every line of every file is saved once, with its audit entry.
+void tst_Cli::clientImportsAtOnce()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    QVERIFY(addClientRanges());
+    Companion companion(tdb.location());
+    constexpr int imports = 4;
+    constexpr int linesEach = 15;
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int i = 0; i < imports; ++i) {
+        QByteArray csv = "NOME;ESTADO;CIDADE;Cod_Pais\n";
+        for (int line = 0; line < linesEach; ++line)
+            csv += QStringLiteral("IMPORTACAO %1 LINHA %2;SP;Campinas;1058\n")
+                       .arg(i)
+                       .arg(line)
+                       .toUtf8();
+        const QString file = companion.output(QStringLiteral("clientes%1.csv").arg(i));
+        QVERIFY(writeBytes(file, csv));
+        auto process = std::make_unique<QProcess>();
+        companion.prepare(*process);
+        process->start(QStringLiteral(EXTINTOR_CLI_PATH),
+                       {"importar-clientes", "--filial", "1", "--arquivo", file});
+        QVERIFY(process->waitForStarted());
+        running.push_back(std::move(process));
+    }
+    for (const auto &process : running) {
+        QVERIFY(process->waitForFinished(120000));
+        QVERIFY2(process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0,
+                 process->readAllStandardOutput() + process->readAllStandardError());
+    }
+    QCOMPARE(
+        testing::queryRows(
+            QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Nome) FROM CLIFOR WHERE Filial = 1")),
+        QStringList{
+            QStringLiteral("%1|%2").arg(imports * linesEach + 1).arg(imports * linesEach + 1)});
+    QCOMPARE(auditRows(), imports * linesEach);
+    QCOMPARE(testing::queryRows(QStringLiteral("SELECT UltCod_Cli FROM Limitcod")),
+             QStringList{QString::number(7 + imports * linesEach)});
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

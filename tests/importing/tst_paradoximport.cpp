@@ -86,6 +86,8 @@ private Q_SLOTS:
     void blankKey();
     void unreadableAndUnknownFiles_data() { testing::addBackendRows(); }
     void unreadableAndUnknownFiles();
+    void damagedTables_data();
+    void damagedTables();
 };
 
 void TestParadoxImport::codePages_data()
@@ -353,6 +355,99 @@ void TestParadoxImport::unreadableAndUnknownFiles()
     QCOMPARE(testing::queryRows(QStringLiteral("SELECT COUNT(*) FROM EXTIPO")),
              QStringList{QStringLiteral("0")});
     QCOMPARE(testing::queryRows(QStringLiteral("SELECT COUNT(*) FROM EXMODELO")),
+             QStringList{QStringLiteral("0")});
+}
+
+namespace {
+
+// Spoils a table file the way a failing disk or a crashed writer does.
+void damage(QByteArray &file, const QString &how)
+{
+    const auto word = [&](int at) {
+        return int(quint8(file[at])) | int(quint8(file[at + 1])) << 8;
+    };
+    const auto setWord = [&](qint64 at, int value) {
+        file[at] = char(value & 0xff);
+        file[at + 1] = char((value >> 8) & 0xff);
+    };
+    const qint64 headerSize = word(0x02);
+    const qint64 blockSize = qint64(quint8(file[0x05])) * 1024;
+    const auto block = [&](int number) { return headerSize + (number - 1) * blockSize; };
+    if (how == QLatin1String("chain looping back"))
+        setWord(block(3), 2); // the third block leads back to the second
+    else if (how == QLatin1String("chain looping on itself"))
+        setWord(block(1), 1);
+    else if (how == QLatin1String("chain past the file"))
+        setWord(block(2), 0x7fff);
+    else if (how == QLatin1String("absurd record count"))
+        file.replace(0x06, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    else if (how == QLatin1String("truncated in the blocks"))
+        file.truncate(file.size() - 1000);
+    else if (how == QLatin1String("truncated after the header"))
+        file.truncate(headerSize);
+    else if (how == QLatin1String("truncated in the header"))
+        file.truncate(0x40);
+    else if (how.startsWith(QLatin1String("flipped byte ")))
+        file[how.mid(13).toInt(nullptr, 16)] = char(~quint8(file[how.mid(13).toInt(nullptr, 16)]));
+}
+
+} // namespace
+
+// A damaged table is refused by name before any of it is read, and quickly: a chain of blocks
+// that loops, a header that does not add up, a file cut short. The database is left as it was.
+void TestParadoxImport::damagedTables_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("how");
+    testing::forEachBackend([](const QString &backend) {
+        for (const char *how :
+             {"chain looping back", "chain looping on itself", "chain past the file",
+              "absurd record count", "truncated in the blocks", "truncated after the header",
+              "truncated in the header",
+              "flipped byte 00",  // record size
+              "flipped byte 02",  // header size
+              "flipped byte 05",  // block size
+              "flipped byte 0c",  // blocks in the file
+              "flipped byte 0e",  // first block
+              "flipped byte 21",  // field count
+              "flipped byte 39",  // file version
+              "flipped byte 78",  // first field's type
+              "flipped byte 79"}) // first field's size
+            testing::backendRow(backend, how) << backend << QString::fromLatin1(how);
+    });
+}
+
+void TestParadoxImport::damagedTables()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, how);
+    TEST_DATABASE(db, backend);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("EXMARCA.DB"));
+    // Enough rows for several blocks.
+    QVERIFY(testing::writeParadoxTable(
+        path, brandFields(), 300,
+        [](int i) {
+            return QVariantList{QByteArray::number(i),
+                                QByteArray("Marca ") + QByteArray::number(i)};
+        },
+        1252));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    damage(bytes, how);
+    QVERIFY(file.resize(0));
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    const QList<ParadoxTableOutcome> outcomes = importFolder(folder.path());
+    const ParadoxTableOutcome *o = outcomeOf(outcomes, QStringLiteral("EXMARCA.DB"));
+    QVERIFY(o);
+    QVERIFY(!o->done);
+    QCOMPARE(o->imported, 0);
+    const QString notes = o->notes.join('\n');
+    QVERIFY2(notes.contains(path), qPrintable(notes));
+    QCOMPARE(testing::queryRows(QStringLiteral("SELECT COUNT(*) FROM EXMARCA")),
              QStringList{QStringLiteral("0")});
 }
 

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void storageFormat();
     void preparedStatement_data() { testing::addBackendRows(); }
     void preparedStatement();
+    void engineWordsFollowPortuguese_data();
+    void engineWordsFollowPortuguese();
     void tablesOutliveAClosedRegistry_data() { testing::addBackendRows(); }
     void tablesOutliveAClosedRegistry();
     void autoNumbersFromTwoWorkstations_data() { testing::addBackendRows(); }
@@ -454,6 +456,47 @@ void TestDatabase::networkFileSystems()
         QVERIFY(opened.message().contains(QStringLiteral("README")));
     }
     Databases::closeAll();
+}
+
+// What the engine says in English reaches the user after a sentence in Portuguese; a broken
+// key keeps its own short text, which the save routine recognises.
+void TestDatabase::engineWordsFollowPortuguese_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("engineWords"); // empty: the key violation's own text
+    testing::forEachBackend([](const QString &backend) {
+        testing::backendRow(backend, "syntax")
+            << backend << QStringLiteral("SELEC 1 FROM Palavra") << QStringLiteral("SELEC");
+        testing::backendRow(backend, "missing table")
+            << backend << QStringLiteral("SELECT * FROM nenhuma_tabela")
+            << QStringLiteral("nenhuma_tabela");
+        testing::backendRow(backend, "repeated key")
+            << backend << QStringLiteral("INSERT INTO palavra (id) VALUES (1)") << QString();
+    });
+}
+
+void TestDatabase::engineWordsFollowPortuguese()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, sql);
+    QFETCH(QString, engineWords);
+    TEST_DATABASE(tdb, backend);
+    Database *db = tdb.database();
+    QVERIFY(db->createTable(TableBuilder(QStringLiteral("Palavra.DB"))
+                                .integer(QStringLiteral("Id"))
+                                .primaryKey(QStringLiteral("Id"))
+                                .build()));
+    QVERIFY(db->executeNative(QStringLiteral("INSERT INTO palavra (id) VALUES (1)"), {}));
+    const Result r = db->executeNative(sql, {});
+    QVERIFY(!r);
+    if (engineWords.isEmpty()) {
+        QCOMPARE(r.message(), keyViolationMessage());
+        return;
+    }
+    QVERIFY2(r.message().startsWith(QStringLiteral("O banco de dados não concluiu a operação.")),
+             qPrintable(r.message()));
+    QVERIFY2(r.message().contains(engineWords), qPrintable(r.message()));
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

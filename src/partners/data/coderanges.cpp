@@ -2,8 +2,12 @@
 
 #include "store/prompt.h"
 #include "store/query.h"
+#include "store/recordlock.h"
 #include "store/saveroutines.h"
 #include "store/table.h"
+
+#include <QElapsedTimer>
+#include <QThread>
 
 namespace partners {
 
@@ -120,7 +124,28 @@ store::Result openCompanyRanges(store::Table &limitcod, int filial)
     return {};
 }
 
-bool reserveCode(store::Table &limitcod, qint64 code, CodeReservation &reservation)
+namespace {
+
+// Work nobody watches (an import) waits a while for another holder of the counters' row, who
+// keeps it for the moment of a save only, before the user is asked.
+bool editWaiting(store::Table &limitcod, int patienceMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < patienceMs) {
+        const store::Result r = limitcod.edit();
+        if (r)
+            return true;
+        if (r.message() != store::recordLockedMessage())
+            break;
+        QThread::msleep(20);
+    }
+    return EditaRegistro(limitcod);
+}
+
+} // namespace
+
+bool reserveCode(store::Table &limitcod, qint64 code, CodeReservation &reservation, int patienceMs)
 {
     reservation = CodeReservation{code, {}};
     if (code == exemptCode)
@@ -129,7 +154,7 @@ bool reserveCode(store::Table &limitcod, qint64 code, CodeReservation &reservati
     const QList<int> kinds = ranges.kindsRaisedBy(code);
     if (kinds.isEmpty())
         return true;
-    if (!EditaRegistro(limitcod))
+    if (!editWaiting(limitcod, patienceMs))
         return false;
     // Re-read under the lock: another workstation may have moved a counter meanwhile.
     const CodeRanges current = CodeRanges::read(limitcod);

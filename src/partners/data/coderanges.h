@@ -85,7 +85,9 @@ store::Result openCompanyRanges(store::Table &limitcod, int filial);
 
 // Raises the counters of the kinds whose range holds the code and saves the row (the save
 // routine reports a failure to the user). The exempt code changes nothing.
-bool reserveCode(store::Table &limitcod, qint64 code, CodeReservation &reservation);
+// With patienceMs, a counter another workstation holds is waited for that long first.
+bool reserveCode(store::Table &limitcod, qint64 code, CodeReservation &reservation,
+                 int patienceMs = 0);
 
 // Gives back what a reservation raised: each counter that still holds the reserved code
 // returns to its earlier value; a counter another inclusion has moved since stays.

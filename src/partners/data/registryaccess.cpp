@@ -56,4 +56,12 @@ void auditEntry(QChar operation, const QString &text)
                            s.UsuarioAtual, QString(), text);
 }
 
+store::Result writeAuditEntry(QChar operation, const QString &text)
+{
+    const shell::Session &s = shell::session();
+    return shell::gravaLogSistema(QDateTime::currentDateTime(), s.FilialAtual,
+                                  QStringLiteral("FoCadastroCliFor"), QString(operation),
+                                  s.UsuarioAtual, QString(), text);
+}
+
 } // namespace partners

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/result.h"
+
 #include <QChar>
 #include <QString>
 
@@ -25,5 +27,8 @@ bool operationPassword(int code, const QString &operation = {}, const QString &t
 
 // An entry of the audit log of the registry screen.
 void auditEntry(QChar operation, const QString &text);
+// The same, its failure returned rather than shown: for an entry written in the transaction
+// of what it records.
+store::Result writeAuditEntry(QChar operation, const QString &text);
 
 } // namespace partners
