@@ -136,7 +136,10 @@ void TFoCadastroCliFor::consultaCnpj(QLineEdit *documento)
         AbreConsultaCnpj(numero);
         return;
     }
+    // The document too: a result for another number than the partner's must not leave the
+    // partner with one company's document and another's name.
     const QHash<QString, QPointer<QLineEdit>> editores = {
+        {QStringLiteral("CGC"), documento},
         {QStringLiteral("NOME"), EdNome},
         {QStringLiteral("ENDERECO"), EdEndereco},
         {QStringLiteral("NUMERO"), MeNumero},

@@ -367,6 +367,16 @@ void TestMovProduto::screenForAClient()
     QCOMPARE(screen->LTotalItens->text(), QStringLiteral("Quantidade : 4,50"));
     QCOMPARE(screen->LTotalValor->text(), QStringLiteral("Valor : R$ 42,50"));
     QVERIFY(screen->BotaoListar->isEnabled());
+    // The unit price as the invoice keeps it, to four decimals.
+    const QAbstractItemModel *shown = screen->Dbg_foConsultaMovProduto->model();
+    int price = -1;
+    for (int column = 0; column < shown->columnCount(); ++column) {
+        if (shown->headerData(column, Qt::Horizontal).toString() == QLatin1String("Preco Unit"))
+            price = column;
+    }
+    QVERIFY(price >= 0);
+    QCOMPARE(shown->index(0, price).data().toString(), QStringLiteral("20,0000"));
+    QCOMPARE(shown->index(2, price).data().toString(), QStringLiteral("12,3456"));
 
     // "Listar" prints the grid as a report, once confirmed; the button comes back after.
     prompts.answer(prompt::No);
