@@ -154,6 +154,8 @@ void TFoCadastroCliFor::consultaCnpj(QLineEdit *documento)
         escreve(campo, valor);
         m_camposDigitados = true;
     });
+    // The document goes into the record at once, so that its other field shows it too.
+    prompt::succeeded(m_binder->commit());
 }
 
 void TFoCadastroCliFor::preencheCodigoMunicipio(QLineEdit *cidade, QLineEdit *estado,
