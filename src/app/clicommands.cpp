@@ -237,6 +237,14 @@ Outcome memorial(CliContext &context)
     QString path;
     if (Outcome o = outputPath(context, {QStringLiteral("--pdf")}, option, path); o.status)
         return o;
+    // A revision date is checked as the screen checks it: an impossible one is never signed.
+    if (!context.arguments.value(QStringLiteral("--revisao")).trimmed().isEmpty()) {
+        QDate revision;
+        if (const store::Result read =
+                context.arguments.date(QStringLiteral("--revisao"), revision);
+            !read)
+            return badArguments(read.message());
+    }
     store::Query clients;
     if (Outcome o = findClient(context, clients); o.status)
         return o;

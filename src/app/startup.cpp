@@ -13,7 +13,9 @@
 #include "shell/menuextintor.h"
 #include "shell/menufilial.h"
 #include "shell/shellscreens.h"
+#include "store/catalog.h"
 #include "store/database.h"
+#include "store/localsql.h"
 #include "store/query.h"
 #include "store/table.h"
 #include "ui/windoworder.h"
@@ -89,14 +91,21 @@ store::Result registerCompany(const QString &dataDirectory)
     return empresas.post();
 }
 
-// Whether the data directory already keeps a company: its data is real, never a demo's place.
-store::Result holdsCompany(bool &holds)
+// Whether the data directory already keeps data of any kind: a client without a company is
+// still the user's, and the demo's rows would mix with it or collide with its keys. One
+// statement asks every table at once.
+store::Result holdsData(store::Database &db, bool &holds)
 {
-    store::Query companies;
-    companies.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM Filial"));
-    if (const store::Result r = companies.open(); !r)
+    QStringList probes;
+    for (const store::TableDef &table : store::dataTables())
+        probes.append(QStringLiteral("EXISTS (SELECT 1 FROM %1)")
+                          .arg(store::sqlIdentifier(table.name, db.dialect())));
+    store::RowSet rows;
+    if (const store::Result r = db.selectNative(
+            QStringLiteral("SELECT 1 WHERE ") + probes.join(QStringLiteral(" OR ")), {}, {}, rows);
+        !r)
         return r;
-    holds = companies.field(QStringLiteral("N")).asInteger() > 0;
+    holds = !rows.rows.empty();
     return {};
 }
 
@@ -119,7 +128,7 @@ store::Result prepareFirstRun()
     store::Result r = store::Databases::open(QStringLiteral("NORVAK"), &db);
     bool existing = false;
     if (r)
-        r = holdsCompany(existing);
+        r = holdsData(*db, existing);
     // Without its configuration the installation is found again where it was.
     if (r && !existing)
         r = shell::generateDemoData(*db, shell::DemoSizes{});

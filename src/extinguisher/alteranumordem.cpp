@@ -622,7 +622,8 @@ void TfoAlteraNumOrdem::FormShow()
     Clientes->setCompanySelect(QStringLiteral("SELECT * FROM CLIFOR WHERE FILIAL = ") +
                                shell::session().FilialAtualTexto);
     Clientes->openText({QStringLiteral("SELECT Cod_Clifor, Nome, Fantasia, Estado, Telefone1"),
-                        QStringLiteral("FROM CLIFOR"), QStringLiteral("ORDER BY NOME")},
+                        QStringLiteral("FROM CLIFOR"),
+                        QStringLiteral("ORDER BY NOME, COD_CLIFOR, FILIAL")},
                        ui::ClientChooser::ByName);
     if (const store::Result opened = tbEquip.open(); !opened)
         prompt::error(opened.message());

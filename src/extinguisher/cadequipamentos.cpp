@@ -75,11 +75,11 @@ QString equipmentOrderClause(int ordem)
 {
     switch (ordem) {
     case 2:
-        return QStringLiteral(" ORDER BY CILINDRO");
+        return QStringLiteral(" ORDER BY CILINDRO, COD_PREDIO, NUM_ORDEM");
     case 3:
-        return QStringLiteral(" ORDER BY INMETRO");
+        return QStringLiteral(" ORDER BY INMETRO, COD_PREDIO, NUM_ORDEM");
     default:
-        return QStringLiteral(" ORDER BY NUM_ORDEM");
+        return QStringLiteral(" ORDER BY NUM_ORDEM, COD_PREDIO");
     }
 }
 
@@ -376,7 +376,8 @@ void TfoCadEquipamentos::FormShow()
     // Every company's clients at first; the first search field entered narrows the list
     // to the current company's.
     Clientes->openText({QStringLiteral("SELECT Cod_Clifor, Nome, Fantasia, Estado, Telefone1"),
-                        QStringLiteral("FROM CLIFOR"), QStringLiteral("ORDER BY NOME")},
+                        QStringLiteral("FROM CLIFOR"),
+                        QStringLiteral("ORDER BY NOME, COD_CLIFOR, FILIAL")},
                        ui::ClientChooser::ByName);
     prompt::succeeded(tbMovSelo.setIndexName(QStringLiteral("Equipamento")));
     for (store::Table *table : {&tbEquip, &tbPredio, &tbMarca, &tbTipo, &tbModelo})

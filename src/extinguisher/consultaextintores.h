@@ -30,8 +30,10 @@ inline QStringList sealListSql(bool activeOnly, OrdemSelo ordem)
         " A.DATA_OS, B.NOME FROM EXEQUIP A, CLIFOR B WHERE B.COD_CLIFOR = A.COD_CLIFOR")};
     if (activeOnly)
         lines.append(QStringLiteral(" AND B.ATIVO = TRUE"));
-    lines.append(ordem == OrdemSelo::Cilindro ? QStringLiteral(" ORDER BY CILINDRO")
-                                              : QStringLiteral(" ORDER BY INMETRO"));
+    // Ties (the same seal or cylinder twice) in the extinguishers' key order.
+    lines.append((ordem == OrdemSelo::Cilindro ? QStringLiteral(" ORDER BY CILINDRO")
+                                               : QStringLiteral(" ORDER BY INMETRO")) +
+                 QStringLiteral(", A.COD_CLIFOR, A.COD_PREDIO, A.NUM_ORDEM, B.FILIAL"));
     return lines;
 }
 

@@ -57,13 +57,13 @@ QString orderClause(int ordem)
 {
     switch (ordem) {
     case TfoCadEquipDiversos::PorSelo:
-        return QStringLiteral(" ORDER BY SELO");
+        return QStringLiteral(" ORDER BY SELO, CODIGO");
     case TfoCadEquipDiversos::PorSeloAnterior:
-        return QStringLiteral(" ORDER BY SELOANT");
+        return QStringLiteral(" ORDER BY SELOANT, CODIGO");
     case TfoCadEquipDiversos::PorTipo:
-        return QStringLiteral(" ORDER BY TIPO");
+        return QStringLiteral(" ORDER BY TIPO, CODIGO");
     default:
-        return QStringLiteral(" ORDER BY CILINDRO");
+        return QStringLiteral(" ORDER BY CILINDRO, CODIGO");
     }
 }
 

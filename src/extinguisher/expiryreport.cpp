@@ -88,7 +88,7 @@ QStringList expiryReportSql(int clientCount)
             params.append(QStringLiteral(":PCLIENTE%1").arg(i));
         lines.append(QStringLiteral(" AND E.COD_CLIFOR IN (%1)").arg(params.join(", ")));
     }
-    lines.append(QStringLiteral(" ORDER BY C.NOME, E.NUM_ORDEM"));
+    lines.append(QStringLiteral(" ORDER BY C.NOME, E.NUM_ORDEM, E.COD_CLIFOR, E.COD_PREDIO"));
     return lines;
 }
 

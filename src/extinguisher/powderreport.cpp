@@ -90,7 +90,8 @@ store::Result PowderReport::open(const PowderRequest &request)
     qrEquip.addSql(QStringLiteral("   AND A.DATA_OS BETWEEN :P-DATA3 AND :P-DATA4"));
     if (request.kind != PowderKind::Ambos)
         qrEquip.addSql(QStringLiteral("AND SUBSTRING(A.COD_TIPO FROM 1 FOR 3) = \"PQS\""));
-    qrEquip.addSql(QStringLiteral(" ORDER BY A.DT_CARGA, A.COD_TIPO"));
+    qrEquip.addSql(QStringLiteral(
+        " ORDER BY A.DT_CARGA, A.COD_TIPO, A.COD_CLIFOR, A.COD_PREDIO, A.NUM_ORDEM"));
     qrEquip.setParam(QStringLiteral("P-DATA1"), request.firstCharge);
     qrEquip.setParam(QStringLiteral("P-DATA2"), request.lastCharge);
     qrEquip.setParam(QStringLiteral("P-DATA3"), request.firstOrder);

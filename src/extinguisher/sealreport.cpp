@@ -28,7 +28,7 @@ QStringList sealReportSql()
         QStringLiteral("  FROM EXDIVERS"),
         QStringLiteral(" WHERE (DT_CARGA BETWEEN :P-DAT3 AND :P-DAT4)"),
         QStringLiteral("   AND (SELO BETWEEN :P-SEL3 AND :P-SEL4)"),
-        QStringLiteral(" ORDER BY INMETRO"),
+        QStringLiteral(" ORDER BY INMETRO, COD_CLIFOR, CLIENTE, NUM_OS, DT_CARGA"),
     };
 }
 

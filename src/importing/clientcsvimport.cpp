@@ -14,6 +14,7 @@
 #include "store/query.h"
 #include "store/rowcodec.h"
 #include "store/table.h"
+#include "store/typedcode.h"
 
 #include <QHash>
 #include <QSet>
@@ -164,7 +165,7 @@ private:
         for (int i = 0; i < m_columns.size(); ++i) {
             const store::FieldDef &field = m_def.fields[m_columns[i]];
             QVariant value;
-            if (!fieldValue(cells.value(i), field, value)) {
+            if (!fieldValue(store::cleanFieldText(field.name, cells.value(i)), field, value)) {
                 line.messages.append(QStringLiteral("Valor inválido no campo %1: '%2'")
                                          .arg(field.name, cells.value(i)));
                 return;

@@ -1,6 +1,7 @@
 #include "services/digito.h"
 
 #include "store/prompt.h"
+#include "store/typedcode.h"
 
 namespace services {
 
@@ -104,7 +105,7 @@ QString FormataCgc(const QString &stored)
 
 QString DocumentoDigitado(const QString &typed)
 {
-    return typed.trimmed().toUpper();
+    return store::cleanTypedCode(store::TypedCode::Document, typed);
 }
 
 bool VerificaDocumento(const QString &typed)

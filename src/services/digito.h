@@ -31,7 +31,8 @@ int LocalizaTexto(const QString &text, const QString &pattern);
 QString FormataCgc(const QString &stored);
 
 // A document as typed into a document field or a search, as it is stored and compared:
-// without surrounding blanks, letters in capitals.
+// digits and capital letters only, without blanks or punctuation ("11.222.333/0001-81" is
+// "11222333000181").
 QString DocumentoDigitado(const QString &typed);
 
 // The registry's check of a typed document (taken as DocumentoDigitado gives it): blank

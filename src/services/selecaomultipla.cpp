@@ -169,6 +169,21 @@ QString replacedSelect(const QString &select)
     return replaced;
 }
 
+// The ordering completed by the code column, so that rows tying on the chosen columns come
+// in the same order every time and on every backend.
+QString totalOrdering(const QString &ordering, const QString &codeColumn)
+{
+    if (ordering.trimmed().isEmpty() || codeColumn.isEmpty())
+        return ordering;
+    const QStringList columns =
+        ordering.trimmed().mid(QStringLiteral("order by").size()).split(QLatin1Char(','));
+    for (const QString &column : columns) {
+        if (column.trimmed().compare(codeColumn, Qt::CaseInsensitive) == 0)
+            return ordering;
+    }
+    return ordering + QStringLiteral(", ") + codeColumn;
+}
+
 // A value as its field holds it, without a display format: a code 2 is "2", not "002".
 QString plainText(const store::Dataset &data, int row, int column)
 {
@@ -490,7 +505,7 @@ void TFoSelecaoMultipla::BtnLocalizaClick()
     if (shell::session().FatModNf == 163 && m_select.toUpper().contains(QLatin1String("CLIFOR")) &&
         searchField.toUpper() == QLatin1String("ENDERECO"))
         m_ordering = QStringLiteral("Order by Endereco, Numero, Complemento");
-    m_qrLista.addSql(m_ordering);
+    m_qrLista.addSql(totalOrdering(m_ordering, m_codeColumn));
     if (!comparison.isEmpty())
         m_qrLista.setParam(searchParameter.mid(1), bound);
     prompt::succeeded(m_qrLista.open());
@@ -592,13 +607,16 @@ void TFoSelecaoMultipla::Btn_cancelaClick()
 
 void TFoSelecaoMultipla::Btn_SelectFiltroClick()
 {
-    // One highlighted row is only the cursor; rows marked with Ctrl or Shift are several.
+    // The cursor's row alone is no mark; any row marked with Ctrl or Shift is, one as well
+    // as several.
     QList<int> marked;
     if (DbgLista->selectionModel()) {
         for (const QModelIndex &index : DbgLista->selectionModel()->selectedRows())
             marked.append(index.row());
     }
-    if (marked.size() > 1) {
+    const bool onlyTheCursor =
+        marked.size() == 1 && !m_rowsMarked && marked.first() == m_qrLista.currentRow();
+    if (!marked.isEmpty() && !onlyTheCursor) {
         std::sort(marked.begin(), marked.end());
         for (int row : std::as_const(marked)) {
             m_qrLista.moveTo(row);
@@ -695,6 +713,13 @@ bool TFoSelecaoMultipla::FormKeyPress(QObject *watched, QKeyEvent *event)
 
 bool TFoSelecaoMultipla::eventFilter(QObject *watched, QEvent *event)
 {
+    // Rows are marked with Ctrl or Shift; a plain click or key only moves the cursor, whose
+    // row the list shows selected too.
+    if ((event->type() == QEvent::MouseButtonPress && watched == DbgLista->viewport()) ||
+        (event->type() == QEvent::KeyPress && watched == DbgLista)) {
+        const Qt::KeyboardModifiers modifiers = static_cast<QInputEvent *>(event)->modifiers();
+        m_rowsMarked = modifiers & (Qt::ControlModifier | Qt::ShiftModifier);
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (FormKeyDown(key) || FormKeyPress(watched, key))

@@ -126,6 +126,7 @@ private:
     int m_maximum = 1;
     bool m_cleared = false;
     bool m_rowClicked = false;
+    bool m_rowsMarked = false; // the list's selection was last made with Ctrl or Shift
     bool m_addressOrder = false;
     QStringList m_extraSearchFields;
 };

@@ -47,7 +47,7 @@ TDMFilial::TDMFilial(QObject *parent)
         "SELECT Codigo, Nome, Diretorio, LOJA, MULTIEMPRESAS, CLIENTEUNICO, PRODUTOUNICO"));
     QListaEmpresasDb.addSql(
         QStringLiteral("FROM \"C:\\arquivos de programas\\norvak\\empresa.DB\" Empresa"));
-    QListaEmpresasDb.addSql(QStringLiteral("ORDER BY Nome"));
+    QListaEmpresasDb.addSql(QStringLiteral("ORDER BY Nome, Codigo"));
     QListaEmpresasDb.setDisplayFormat(QStringLiteral("Codigo"), QStringLiteral("000"));
     QListaEmpresasDb.addCalculatedField(
         {QStringLiteral("CalcCodNome"), store::FieldType::Text, 30, false, {}},

@@ -1,3 +1,4 @@
+#include "store/advisorylock.h"
 #include "store/backend.h"
 #include "store/enginemessage.h"
 #include "store/localsql.h"
@@ -48,7 +49,7 @@ class PostgresBackend final : public Backend
 {
 public:
     PostgresBackend(const ConnectionSpec &location, const QString &connection)
-        : m_spec(location), m_connection(connection), m_locks(connection)
+        : m_spec(location), m_connection(connection)
     {}
     ~PostgresBackend() override { close(); }
 
@@ -309,7 +310,12 @@ public:
                 *error = r.message();
             return nullptr;
         }
-        return m_locks.tryLock(table, key, error);
+        return tryAdvisoryLock(
+            m_connection, table, key,
+            [this](const QString &sql, const QVariantList &params, QVariant &value) {
+                return lockStatement(sql, params, value);
+            },
+            error);
     }
 
     QVariant bindValue(const QVariant &canonical) const override
@@ -324,6 +330,19 @@ public:
     }
 
 private:
+    // The record lock's statement, through the same failure path as every other call: a lost
+    // connection is marked so, and the next call connects again.
+    Result lockStatement(const QString &sql, const QVariantList &params, QVariant &value)
+    {
+        QVariantList returned;
+        if (const Result r = execute(sql, params, nullptr, &returned); !r)
+            return r;
+        if (returned.isEmpty())
+            return Result::failure(QStringLiteral("o servidor não respondeu ao bloqueio."));
+        value = returned.first();
+        return {};
+    }
+
     QList<PostgresCursor *> m_cursors; // open ones, told when the connection closes
     int m_cursorNumber = 0;
     QSqlDatabase db() const { return QSqlDatabase::database(m_connection, false); }
@@ -417,7 +436,6 @@ private:
     ConnectionSpec m_spec;
     QString m_connection;
     PGconn *m_pg = nullptr; // the driver's connection, while open
-    AdvisoryRecordLocks m_locks;
     bool m_lost = false; // the connection broke: reconnect before the next operation
 };
 

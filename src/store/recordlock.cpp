@@ -1,4 +1,5 @@
 #include "store/recordlock.h"
+#include "store/advisorylock.h"
 
 #include <QMutex>
 #include <QSqlError>
@@ -15,8 +16,8 @@ namespace {
 // computed by the server so that every workstation agrees. A missing schema or a blank key
 // counts as empty rather than making the whole text null.
 const char kLockSql[] = "SELECT pg_try_advisory_lock(hashtextextended(coalesce(current_schema(), "
-                        "'') || chr(31) || CAST(:table AS text) || chr(31) || "
-                        "coalesce(CAST(:key AS text), ''), 0))";
+                        "'') || chr(31) || CAST(? AS text) || chr(31) || "
+                        "coalesce(CAST(? AS text), ''), 0))";
 const char kUnlockSql[] = "SELECT pg_advisory_unlock(hashtextextended(coalesce(current_schema(), "
                           "'') || chr(31) || CAST(:table AS text) || chr(31) || "
                           "coalesce(CAST(:key AS text), ''), 0))";
@@ -35,6 +36,24 @@ HeldAdvisoryLocks &heldAdvisoryLocks()
 {
     static HeldAdvisoryLocks held;
     return held;
+}
+
+// The statement run on the named connection, for locks used without a backend.
+Result runOnConnection(const QString &connection, const QString &sql, const QVariantList &params,
+                       QVariant &value)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.isOpen())
+        return Result::failure(QStringLiteral("a conexão com o banco de dados não está aberta."));
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        return Result::failure(query.lastError().text());
+    for (const QVariant &param : params)
+        query.addBindValue(param);
+    if (!query.exec() || !query.next())
+        return Result::failure(query.lastError().text());
+    value = query.value(0);
+    return {};
 }
 
 void setError(QString *error, const QString &message)
@@ -89,7 +108,20 @@ AdvisoryRecordLocks::AdvisoryRecordLocks(const QString &connectionName)
 std::unique_ptr<RecordLock> AdvisoryRecordLocks::tryLock(const QString &table, const QString &key,
                                                          QString *error)
 {
-    const HeldKey held{m_connectionName, table.toLower(), key};
+    const QString connection = m_connectionName;
+    return tryAdvisoryLock(
+        connection, table, key,
+        [connection](const QString &sql, const QVariantList &params, QVariant &value) {
+            return runOnConnection(connection, sql, params, value);
+        },
+        error);
+}
+
+std::unique_ptr<RecordLock> tryAdvisoryLock(const QString &connectionName, const QString &table,
+                                            const QString &key, const LockStatement &statement,
+                                            QString *error)
+{
+    const HeldKey held{connectionName, table.toLower(), key};
     HeldAdvisoryLocks &registry = heldAdvisoryLocks();
     const QMutexLocker locker(&registry.mutex);
     if (registry.keys.count(held)) {
@@ -97,22 +129,14 @@ std::unique_ptr<RecordLock> AdvisoryRecordLocks::tryLock(const QString &table, c
         return nullptr;
     }
 
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.isOpen()) {
-        setError(error, QStringLiteral("Não foi possível bloquear o registro: a conexão com o "
-                                       "banco de dados não está aberta."));
+    QVariant granted;
+    if (const Result r = statement(QLatin1String(kLockSql), {std::get<1>(held), key}, granted);
+        !r) {
+        setError(error,
+                 QStringLiteral("Não foi possível bloquear o registro: %1").arg(r.message()));
         return nullptr;
     }
-    QSqlQuery query(db);
-    query.prepare(QLatin1String(kLockSql));
-    query.bindValue(QStringLiteral(":table"), std::get<1>(held));
-    query.bindValue(QStringLiteral(":key"), key);
-    if (!query.exec() || !query.next()) {
-        setError(error, QStringLiteral("Não foi possível bloquear o registro: %1")
-                            .arg(query.lastError().text()));
-        return nullptr;
-    }
-    if (!query.value(0).toBool()) {
+    if (!granted.toBool()) {
         setError(error, recordLockedMessage());
         return nullptr;
     }

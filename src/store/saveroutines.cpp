@@ -1,12 +1,20 @@
 #include "store/saveroutines.h"
 #include "store/prompt.h"
+#include "store/recordlock.h"
 #include "store/table.h"
 
 bool EditaRegistro(store::Table &table)
 {
     while (true) {
-        if (table.edit())
+        const store::Result edited = table.edit();
+        if (edited)
             return true;
+        // Only a row held by someone else is worth waiting for; any other failure (the server
+        // out of reach, above all) is told as it is, and the next attempt starts afresh.
+        if (edited.message() != store::recordLockedMessage()) {
+            prompt::error(edited.message());
+            return false;
+        }
         const prompt::Button answer =
             prompt::ask({prompt::Kind::Warning, QStringLiteral("Registro bloqueado"),
                          QStringLiteral("Existe outro usuário alterando este registro"),

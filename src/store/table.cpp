@@ -174,7 +174,14 @@ Result Table::load(QList<FieldDef> &fields, std::vector<QByteArray> &rows)
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     QStringList order;
-    for (const QString &name : indexFields()) {
+    // Rows that tie on a secondary index come in the primary key's order, as the same rows
+    // must show the same way on every backend and every time.
+    QStringList orderFields = indexFields();
+    for (const QString &key : m_def.primaryKey) {
+        if (!orderFields.contains(key, Qt::CaseInsensitive))
+            orderFields.append(key);
+    }
+    for (const QString &name : std::as_const(orderFields)) {
         const FieldDef *def = m_def.field(name);
         if (!def)
             return Result::failure(

@@ -78,13 +78,13 @@ QString ClientChooser::orderClause(Order order)
 {
     switch (order) {
     case ByCode:
-        return QStringLiteral(" ORDER BY COD_CLIFOR");
+        return QStringLiteral(" ORDER BY COD_CLIFOR, FILIAL");
     case ByName:
         break;
     case ByTradeName:
-        return QStringLiteral(" ORDER BY FANTASIA");
+        return QStringLiteral(" ORDER BY FANTASIA, COD_CLIFOR, FILIAL");
     }
-    return QStringLiteral(" ORDER BY NOME");
+    return QStringLiteral(" ORDER BY NOME, COD_CLIFOR, FILIAL");
 }
 
 bool ClientChooser::openClients(Order order)

@@ -2,25 +2,43 @@
 
 namespace ui {
 
-QValidator::State CapitalsValidator::validate(QString &input, int &position) const
+TypedCodeValidator::TypedCodeValidator(store::TypedCode kind, QObject *parent)
+    : QValidator(parent), m_kind(kind)
+{}
+
+QValidator::State TypedCodeValidator::validate(QString &input, int &position) const
 {
-    Q_UNUSED(position)
-    fixup(input);
-    return Acceptable;
+    const QString clean = store::cleanTypedCode(m_kind, input);
+    if (clean != input) {
+        // The cursor keeps its place among the characters that stay.
+        position = int(store::cleanTypedCode(m_kind, input.left(position)).size());
+        input = clean;
+    }
+    return m_width > 0 && input.size() > m_width ? Invalid : Acceptable;
 }
 
-void CapitalsValidator::fixup(QString &input) const
+void TypedCodeValidator::fixup(QString &input) const
 {
-    // ASCII only: the length stays, so the cursor stays where the user typed.
-    for (QChar &c : input) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - u'a' + u'A');
-    }
+    input = store::cleanTypedCode(m_kind, input);
+}
+
+void cleanAsTyped(QLineEdit *edit, store::TypedCode kind)
+{
+    auto *validator = new TypedCodeValidator(kind, edit);
+    // A limit set before, by the caller or a binder, becomes the clean text's.
+    validator->setWidth(edit->maxLength() < 32767 ? edit->maxLength() : 0);
+    edit->setMaxLength(32767);
+    edit->setValidator(validator);
+}
+
+TypedCodeValidator *typedCodeValidator(QLineEdit *edit)
+{
+    return qobject_cast<TypedCodeValidator *>(const_cast<QValidator *>(edit->validator()));
 }
 
 DocumentEdit::DocumentEdit(QWidget *parent) : QLineEdit(parent)
 {
-    setValidator(new CapitalsValidator(this));
+    cleanAsTyped(this, store::TypedCode::Document);
 }
 
 } // namespace ui

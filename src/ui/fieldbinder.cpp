@@ -3,6 +3,7 @@
 #include "store/dataset.h"
 #include "store/prompt.h"
 #include "ui/dateedit.h"
+#include "ui/documentedit.h"
 #include "ui/imagefield.h"
 #include "ui/lookupcombo.h"
 #include "ui/radiogroup.h"
@@ -220,8 +221,13 @@ void FieldBinder::show(Binding &binding)
         auto *editor = static_cast<QLineEdit *>(binding.editor.data());
         // The user cannot type more than the field keeps (a mask sets its own length).
         if (field.isValid() && field.type() == store::FieldType::Text && field.width() > 0 &&
-            editor->inputMask().isEmpty())
-            editor->setMaxLength(field.width());
+            editor->inputMask().isEmpty()) {
+            // An edit that cleans what is typed limits the clean text, not the typed one.
+            if (TypedCodeValidator *cleaner = typedCodeValidator(editor))
+                cleaner->setWidth(field.width());
+            else
+                editor->setMaxLength(field.width());
+        }
         editor->setText(field.asString());
         break;
     }

@@ -49,6 +49,17 @@ LookupCombo::LookupCombo(QWidget *parent) : QComboBox(parent)
     });
 }
 
+LookupCombo::~LookupCombo()
+{
+    // Let go of the choices while this is still a whole combo: deleted later with the other
+    // children, the table would reset the list's columns and call back into a widget already
+    // half destroyed. A dying combo tells no one of the changes its end makes.
+    blockSignals(true);
+    if (m_listColumn)
+        disconnect(m_listColumn, nullptr, this, nullptr);
+    delete m_choices.data();
+}
+
 void LookupCombo::setLookup(store::Dataset *list, const QString &keyField, const QString &shown)
 {
     DatasetColumns *old = m_listColumn;

@@ -23,6 +23,7 @@ class LookupCombo : public QComboBox
     Q_OBJECT
 public:
     explicit LookupCombo(QWidget *parent = nullptr);
+    ~LookupCombo() override;
 
     void setLookup(store::Dataset *list, const QString &keyField, const QString &shownField);
     // A fixed list: each entry's stored value and its caption, in the order shown.

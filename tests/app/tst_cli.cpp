@@ -276,6 +276,9 @@ void tst_Cli::badArgumentsWriteNothing_data()
     QTest::newRow("bad today") << QStringList{"memorial",   "--cliente", "7",   "--hoje",
                                               "31/02/2026", "--pdf",     "@out"}
                                << QStringLiteral("--hoje: '31/02/2026' não é uma data válida!");
+    QTest::newRow("impossible revision date")
+        << QStringList{"memorial", "--cliente", "7", "--revisao", "31/02/2026", "--pdf", "@out"}
+        << QStringLiteral("--revisao: '31/02/2026' não é uma data válida!");
     const QStringList cadastro = {"cadastro-clientes", "--txt", "@out"};
     const QStringList cidades = {"clientes-cidade", "--txt", "@out"};
     QTest::newRow("register without an order")

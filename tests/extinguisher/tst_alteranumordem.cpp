@@ -1,3 +1,4 @@
+#include "common/screenclose.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "extinguisher/alteranumordem.h"
@@ -101,11 +102,9 @@ public:
     }
     ~Renumbering()
     {
-        if (screen) {
+        if (screen)
             screen->tbEquip.cancel();
-            screen->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testing::closeScreen(screen);
         delete screen.data();
     }
     TfoAlteraNumOrdem *operator->() const { return screen; }

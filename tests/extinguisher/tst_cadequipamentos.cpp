@@ -1,3 +1,4 @@
+#include "common/screenclose.h"
 #include "common/noprompts.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
@@ -149,12 +150,7 @@ public:
         QApplication::setActiveWindow(screen);
         ready = QTest::qWaitForWindowActive(screen);
     }
-    ~Registry()
-    {
-        if (screen)
-            screen->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~Registry() { testing::closeScreen(screen); }
     TfoCadEquipamentos *operator->() const { return screen; }
 
     // Enters the code search field, types the code and confirms the client.

@@ -1,3 +1,4 @@
+#include "common/screenclose.h"
 #include "common/noprompts.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
@@ -88,12 +89,7 @@ public:
         QApplication::setActiveWindow(screen);
         ready = QTest::qWaitForWindowActive(screen);
     }
-    ~Consultation()
-    {
-        if (screen)
-            screen->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~Consultation() { testing::closeScreen(screen); }
     TfoConsultaExtintores *operator->() const { return screen; }
 
     QLineEdit *searchField(int order) const
@@ -152,12 +148,15 @@ void TestConsultaExtintores::sealListSql_data()
     QTest::addColumn<bool>("activeOnly");
     QTest::addColumn<int>("ordem");
     QTest::addColumn<QStringList>("added"); // the lines after the select
-    QTest::newRow("seal") << false << 1 << QStringList{" ORDER BY INMETRO"};
-    QTest::newRow("cylinder") << false << 2 << QStringList{" ORDER BY CILINDRO"};
-    QTest::newRow("active, seal") << true << 1
-                                  << QStringList{" AND B.ATIVO = TRUE", " ORDER BY INMETRO"};
+    const QString bySeal =
+        QStringLiteral(" ORDER BY INMETRO, A.COD_CLIFOR, A.COD_PREDIO, A.NUM_ORDEM, B.FILIAL");
+    const QString byCylinder =
+        QStringLiteral(" ORDER BY CILINDRO, A.COD_CLIFOR, A.COD_PREDIO, A.NUM_ORDEM, B.FILIAL");
+    QTest::newRow("seal") << false << 1 << QStringList{bySeal};
+    QTest::newRow("cylinder") << false << 2 << QStringList{byCylinder};
+    QTest::newRow("active, seal") << true << 1 << QStringList{" AND B.ATIVO = TRUE", bySeal};
     QTest::newRow("active, cylinder")
-        << true << 2 << QStringList{" AND B.ATIVO = TRUE", " ORDER BY CILINDRO"};
+        << true << 2 << QStringList{" AND B.ATIVO = TRUE", byCylinder};
 }
 
 void TestConsultaExtintores::sealListSql()

@@ -1,3 +1,4 @@
+#include "common/screenclose.h"
 #include "common/noprompts.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
@@ -95,12 +96,7 @@ public:
         QApplication::setActiveWindow(screen);
         ready = QTest::qWaitForWindowActive(screen);
     }
-    ~Screen()
-    {
-        if (screen)
-            screen->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~Screen() { testing::closeScreen(screen); }
     TfoCadEquipDiversos *operator->() const { return screen; }
 
     // The codes in list order.

@@ -1,3 +1,4 @@
+#include "common/screenclose.h"
 #include "common/testfiles.h"
 #include "common/noprompts.h"
 #include "common/sampletables.h"
@@ -7,6 +8,7 @@
 #include "printing/reportpreview.h"
 #include "shell/session.h"
 #include "store/prompt.h"
+#include "store/query.h"
 #include "ui/dateedit.h"
 
 #include <QApplication>
@@ -155,12 +157,7 @@ public:
             return 0;
         });
     }
-    ~Screen()
-    {
-        if (screen)
-            screen->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~Screen() { testing::closeScreen(screen); }
     TfoRelCargasVencidas *operator->() const { return screen; }
 
     // Types into a field as the user does, from its first position.
@@ -196,6 +193,8 @@ private Q_SLOTS:
     void lineTexts();
     void onlyClients_data();
     void onlyClients();
+    void sameNameClientsPrintAlike_data() { testing::addBackendRows(); }
+    void sameNameClientsPrintAlike();
     void continuedClient_data() { testing::addBackendRows(); }
     void continuedClient();
     void pdf_data() { testing::addBackendRows(); }
@@ -435,6 +434,39 @@ void TestExpiryReport::onlyClients()
     // The choice holds only until it is changed back.
     report.setOnlyClients(false);
     QCOMPARE(report.prepare(today).bandsNamed(QStringLiteral("QRBand2")).size(), 5);
+}
+
+// Two clients of one name with the same order numbers: the rows that tie on the report's own
+// order come in the key's order, so the same data prints the same document however the
+// server happens to keep the rows.
+void TestExpiryReport::sameNameClientsPrintAlike()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    QVERIFY(addClient(1, 51, "ZULU SERVICOS", true));
+    QVERIFY(addClient(1, 50, "ZULU SERVICOS", true));
+    for (const int client : {51, 50}) {
+        for (const int building : {2, 1}) {
+            for (const char *ordem : {"8", "7"})
+                QVERIFY(addEquipment({client, building, ordem, {2026, 3, 9}, {}}));
+        }
+    }
+    ExpiryReport report;
+    QVERIFY(report.open(1, {2026, 3, 1}, {2026, 3, 31}, {}).ok());
+    const QStringList first = pageTexts(report.prepare(today));
+    const QStringList zulu = detailLines(report.prepare(today)).mid(5);
+    QCOMPARE(zulu, (QStringList{"50/7", "50/7", "51/7", "51/7", "50/8", "50/8", "51/8", "51/8"}));
+
+    // Rewritten rows move within the server's storage; the document stays the same.
+    for (const int client : {50, 51}) {
+        store::Query touch;
+        touch.setSql(QStringLiteral("UPDATE EXEQUIP SET Observacao = \"BOM\" WHERE Cod_CliFor = ") +
+                     QString::number(client));
+        QVERIFY(touch.execSql());
+        QVERIFY(report.open(1, {2026, 3, 1}, {2026, 3, 31}, {}).ok());
+        QCOMPARE(pageTexts(report.prepare(today)), first);
+    }
 }
 
 void TestExpiryReport::continuedClient()

@@ -91,6 +91,8 @@ private Q_SLOTS:
     void splitting();
     void lines_data();
     void lines();
+    void typedDocuments_data() { testing::addBackendRows(); }
+    void typedDocuments();
     void refusedFile_data();
     void refusedFile();
     void hostileContents_data();
@@ -193,6 +195,28 @@ void TestClientCsvImport::lines()
     QCOMPARE(audit.size(), 2);
     QVERIFY(audit[0].startsWith(QStringLiteral("I|")) && audit[0].contains(QStringLiteral("58")));
     QVERIFY(audit[1].contains(kAlphanumericCnpj));
+}
+
+// Documents and CEPs written with their punctuation come in bare and whole, checked as such.
+void TestClientCsvImport::typedDocuments()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    QTemporaryDir dir;
+    QList<ClientCsvLine> lines;
+    const QByteArray file = "Cod_Clifor;NOME;ESTADO;Cod_Pais;CGC;COD_CEPEND\n"
+                            "80;ETA;RS;1058;529.982.247-25;90020-004\n"
+                            "81;TETA;RS;1058;12.abc.345/01de-35;90.020-004\n"
+                            "82;IOTA;RS;1058;11.222.333/0001-81;\n"  // client 10's document
+                            "83;CAPA;RS;1058;11.222.333/0001-82;\n"; // wrong check digit
+    QVERIFY(importing::importClientCsv(writeFile(dir, file), false, lines).ok());
+    QCOMPARE(outcome(lines),
+             (QStringList{"2:ok:", "3:ok:", "4:no:CNPJ ja cadastrado no cliente: 10",
+                          "5:no:C.G.C. Invalido"}));
+    QCOMPARE(testing::queryRows(QStringLiteral("SELECT Cod_Clifor, CGC, COD_CEPEND FROM CLIFOR "
+                                               "WHERE Cod_Clifor >= 80 ORDER BY Cod_Clifor")),
+             (QStringList{"80|52998224725|90020004", "81|12ABC34501DE35|90020004"}));
 }
 
 void TestClientCsvImport::refusedFile_data()

@@ -1,5 +1,6 @@
 // The client registry driven as a user drives it, offscreen, on each storage backend.
 
+#include "common/screenclose.h"
 #include "common/noprompts.h"
 #include "common/probe.h"
 #include "common/queryrows.h"
@@ -210,9 +211,7 @@ public:
     }
     ~Registry()
     {
-        if (screen)
-            screen->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testing::closeScreen(screen);
         delete partners::LimiteCodigo.data();
         delete shell::FormSenha.data();
     }
@@ -429,6 +428,8 @@ private Q_SLOTS:
     void closeWhileEditing();
     void alphanumericCnpj_data() { testing::addBackendRows(); }
     void alphanumericCnpj();
+    void typedDocuments_data();
+    void typedDocuments();
     void auditEntries_data() { testing::addBackendRows(); }
     void auditEntries();
     void guardedChanges_data() { testing::addBackendRows(); }
@@ -471,6 +472,8 @@ private Q_SLOTS:
     void fieldHandlers();
     void cnpjConsultation_data() { testing::addBackendRows(); }
     void cnpjConsultation();
+    void cnpjConsultationOfAnotherNumber_data() { testing::addBackendRows(); }
+    void cnpjConsultationOfAnotherNumber();
     void sellerPasswordOfModel121_data();
     void sellerPasswordOfModel121();
     void listSearch_data();
@@ -966,13 +969,19 @@ void TestCadastroCliFor::deletion()
     QVERIFY(r.select(10));
     r.inputs = {reason};
     QTest::mouseClick(r->BotaoExcluir, Qt::LeftButton);
-    QStringList expected = {
-        "Confirma exclusao do registro?\r\n\r\nNa tela a seguir, informe o motivo da exclusão "
-        "com no mínimo 10 caracteres..."};
+    // What still hangs on the partner refuses at once, before the confirmation and reason.
+    const bool refusedAtOnce =
+        holding == QLatin1String("extinguisher") || holding == QLatin1String("invoice");
+    QStringList expected;
+    if (!refusedAtOnce)
+        expected.append("Confirma exclusao do registro?\r\n\r\nNa tela a seguir, informe o motivo "
+                        "da exclusão com no mínimo 10 caracteres...");
     if (!message.isEmpty())
         expected.append(message);
     QCOMPARE(r.prompts.texts(), expected);
-    QCOMPARE(r.inputPrompts, QStringList{"Informe o motivo da exclusão :|Motivo :"});
+    QCOMPARE(r.inputPrompts, refusedAtOnce
+                                 ? QStringList()
+                                 : QStringList{"Informe o motivo da exclusão :|Motivo :"});
     const bool deleted = message.isEmpty();
     QCOMPARE(partner(10).isEmpty(), deleted);
     const QString of10 = QStringLiteral("WHERE FILIAL = 1 AND COD_CLIFOR = 10");
@@ -1160,6 +1169,80 @@ void TestCadastroCliFor::alphanumericCnpj()
     r.type(r->MeCGC_Frente, QStringLiteral("12ABC34501DE36"));
     QCOMPARE(r.prompts.texts(), QStringList{"C.G.C. Invalido"});
     r.cancel();
+}
+
+void TestCadastroCliFor::typedDocuments_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("cep");
+    QTest::addColumn<QString>("storedDocument");
+    QTest::addColumn<QString>("storedCep");
+    QTest::addColumn<QStringList>("messages");
+    const struct
+    {
+        const char *name;
+        bool pasted;
+        const char *document, *cep, *storedDocument, *storedCep, *message;
+    } cases[] = {
+        // The duplicate search finds the client of the same number written bare.
+        {"CNPJ typed with punctuation", false, "11.222.333/0001-81", "90020-004", "11222333000181",
+         "90020004", "CNPJ ja cadastrado no cliente: 10"},
+        {"CNPJ pasted with punctuation", true, "11.222.333/0001-81", "90020-004", "11222333000181",
+         "90020004", "CNPJ ja cadastrado no cliente: 10"},
+        {"CPF with punctuation", true, "529.982.247-25", "90.020-004", "52998224725", "90020004",
+         nullptr},
+        {"alphanumeric CNPJ with punctuation", false, "12.abc.345/01de-35", " 90020 004 ",
+         "12ABC34501DE35", "90020004", nullptr},
+        {"wrong CNPJ with punctuation", true, "04.252.011/0001-11", "90020004", "04252011000111",
+         "90020004", "C.G.C. Invalido"},
+    };
+    forEachBackend([&](const QString &b) {
+        for (const auto &c : cases)
+            testing::backendRow(b, c.name)
+                << b << c.pasted << QString::fromUtf8(c.document) << QString::fromUtf8(c.cep)
+                << QString::fromUtf8(c.storedDocument) << QString::fromUtf8(c.storedCep)
+                << (c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+    });
+}
+
+// Documents and CEPs written the way people write them keep their digits (and a CNPJ's
+// letters), are checked on those and stored whole, never cut at the field's width.
+void TestCadastroCliFor::typedDocuments()
+{
+    QFETCH(QString, backend);
+    QFETCH(bool, pasted);
+    QFETCH(QString, document);
+    QFETCH(QString, cep);
+    QFETCH(QString, storedDocument);
+    QFETCH(QString, storedCep);
+    QFETCH(QStringList, messages);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    r.include(QStringLiteral("60"));
+    const auto enter = [&](QLineEdit *edit, const QString &text) {
+        if (!pasted)
+            return r.type(edit, text);
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        QApplication::clipboard()->setText(text);
+        edit->paste();
+        QTest::keyClick(edit, Qt::Key_Tab);
+    };
+    enter(r->MeCGC_Frente, document);
+    QCOMPARE(r->MeCGC_Frente->text(), storedDocument);
+    QCOMPARE(r.prompts.texts(), messages);
+    r.prompts.clear();
+    enter(r->EdCepEnd, cep);
+    QCOMPARE(r->EdCepEnd->text(), storedCep);
+    r.fillRequired(QStringLiteral("GOLF COMERCIO"));
+    r.save();
+    VERIFY_NO_MESSAGES(r.prompts);
+    QCOMPARE(partner(60).value("cgc").toString(), storedDocument);
+    QCOMPARE(partner(60).value("cod_cepend").toString(), storedCep);
 }
 
 // The audit log has an entry for each opening, inclusion, alteration and deletion, written
@@ -2142,6 +2225,34 @@ void TestCadastroCliFor::cnpjConsultation()
     QCOMPARE(saved.value("numero").toInt(), 1500);
     QCOMPARE(saved.value("bairro").toString(), QStringLiteral("CENTRO"));
     QCOMPARE(saved.value("cidade").toString(), QStringLiteral("PORTO ALEGRE"));
+}
+
+// The number consulted is changed on the site's page: the partner takes the document of the
+// company whose name it takes.
+void TestCadastroCliFor::cnpjConsultationOfAnotherNumber()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(db, backend);
+    QVERIFY(seed());
+    Registry r;
+    QVERIFY(r.ready);
+    QVERIFY(r.select(10));
+    r.onCnpj = [](partners::TfoConsultaCnpj *screen) {
+        screen->Edit_CNPJ->setText(QStringLiteral("11444777000161"));
+        screen->Edit_Inscricao->setText(QStringLiteral("11.444.777/0001-61"));
+        screen->Edit_Nome->setText(QStringLiteral("BETA COMERCIO LTDA"));
+        screen->bntMarcarDadosNoClienteClick();
+    };
+    QTest::mouseClick(r->BotaoAlterar, Qt::LeftButton);
+    QTest::mouseClick(r->Button13, Qt::LeftButton);
+    QCOMPARE(r->MeCGC_Frente->text(), QStringLiteral("11444777000161"));
+    QCOMPARE(r->MeCgc->text(), QStringLiteral("11444777000161"));
+    QCOMPARE(r->EdNome->text(), QStringLiteral("BETA COMERCIO LTDA"));
+    r.save();
+    VERIFY_NO_MESSAGES(r.prompts);
+    const QVariantMap saved = partner(10);
+    QCOMPARE(saved.value("cgc").toString(), QStringLiteral("11444777000161"));
+    QCOMPARE(saved.value("nome").toString(), QStringLiteral("BETA COMERCIO LTDA"));
 }
 
 // Company model 121 lets seller 1 be changed only with password 103, asked once per editing.

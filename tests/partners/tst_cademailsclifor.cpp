@@ -1,3 +1,4 @@
+#include "common/screenclose.h"
 #include "common/noprompts.h"
 #include "common/queryrows.h"
 #include "common/sampletables.h"
@@ -60,12 +61,7 @@ public:
         QApplication::setActiveWindow(screen);
         ready = QTest::qWaitForWindowActive(screen);
     }
-    ~Screen()
-    {
-        if (screen)
-            screen->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~Screen() { testing::closeScreen(screen); }
     TFoCadEmailsClifor *operator->() const { return screen; }
 
     void type(QLineEdit *edit, const QString &text)

@@ -1,3 +1,4 @@
+#include "common/screenclose.h"
 #include "common/noprompts.h"
 #include "common/othercompany.h"
 #include "common/queryrows.h"
@@ -90,12 +91,7 @@ public:
         ready = QTest::qWaitForWindowActive(screen);
         click(screen->JvXPButton2);
     }
-    ~Screen()
-    {
-        if (screen)
-            screen->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~Screen() { testing::closeScreen(screen); }
     TfoCadEnderecos *operator->() const { return screen; }
 
     void type(QLineEdit *edit, const QString &text)

@@ -214,6 +214,8 @@ void TestComportamentoPagto::consultation()
     QCOMPARE(f.linhasHistograma(),
              (QStringList{"5 dia(s) - 1 título(s)", "-2 dia(s) - 1 título(s)",
                           "0 dia(s) - 1 título(s)", "10 dia(s) - 2 título(s)"}));
+    // The chart's bars run by days; the list above keeps the order of payment.
+    QCOMPARE(f.barrasPorDias(), (QList<QPair<int, int>>{{-2, 1}, {0, 1}, {5, 1}, {10, 2}}));
     QCOMPARE(f.ultimoPagto, day(20, 6));
     QCOMPARE(f.valorUltimoPagto, qint64(2550)); // the first of that day
     QCOMPARE(f.primeiraCompra, primeira);

@@ -7,6 +7,7 @@
 #include "printing/tipoimpr.h"
 #include "shell/session.h"
 #include "store/prompt.h"
+#include "store/query.h"
 #include "ui/datasetgrid.h"
 #include "ui/dateedit.h"
 #include "ui/gridlayout.h"
@@ -349,6 +350,9 @@ void TestMovProduto::screenForAClient()
     QFETCH(QString, backend);
     TEST_DATABASE(tdb, backend);
     QVERIFY(addFixture());
+    store::Query priced;
+    priced.setSql(QStringLiteral("UPDATE NOTAI SET PRECO_UNIT = 12.3456 WHERE Num_Nota = 1003"));
+    QVERIFY(priced.execSql());
     prompt::ScriptedService prompts;
     // Window placements and kept filters of this case only.
     QTemporaryDir config;
@@ -367,6 +371,9 @@ void TestMovProduto::screenForAClient()
     QCOMPARE(screen->LTotalItens->text(), QStringLiteral("Quantidade : 4,50"));
     QCOMPARE(screen->LTotalValor->text(), QStringLiteral("Valor : R$ 42,50"));
     QVERIFY(screen->BotaoListar->isEnabled());
+    // The unit price as the invoice keeps it, to four decimals.
+    const int price = screen->QCons.fieldIndex(QStringLiteral("PRECO_UNIT"));
+    QCOMPARE(screen->QCons.textAt(2, price), QStringLiteral("12,3456"));
 
     // "Listar" prints the grid as a report, once confirmed; the button comes back after.
     prompts.answer(prompt::No);

@@ -142,7 +142,12 @@ void TestDigito::verificaDocumento_data()
     QTest::newRow("twelve digits go to CNPJ") << "112223330001" << false << cnpj;
     QTest::newRow("thirteen digits go to CNPJ") << "1122233300018" << false << cnpj;
     QTest::newRow("wrong CNPJ") << "11222333000182" << false << cnpj;
-    QTest::newRow("punctuated CNPJ is silent") << "11.222.333/0001-81" << false << QString();
+    QTest::newRow("CNPJ written with its punctuation") << "11.222.333/0001-81" << true << QString();
+    QTest::newRow("CPF written with its punctuation") << "529.982.247-25" << true << QString();
+    QTest::newRow("alphanumeric CNPJ with punctuation")
+        << "12.abc.345/01de-35" << true << QString();
+    QTest::newRow("punctuated wrong CNPJ") << "11.222.333/0001-82" << false << cnpj;
+    QTest::newRow("punctuation alone is blank") << " ./- " << true << QString();
     QTest::newRow("alphanumeric CNPJ") << "12ABC34501DE35" << true << QString();
     QTest::newRow("alphanumeric CNPJ typed in lower case") << "12abc34501de35" << true << QString();
     QTest::newRow("wrong alphanumeric CNPJ") << "12ABC34501DE36" << false << cnpj;

@@ -421,6 +421,7 @@ void TestSelecaoMultipla::choices_data()
         {"all of a search", "all", "", 10, "", "9990001,9990002,9990003,9990004,9990005", {}},
         {"all of a search up to the maximum", "all", "", 2, "", "9990001,9990002", {full}},
         {"several rows marked", "marked", "", 10, "", "3100104,4216602", {}},
+        {"one row marked", "marked one", "", 10, "", "4216602", {}},
         {"all without marks or search",
          "all unsearched",
          "",
@@ -473,10 +474,12 @@ void TestSelecaoMultipla::choices()
                 d.Btn_SelectFiltro->click();
             } else if (action == QLatin1String("all unsearched")) {
                 d.Btn_SelectFiltro->click();
-            } else if (action == QLatin1String("marked")) {
+            } else if (action.startsWith(QLatin1String("marked"))) {
                 QItemSelectionModel *marks = d.DbgLista->selectionModel();
                 marks->clearSelection();
-                for (int row : {0, 2})
+                const QList<int> rows =
+                    action == QLatin1String("marked") ? QList<int>{0, 2} : QList<int>{2};
+                for (int row : rows)
                     marks->select(d.DbgLista->model()->index(row, 0),
                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
                 d.Btn_SelectFiltro->click();

@@ -9,6 +9,7 @@
 #include "shell/senhaoperacao.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <cstdio>
@@ -16,6 +17,8 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The store's connections close before Qt's own clean-up, not after it at exit.
+    const auto closeStore = qScopeGuard([] { store::Databases::closeAll(); });
     const QStringList args = app.arguments();
     QTextStream out(stdout);
     int at = 1;

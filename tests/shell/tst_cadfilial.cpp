@@ -1,3 +1,4 @@
+#include "common/screenclose.h"
 #include "common/noprompts.h"
 #include "common/probe.h"
 #include "common/sampletables.h"
@@ -108,12 +109,7 @@ public:
         screen->show();
         QApplication::setActiveWindow(screen);
     }
-    ~Screen()
-    {
-        if (screen)
-            screen->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~Screen() { testing::closeScreen(screen); }
     TFoCadFilial *operator->() const { return screen; }
     bool isOpen() const { return screen && screen->isVisible(); }
     // Lets a queued close happen; true when the screen is gone.

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "extinguisher/cadequipamentos.h"
 #include "extinguisher/extinguisherscreens.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -98,6 +100,8 @@ private Q_SLOTS:
     void unusableDataDirectory();
     void firstRunMakesTheDemo();
     void firstRunKeepsAnExistingCompany();
+    void firstRunKeepsDataWithoutACompany_data();
+    void firstRunKeepsDataWithoutACompany();
 };
 
 void TestStartUp::companyEntries_data()
@@ -455,6 +459,59 @@ void TestStartUp::firstRunKeepsAnExistingCompany()
         QCOMPARE(count.field(QStringLiteral("N")).asInteger(), qint64(rows));
     }
     store::Databases::closeAll();
+}
+
+void TestStartUp::firstRunKeepsDataWithoutACompany_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<testing::Values>("row");
+    QTest::newRow("a client") << "CLIFOR.DB"
+                              << testing::Values{
+                                     {"Filial", 1}, {"Cod_Clifor", 1}, {"NOME", "Cliente Real"}};
+    QTest::newRow("an extinguisher")
+        << "EXEQUIP.DB"
+        << testing::Values{{"Cod_CliFor", 1}, {"Cod_Predio", 1}, {"Num_Ordem", "00001"}};
+    // The demo's own key: writing the demo over it collided at every start.
+    QTest::newRow("company complement") << "Filial2.DB" << testing::Values{{"Filial", 1}};
+}
+
+// Without the configuration, a data directory holding rows of any kind is the user's: no demo
+// goes into it and the start goes on.
+void TestStartUp::firstRunKeepsDataWithoutACompany()
+{
+    QFETCH(QString, table);
+    QFETCH(testing::Values, row);
+    QTemporaryDir maker;
+    store::Databases::closeAll();
+    store::Databases::setMakerFolder(maker.path());
+    store::ConnectionSpec location;
+    location.directory = maker.filePath(QStringLiteral("dados"));
+    QVERIFY(QDir().mkpath(location.directory));
+    store::Databases::setAliasSpec(location);
+    QVERIFY(app::StartUp::openData());
+    QVERIFY(testing::addRow(table, row));
+    store::Databases::closeAll();
+    store::Databases::clearAliasSpec();
+
+    for (int start = 0; start < 2; ++start) {
+        QVERIFY2(app::prepareFirstRun(), "first run");
+        QVERIFY(QFile::exists(store::Databases::configFilePath()));
+        QCOMPARE(store::Databases::aliasSpec().directory, location.directory);
+        QVERIFY(app::StartUp::openData());
+        const QString rowTable = QFileInfo(table).completeBaseName();
+        for (const auto &[counted, rows] :
+             {std::pair{QStringLiteral("Filial"), 0},
+              std::pair{QStringLiteral("CLIFOR"), rowTable == "CLIFOR" ? 1 : 0},
+              std::pair{QStringLiteral("EXEQUIP"), rowTable == "EXEQUIP" ? 1 : 0},
+              std::pair{rowTable, 1}}) {
+            store::Query count;
+            count.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM ") + counted);
+            QVERIFY(count.open());
+            QCOMPARE(count.field(QStringLiteral("N")).asInteger(), qint64(rows));
+        }
+        store::Databases::closeAll();
+        QFile::remove(store::Databases::configFilePath()); // the next start is a first one again
+    }
 }
 
 QTEST_MAIN(TestStartUp)

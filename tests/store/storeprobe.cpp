@@ -6,6 +6,7 @@
 #include "store/table.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <cstdio>
@@ -13,6 +14,8 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The store's connections close before Qt's own clean-up, not after it at exit.
+    const auto closeStore = qScopeGuard([] { store::Databases::closeAll(); });
     const QStringList args = app.arguments();
     QTextStream out(stdout);
     if (args.size() < 4) {

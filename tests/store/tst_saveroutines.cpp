@@ -2,6 +2,7 @@
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
 #include "store/prompt.h"
+#include "store/query.h"
 #include "store/saveroutines.h"
 #include "store/table.h"
 
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void gravaRegistroRequiredField();
     void editaRegistroWaitsForTheOtherUser_data() { testing::addBackendRows(); }
     void editaRegistroWaitsForTheOtherUser();
+    void editaRegistroAfterTheServerRestarts_data();
+    void editaRegistroAfterTheServerRestarts();
     void lockVanishesWithAKilledHolder_data() { testing::addBackendRows(); }
     void lockVanishesWithAKilledHolder();
     void mudaIndiceAlreadyInUse_data() { testing::addBackendRows(); }
@@ -115,6 +118,65 @@ void TestSaveRoutines::editaRegistroWaitsForTheOtherUser()
     testing::Probe third(tdb.location());
     QVERIFY(!third.hold(QStringLiteral("Itens.DB"), QStringLiteral("Codigo"), QStringLiteral("2")));
     QVERIFY(table.post());
+}
+
+void TestSaveRoutines::editaRegistroAfterTheServerRestarts_data()
+{
+    testing::addPostgresRow(); // a SQLite file has no server to lose
+}
+
+// A lock that fails because the server went away is told as such, never as another user's
+// lock, and the next attempt connects again.
+void TestSaveRoutines::editaRegistroAfterTheServerRestarts()
+{
+    if (!QTest::currentDataTag())
+        return; // a run without PostgreSQL
+    testing::OwnPostgresServer server(QStringLiteral("lockretry"));
+    ConnectionSpec location;
+    if (!server.start(location))
+        return;
+    Table brands(QStringLiteral("NORVAK"), QStringLiteral("EXMARCA.db"));
+    QVERIFY(brands.open());
+    QVERIFY(testing::addRow(QStringLiteral("EXMARCA.db"),
+                            {{"Cod_Marca", "K"}, {"Descricao", "Kidde"}}));
+    QVERIFY(brands.refresh());
+    QCOMPARE(brands.recordCount(), 1);
+    prompt::ScriptedService prompts;
+    const auto toldServerDown = [&prompts] {
+        QCOMPARE(prompts.messages().size(), 1);
+        const prompt::Message told = prompts.messages().first();
+        QCOMPARE(told.kind, prompt::Kind::Error);
+        QVERIFY2(told.text.contains(QStringLiteral("servidor PostgreSQL")), qPrintable(told.text));
+        QVERIFY(!told.text.contains(QStringLiteral("outro usuário")));
+        prompts.clear();
+    };
+
+    // Restarted between two actions: the first attempt finds the connection broken...
+    QVERIFY(server.pause());
+    QVERIFY(server.resume());
+    QVERIFY(!EditaRegistro(brands));
+    toldServerDown();
+    QCOMPARE(brands.state(), DatasetState::Browse);
+    // ...and the next one connects again and edits.
+    QVERIFY(EditaRegistro(brands));
+    QVERIFY(prompts.messages().isEmpty());
+    brands.cancel();
+
+    // Down: every attempt says so; back again: the row is ours at once.
+    QVERIFY(server.pause());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QVERIFY(!EditaRegistro(brands));
+        toldServerDown();
+    }
+    QVERIFY(server.resume());
+    QVERIFY(EditaRegistro(brands));
+    QVERIFY(prompts.messages().isEmpty());
+    QVERIFY(brands.field(QStringLiteral("Descricao")).setAsString(QStringLiteral("Kidde Brasil")));
+    QVERIFY(GravaRegistro(brands));
+    Query check;
+    check.setSql(QStringLiteral("SELECT Descricao FROM EXMARCA"));
+    QVERIFY(check.open());
+    QCOMPARE(check.field(QStringLiteral("Descricao")).asString(), QStringLiteral("Kidde Brasil"));
 }
 
 void TestSaveRoutines::lockVanishesWithAKilledHolder()

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -149,6 +150,7 @@ private Q_SLOTS:
     void checkBoxValues();
     void radioGroupValues();
     void lookupStoresTheKey();
+    void lookupWithChoicesDiesQuietly();
     void pictures();
 };
 
@@ -502,6 +504,23 @@ void TestFieldBinder::lookupStoresTheKey()
     QVERIFY(form.brands->deleteRecord());
     QCOMPARE(form.marca->currentIndex(), -1); // a deleted brand shows blank
     QCOMPARE(stored(*form.data, "Cod_Marca").toInt(), 7);
+}
+
+// A combo of fixed choices owns the choices' table: dying, it lets go of it first, so that the
+// table's end never calls back into a combo already half destroyed.
+void TestFieldBinder::lookupWithChoicesDiesQuietly()
+{
+    auto *combo = new ui::LookupCombo;
+    combo->setChoices({{QStringLiteral("F"), QStringLiteral("Física")},
+                       {QStringLiteral("J"), QStringLiteral("Jurídica")}});
+    combo->setKeyValue(QStringLiteral("J"));
+    QCOMPARE(combo->currentIndex(), 1);
+    const QPointer<store::Dataset> choices = combo->list();
+    int changes = 0;
+    QObject::connect(combo, &QComboBox::currentIndexChanged, [&changes] { ++changes; });
+    delete combo;
+    QCOMPARE(changes, 0);
+    QVERIFY(!choices);
 }
 
 void TestFieldBinder::pictures()

@@ -153,7 +153,7 @@ store::Result invoices(int filial, int cliente, const QDate &inicio, const QDate
         qrNotas.addSql(QStringLiteral("   AND EST_HIST IN (") + names.join(QStringLiteral(", ")) +
                        QLatin1Char(')'));
     }
-    qrNotas.addSql(QStringLiteral(" ORDER BY DT_ENTRADA, NUM_NOTA"));
+    qrNotas.addSql(QStringLiteral(" ORDER BY DT_ENTRADA, NUM_NOTA, TIPO_NOTA"));
     qrNotas.setParam(QStringLiteral("Filial"), filial);
     qrNotas.setParam(QStringLiteral("Cliente"), cliente);
     qrNotas.setParam(QStringLiteral("Inicio"), inicio);
@@ -204,6 +204,13 @@ QStringList ComportamentoPagto::linhasHistograma() const
     for (const auto &[dias, quantidade] : histograma)
         lines.append(QStringLiteral("%1 dia(s) - %2 título(s)").arg(dias).arg(quantidade));
     return lines;
+}
+
+QList<QPair<int, int>> ComportamentoPagto::barrasPorDias() const
+{
+    QList<QPair<int, int>> bars = histograma;
+    std::sort(bars.begin(), bars.end()); // day values are unique: by days alone
+    return bars;
 }
 
 store::Result historicosNotas(const QString &text, QList<int> &historicos)

@@ -37,6 +37,9 @@ struct ComportamentoPagto
     QString veredito() const;
     // One line per histogram entry: "5 dia(s) - 2 título(s)".
     QStringList linhasHistograma() const;
+    // The histogram as the chart draws it: one bar per day value, from the earliest payment
+    // to the latest, so that the bars read as a scale of days.
+    QList<QPair<int, int>> barrasPorDias() const;
 };
 
 // The invoice histories typed by the user ("51,61"): whole numbers separated by commas,

@@ -61,8 +61,10 @@ TfoConsultaMovProduto::TfoConsultaMovProduto(QWidget *parent)
 {
     QCons.setObjectName(QStringLiteral("QCons"));
     adicionaTotalItem(QCons);
-    for (const char *amount : {"PRECO_UNIT", "BT_ICMS", "BI_ICMS", "BO_ICMS"})
+    for (const char *amount : {"BT_ICMS", "BI_ICMS", "BO_ICMS"})
         QCons.setDisplayFormat(QLatin1String(amount), QStringLiteral("#,##0.00"));
+    // The invoice keeps unit prices to four decimals; two would show a price that is not it.
+    QCons.setDisplayFormat(QStringLiteral("PRECO_UNIT"), QStringLiteral("#,##0.0000"));
     buildFilters();
 
     Dbg_foConsultaMovProduto = new ui::DatasetGrid(&QCons);

@@ -404,7 +404,7 @@ void TfoInfCadastrais::showFigures()
     m_atrasos->clear();
     m_atrasos->addItems(f.linhasHistograma());
     QList<ui::BarChart::Bar> bars;
-    for (const auto &[dias, quantidade] : f.histograma)
+    for (const auto &[dias, quantidade] : f.barrasPorDias())
         bars.append({QStringLiteral("%1d").arg(dias), quantidade, dias > 5});
     m_grafico->setBars(bars);
 }

@@ -204,7 +204,7 @@ TDMClifor::TDMClifor(QObject *parent)
         q->addSql(QStringLiteral("Select Nivel%1,Descric%1").arg(level));
         q->addSql(QStringLiteral("From Conniv%1").arg(level));
         q->addSql(QStringLiteral("where Filial = :Filial"));
-        q->addSql(QStringLiteral("Order By Descric%1").arg(level));
+        q->addSql(QStringLiteral("Order By Descric%1, Nivel%1").arg(level));
     }
 
     for (const char *line :
@@ -212,13 +212,13 @@ TDMClifor::TDMClifor(QObject *parent)
           "and Clprvend.Cod_Clifor = :CodCli", "and Estniv2.Filial = Clprvend.Filial",
           "and Estniv2.Nivel2 = Clprvend.Nivel2", "and Vendedor.Filial = Clprvend.Filial",
           "and Vendedor.Cod_Vende = Clprvend.Cod_Vende",
-          "Order By Clprvend.Nivel2, Vendedor.Nome_Vende"})
+          "Order By Clprvend.Nivel2, Vendedor.Nome_Vende, Vendedor.Cod_Vende"})
         QClprvend.addSql(QLatin1String(line));
     for (const char *line : {"Select *", "From Vendedor", "Where Filial = :CodFil",
-                             "and Cod_Vende < 100", "Order By Nome_Vende"})
+                             "and Cod_Vende < 100", "Order By Nome_Vende, Cod_Vende"})
         QVende.addSql(QLatin1String(line));
     for (const char *line :
-         {"Select *", "From Estniv2", "Where Filial = :CodFil", "Order By Descric2"})
+         {"Select *", "From Estniv2", "Where Filial = :CodFil", "Order By Descric2, Nivel2"})
         QNivel2.addSql(QLatin1String(line));
     for (const char *line : {"Update Clifor", "Set Ativo = True", "where ativo is null"})
         Query7.addSql(QLatin1String(line));

@@ -393,6 +393,7 @@ private:
     bool documentCheck(QLineEdit *field);
     void showRating();
     void showInstalments(QLabel *label);
+    bool deletionAllowed();
     bool deletePartner(const QString &motivo);
     void locateCode(qint64 code);
 

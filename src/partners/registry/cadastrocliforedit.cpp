@@ -269,6 +269,10 @@ void TFoCadastroCliFor::BotaoExcluirClick()
     if (!granted(QStringLiteral("ExcluirCliente"), true))
         return;
     m_modo = modo::excluir;
+    // What still hangs on the partner refuses the deletion before the user confirms it and
+    // types the reason in vain.
+    if (!deletionAllowed())
+        return;
     if (!prompt::yesNo(QStringLiteral("Confirma exclusao do registro?\r\n\r\nNa tela a seguir, "
                                       "informe o motivo da exclusão com no mínimo 10 "
                                       "caracteres...")))
@@ -284,19 +288,30 @@ void TFoCadastroCliFor::BotaoExcluirClick()
     deletePartner(motivo);
 }
 
+bool TFoCadastroCliFor::deletionAllowed()
+{
+    store::Table &clifor = m_dm->TClifor;
+    QStringList dependents;
+    if (!prompt::succeeded(
+            partnerDependents(filial(), clifor.field(QStringLiteral("Cod_Clifor")).asInteger(),
+                              clifor.field(QStringLiteral("NOME")).asString(), dependents)))
+        return false;
+    if (!dependents.isEmpty()) {
+        prompt::warning(deletionRefusedMessage(dependents));
+        return false;
+    }
+    return true;
+}
+
 bool TFoCadastroCliFor::deletePartner(const QString &motivo)
 {
     store::Table &clifor = m_dm->TClifor;
     const qint64 code = clifor.field(QStringLiteral("Cod_Clifor")).asInteger();
     const QString nome = clifor.field(QStringLiteral("NOME")).asString();
     const QString cgc = clifor.field(QStringLiteral("CGC")).asString();
-    QStringList dependents;
-    if (!prompt::succeeded(partnerDependents(filial(), code, nome, dependents)))
+    // Asked again: another workstation may have added something while the user typed.
+    if (!deletionAllowed())
         return false;
-    if (!dependents.isEmpty()) {
-        prompt::warning(deletionRefusedMessage(dependents));
-        return false;
-    }
     if (!prompt::succeeded(partners::deletePartner(clifor)))
         return false;
     auditEntry(QLatin1Char('X'), deletionAuditText(code, nome, cgc, motivo));

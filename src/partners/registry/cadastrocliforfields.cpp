@@ -136,7 +136,10 @@ void TFoCadastroCliFor::consultaCnpj(QLineEdit *documento)
         AbreConsultaCnpj(numero);
         return;
     }
+    // The document too: a result for another number than the partner's must not leave the
+    // partner with one company's document and another's name.
     const QHash<QString, QPointer<QLineEdit>> editores = {
+        {QStringLiteral("CGC"), documento},
         {QStringLiteral("NOME"), EdNome},
         {QStringLiteral("ENDERECO"), EdEndereco},
         {QStringLiteral("NUMERO"), MeNumero},
@@ -151,6 +154,8 @@ void TFoCadastroCliFor::consultaCnpj(QLineEdit *documento)
         escreve(campo, valor);
         m_camposDigitados = true;
     });
+    // The document goes into the record at once, so that its other field shows it too.
+    prompt::succeeded(m_binder->commit());
 }
 
 void TFoCadastroCliFor::preencheCodigoMunicipio(QLineEdit *cidade, QLineEdit *estado,

@@ -62,6 +62,18 @@ QLineEdit *textBox(const char *name, QWidget *parent, int maxLength = 0)
     return edit;
 }
 
+// The text box of a field of the table: as wide as the field, and cleaning a document or a
+// CEP as it is typed or pasted.
+QLineEdit *fieldBox(const char *name, QWidget *parent, const QString &tableFile,
+                    const QString &field)
+{
+    QLineEdit *edit = textBox(name, parent, declaredWidth(tableFile, field));
+    if (const store::TypedCode kind = store::typedCodeOfField(field);
+        kind != store::TypedCode::None)
+        ui::cleanAsTyped(edit, kind);
+    return edit;
+}
+
 QLineEdit *digitsBox(const char *name, int digits, QWidget *parent)
 {
     QLineEdit *edit = textBox(name, parent, digits);
@@ -120,7 +132,7 @@ public:
     }
     QLineEdit *line(const char *name, const QString &caption, const QString &field, int span = 1)
     {
-        QLineEdit *edit = textBox(name, m_parent, declaredWidth(m_tableFile, field));
+        QLineEdit *edit = fieldBox(name, m_parent, m_tableFile, field);
         m_binder->bind(edit, field);
         return place(caption, edit, span);
     }
@@ -333,7 +345,7 @@ void TFoCadastroCliFor::buildEndereco()
     // Unbound text boxes: the loader fills them, the save copies them back.
     auto unbound = [&](const char *name, const char *field, QWidget *parent) {
         const QString f = QLatin1String(field);
-        QLineEdit *edit = textBox(name, parent, declaredWidth(clifor, f));
+        QLineEdit *edit = fieldBox(name, parent, clifor, f);
         m_unbound.append({edit, f});
         return edit;
     };
@@ -353,7 +365,6 @@ void TFoCadastroCliFor::buildEndereco()
     id.placeRow(QStringLiteral("E-mail"), {EdEmail, BotaoMaisEmails});
     id.newRow();
     MeCGC_Frente = named(new ui::DocumentEdit(identity), "MeCGC_Frente");
-    MeCGC_Frente->setMaxLength(14);
     MeCGC_Frente->setMinimumWidth(130);
     m_binder->bind(MeCGC_Frente, QStringLiteral("CGC"));
     LblCgcFormatado = named(new QLabel(identity), "LblCgcFormatado");
@@ -530,7 +541,6 @@ void TFoCadastroCliFor::buildComplementares()
     const QString clifor = QStringLiteral("CLIFOR.DB");
     FieldGrid g(page, m_binder, clifor);
     MeCgc = named(new ui::DocumentEdit(page), "MeCgc");
-    MeCgc->setMaxLength(14);
     m_binder->bind(MeCgc, QStringLiteral("CGC"));
     Button11 = smallButton("Button11", QStringLiteral("?"), page);
     g.placeRow(QStringLiteral("CPF/CNPJ"), {MeCgc, Button11});

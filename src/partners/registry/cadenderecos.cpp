@@ -8,6 +8,7 @@
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
+#include "ui/documentedit.h"
 #include "ui/browseeditbuttons.h"
 #include "ui/datasetgrid.h"
 #include "ui/fieldbinder.h"
@@ -191,6 +192,7 @@ void TfoCadEnderecos::buildEnderecos()
     DBEdit3 = line("DBEdit3", QStringLiteral("Complemento"), 20);
     DBEdit4 = line("DBEdit4", QStringLiteral("Bairro"), 20);
     DBEdit5 = line("DBEdit5", QStringLiteral("Cep"), 8);
+    ui::cleanAsTyped(DBEdit5, store::TypedCode::PostalCode); // "90020-004" keeps its digits
     DbeCidade = line("DbeCidade", QStringLiteral("Cidade"), 20);
     DbeUF = line("DbeUF", QStringLiteral("Estado"), 2);
     // A state abbreviation is always in capitals, as the other tables hold it.
@@ -288,7 +290,7 @@ void TfoCadEnderecos::AbreClientesEnd()
     if (m_ordemEnd == PorCodigo)
         qrCli.addSql(QStringLiteral(" ORDER BY COD_CLIFOR"));
     else if (m_ordemEnd == PorNome)
-        qrCli.addSql(QStringLiteral(" ORDER BY NOME"));
+        qrCli.addSql(QStringLiteral(" ORDER BY NOME, COD_CLIFOR"));
     qrCli.setParam(QStringLiteral("PARAM1"), m_filial);
     if (!prompt::succeeded(qrCli.open()))
         return;

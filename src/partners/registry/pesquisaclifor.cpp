@@ -27,10 +27,13 @@ struct OrdemPesquisa
 };
 
 const OrdemPesquisa kOrdens[] = {
-    {"CÓDIGO", "ORDER BY COD_CLIFOR", "COD_CLIFOR"}, {"NOME", "ORDER BY NOME", "NOME"},
-    {"FANTASIA", "ORDER BY FANTASIA", "FANTASIA"},   {"FONE", "ORDER BY TELEFONE1", "TELEFONE1"},
-    {"CIDADE", "ORDER BY CIDADE, NOME", "CIDADE"},   {"BAIRRO", "ORDER BY BAIRRO", "BAIRRO"},
-    {"ENDEREÇO", "ORDER BY ENDERECO", "ENDERECO"},
+    {"CÓDIGO", "ORDER BY COD_CLIFOR", "COD_CLIFOR"},
+    {"NOME", "ORDER BY NOME, COD_CLIFOR", "NOME"},
+    {"FANTASIA", "ORDER BY FANTASIA, COD_CLIFOR", "FANTASIA"},
+    {"FONE", "ORDER BY TELEFONE1, COD_CLIFOR", "TELEFONE1"},
+    {"CIDADE", "ORDER BY CIDADE, NOME, COD_CLIFOR", "CIDADE"},
+    {"BAIRRO", "ORDER BY BAIRRO, COD_CLIFOR", "BAIRRO"},
+    {"ENDEREÇO", "ORDER BY ENDERECO, COD_CLIFOR", "ENDERECO"},
 };
 constexpr int kNumOrdens = int(std::size(kOrdens));
 
@@ -191,7 +194,7 @@ QStringList TfoPesqAvancadaClifor::pesquisaSql()
             QStringLiteral(" WHERE FILIAL = :Filial AND ") +
                 store::textMatchConditionIgnoringAccents(QStringLiteral("NOME"),
                                                          QStringLiteral(":Fragmento")),
-            QStringLiteral(" ORDER BY NOME")};
+            QStringLiteral(" ORDER BY NOME, COD_CLIFOR")};
 }
 
 bool TfoPesqAvancadaClifor::abre(const QString &fragmento)

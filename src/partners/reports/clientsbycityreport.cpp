@@ -96,8 +96,9 @@ store::Result ClientsByCityReport::openClients(const ClientsByCityRequest &reque
                            QLatin1Char(')') + blank + QStringLiteral(") "));
         }
     }
-    QClifor.addSql(request.separateStates ? QStringLiteral("Order By Estado, Cidade, Nome")
-                                          : QStringLiteral(" Order By Cidade, Estado, Nome"));
+    QClifor.addSql(request.separateStates
+                       ? QStringLiteral("Order By Estado, Cidade, Nome, Cod_Clifor")
+                       : QStringLiteral(" Order By Cidade, Estado, Nome, Cod_Clifor"));
     if (store::Result opened = QClifor.open(); !opened)
         return opened;
     if (hasRating())
