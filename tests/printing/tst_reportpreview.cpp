@@ -8,6 +8,8 @@
 #include "store/prompt.h"
 
 #include <QBuffer>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -127,6 +129,8 @@ private Q_SLOTS:
     void failuresShowTheirMessage();
     void movesThroughThePages_data();
     void movesThroughThePages();
+    void zoomChoices_data();
+    void zoomChoices();
     void savedPdfIsThePrintedPdf();
     void firstPageShownWhileLaidOut();
     void cancelKeepsThePagesThere();
@@ -390,6 +394,67 @@ void tst_ReportPreview::movesThroughThePages()
     QCOMPARE(preview.pageText(), QStringLiteral("Página %1 de %2").arg(page).arg(count));
     QCOMPARE(child<QLabel>(preview, "lbPagina")->text(), preview.pageText());
     QCOMPARE(child<QSpinBox>(preview, "edPagina")->value(), page);
+}
+
+void tst_ReportPreview::zoomChoices_data()
+{
+    QTest::addColumn<QString>("choice"); // an entry of the list, or a percentage typed in
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("fits");    // "page", "width", or empty for a percentage
+    QTest::addColumn<double>("percent"); // of the paper's own size on screen
+
+    QTest::newRow("whole page") << "Página inteira" << false << "page" << 0.0;
+    QTest::newRow("page width") << "Largura da página" << false << "width" << 0.0;
+    QTest::newRow("50%") << "50%" << false << "" << 50.0;
+    QTest::newRow("100%: the paper's size") << "100%" << false << "" << 100.0;
+    QTest::newRow("400%") << "400%" << false << "" << 400.0;
+    QTest::newRow("a percentage typed") << "137" << true << "" << 137.0;
+}
+
+// The zoom list fits the page or its width in the view, or shows the paper at a share of its
+// own size; the page shown stays the one in sight.
+void tst_ReportPreview::zoomChoices()
+{
+    QFETCH(QString, choice);
+    QFETCH(bool, typed);
+    QFETCH(QString, fits);
+    QFETCH(double, percent);
+    LongReport long_(500);
+    ReportPreview preview(long_.whileDrawn());
+    preview.show();
+    QVERIFY(laidOut(preview));
+    printing::PageView *view = preview.view();
+    view->setCurrentPage(3);
+    // From another zoom than any of the choices.
+    view->setZoomPercent(230);
+    QComboBox *zoom = child<QComboBox>(preview, "cbZoom");
+    if (typed) {
+        zoom->lineEdit()->selectAll();
+        QTest::keyClicks(zoom->lineEdit(), choice);
+        QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+    } else {
+        const int index = zoom->findText(choice);
+        QVERIFY(index >= 0);
+        zoom->setCurrentIndex(index);
+        Q_EMIT zoom->activated(index);
+    }
+    // The paper's width on screen: A4 portrait, 210 mm.
+    const double paperInches = 210 / 25.4;
+    const double shown = paperInches * 1200 * view->scale();
+    const QSize room = view->viewport()->size();
+    if (fits == QLatin1String("page")) {
+        QVERIFY2(shown * 297 / 210 <= room.height(), qPrintable(QString::number(shown)));
+        QVERIFY(shown * 297 / 210 > room.height() * 0.8);
+    } else if (fits == QLatin1String("width")) {
+        QVERIFY2(shown <= room.width() && shown > room.width() * 0.85,
+                 qPrintable(QStringLiteral("%1 of %2").arg(shown).arg(room.width())));
+        QCOMPARE(view->horizontalScrollBar()->maximum(), view->horizontalScrollBar()->minimum());
+    } else {
+        QVERIFY2(qAbs(shown - paperInches * view->logicalDpiX() * percent / 100) < 1,
+                 qPrintable(QString::number(shown)));
+        QCOMPARE(qRound(view->zoomPercent()), qRound(percent));
+    }
+    QCOMPARE(view->currentPage(), 3);
 }
 
 // "Salvar PDF" writes, in the folder the dialog proposes, the very bytes that printing to a PDF
