@@ -14,7 +14,9 @@
 # server's unprivileged user cannot reach the build folder). The server listens on 127.0.0.1 only,
 # at the first free port from 63129, asks nobody for a password, and never reads or touches the
 # machine's own CUPS configuration. As root its filters and backends run as the lp user.
-# Messages go to stderr. EXTINTOR_CUPS_BASE names another folder for the server.
+# Messages go to stderr. EXTINTOR_CUPS_BASE names another folder for the server,
+# EXTINTOR_CUPS_FIRST_PORT another first port. A start waits for the server's socket, at most
+# EXTINTOR_CUPS_START_TRIES tenths of a second (600 by default).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
