@@ -14,12 +14,16 @@
 # server's unprivileged user cannot reach the build folder). The server listens on 127.0.0.1 only,
 # at the first free port from 63129, asks nobody for a password, and never reads or touches the
 # machine's own CUPS configuration. As root its filters and backends run as the lp user.
-# Messages go to stderr. EXTINTOR_CUPS_BASE names another folder for the server.
+# Messages go to stderr. EXTINTOR_CUPS_BASE names another folder for the server,
+# EXTINTOR_CUPS_FIRST_PORT another first port. A start waits for the server's socket, at most
+# EXTINTOR_CUPS_START_TRIES tenths of a second (600 by default).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 first_port=${EXTINTOR_CUPS_FIRST_PORT:-63129}
 port_tries=50
+# Tenths of a second a start may take before it is given up.
+start_tries=${EXTINTOR_CUPS_START_TRIES:-600}
 raw_queue=extintor_texto
 graphic_queue=extintor_grafico
 pdf_ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
@@ -136,7 +140,18 @@ DefaultAuthType None
 EOF
 }
 
-# Starts cupsd on a port; 0 once it answers there.
+# Whether the process is alive and not a zombie.
+alive() {
+    local stat state
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    state=${stat##*) }
+    state=${state%% *}
+    [[ "$state" != [ZX] ]]
+}
+
+# Starts cupsd on a port; 0 once it answers there. The child is a shell until it has become
+# cupsd, and cupsd listens a while after that, the longer the busier the machine: the start is
+# judged by the listening socket, within a bound, and fails early only when the child is gone.
 start_on() {
     local port=$1 pid tries=0
     write_configuration "$port"
@@ -145,15 +160,32 @@ start_on() {
         </dev/null >>"$log_dir/cupsd.out" 2>&1) &
     pid=$!
     echo "$pid" >"$pid_file"
-    while [ "$tries" -lt 100 ]; do
-        running_pid >/dev/null || return 1
-        if LC_ALL=C lpstat -h "127.0.0.1:$port" -r 2>/dev/null | grep -q 'is running'; then
+    while [ "$tries" -lt "$start_tries" ]; do
+        alive "$pid" || return 1
+        if running_pid >/dev/null && port_in_use "$port" &&
+            LC_ALL=C lpstat -h "127.0.0.1:$port" -r 2>/dev/null | grep -q 'is running'; then
             return 0
         fi
         tries=$((tries + 1))
         sleep 0.1
     done
+    say "the server did not answer on port $port within $((start_tries / 10)) s"
     return 1
+}
+
+# Ends the child of a failed start, whatever it has become by now.
+end_child() {
+    local pid tries=0
+    pid=$(cat "$pid_file" 2>/dev/null) || return 0
+    [[ "$pid" =~ ^[0-9]+$ ]] || return 0
+    kill -TERM "$pid" 2>/dev/null || return 0
+    while alive "$pid" && [ "$tries" -lt 50 ]; do
+        tries=$((tries + 1))
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    rm -f "$pid_file"
 }
 
 add_queues() {
@@ -184,7 +216,7 @@ start() {
                 started=1
                 break
             fi
-            stop_server
+            end_child
             # Another program took the port in between: try the next one.
             grep -q 'Unable to bind\|Address already in use' "$log_dir/error_log" \
                 "$log_dir/cupsd.out" 2>/dev/null || {

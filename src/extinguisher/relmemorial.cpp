@@ -7,6 +7,7 @@
 #include "store/table.h"
 #include "ui/clientchooser.h"
 #include "ui/datasetgrid.h"
+#include "ui/documentpath.h"
 #include "ui/dateedit.h"
 #include "ui/formlayout.h"
 #include "ui/named.h"
@@ -134,7 +135,7 @@ void TfoRelMemorial::Button1Click()
                              ? clients->field(QStringLiteral("Cod_Clifor")).asString()
                              : QString();
     const QString path =
-        prompt::saveFileName(QStringLiteral("Salvar como"), MemorialReport::pdfFileName(code),
+        ui::documentSavePath(QStringLiteral("Salvar como"), MemorialReport::pdfFileName(code),
                              QStringLiteral("Arquivos PDF (*.pdf)"));
     if (path.isEmpty())
         return;

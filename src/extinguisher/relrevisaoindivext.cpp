@@ -7,6 +7,7 @@
 #include "store/prompt.h"
 #include "ui/clientchooser.h"
 #include "ui/datasetgrid.h"
+#include "ui/documentpath.h"
 #include "ui/formlayout.h"
 #include "ui/named.h"
 
@@ -105,7 +106,7 @@ void TfoRelRevisaoIndivExt::Button1Click()
 {
     if (!m_report || !prompt::yesNo(QStringLiteral("Deseja Exportar o Relatório?")))
         return;
-    const QString path = prompt::saveFileName(QStringLiteral("Salvar como"),
+    const QString path = ui::documentSavePath(QStringLiteral("Salvar como"),
                                               RevisionReport::pdfFileName(clientCodeText()),
                                               QStringLiteral("Arquivos PDF (*.pdf)"));
     if (path.isEmpty())
@@ -125,7 +126,7 @@ void TfoRelRevisaoIndivExt::Button2Click()
                          ? int(clients->field(QStringLiteral("Cod_Clifor")).asInteger())
                          : 0;
     const QString path =
-        prompt::saveFileName(QStringLiteral("Salvar como"), RevisionReport::textFileName(code),
+        ui::documentSavePath(QStringLiteral("Salvar como"), RevisionReport::textFileName(code),
                              QStringLiteral("Arquivos texto (*.txt)"));
     if (path.isEmpty())
         return;

@@ -180,7 +180,7 @@ public:
             do {
                 const std::vector<int> changes = groupChanges(*data);
                 const int count = data->recordCount();
-                for (int row = 0; row < count; ++row) {
+                for (int row = 0; row < count && !m_stopped; ++row) {
                     data->moveTo(row);
                     if (!carried || row > 0) {
                         for (int level = changes[size_t(row)]; level < m_groupLevels.size();
@@ -193,7 +193,11 @@ public:
                         emitGroupFooters(changes[size_t(row) + 1]);
                 }
                 carried = true;
-            } while (data->nextWindow());
+            } while (!m_stopped && data->nextWindow());
+            if (m_stopped) {
+                data->moveTo(savedRow);
+                return std::move(m_out);
+            }
             data->moveTo(data->recordCount() - 1);
             emitGroupFooters(0);
             data->moveTo(savedRow);
@@ -309,7 +313,9 @@ private:
         emitKind(BandKind::PageFooter);
         m_breaking = false;
         if (m_sink) {
-            (*m_sink)(m_out.pages.last());
+            // Once the sink has had enough, the rest of the run lays nothing out.
+            if (!m_stopped && !(*m_sink)(m_out.pages.last()))
+                m_stopped = true;
             m_out.pages.clear();
         }
     }
@@ -537,6 +543,7 @@ private:
     double m_y = 0;
     int m_pageNumber = 0;
     bool m_breaking = false;
+    bool m_stopped = false; // the sink wants no more pages
     std::vector<BandPlan> m_plans; // one a band, in the order they were added
     QList<BandPlan *> m_groupFooters;
     QList<BandPlan *> m_groupLevels;

@@ -164,7 +164,10 @@ store::Result PageSpool::write(const PreparedReport &report)
 {
     store::Result reads;
     if (report.source) {
-        reads = report.source([this](const PreparedPage &page) { append(page); });
+        reads = report.source([this](const PreparedPage &page) {
+            append(page);
+            return true;
+        });
     } else {
         for (const PreparedPage &page : report.pages)
             append(page);
@@ -326,8 +329,8 @@ store::Result PageSpool::replay(const PageSink &sink) const
 {
     for (int index = 0; index < pageCount() && m_status; ++index) {
         const PreparedPage read = page(index);
-        if (m_status)
-            sink(read);
+        if (m_status && !sink(read))
+            break;
     }
     return m_status;
 }

@@ -37,7 +37,8 @@ public:
     qint64 size() const { return m_end; }
     // The page as it was written; an empty page when it cannot be read back (status() tells).
     PreparedPage page(int index) const;
-    // Hands the pages to the sink one after the other; fails when one cannot be read back.
+    // Hands the pages to the sink one after the other, while it answers true; fails when one
+    // cannot be read back.
     store::Result replay(const PageSink &sink) const;
     // The first write or read of the file that failed.
     const store::Result &status() const { return m_status; }

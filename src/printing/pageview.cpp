@@ -2,6 +2,7 @@
 
 #include "printing/pagespool.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -57,17 +58,72 @@ void PageView::setCurrentPage(int page)
     } else {
         const QPointF top = paperRect(page).topLeft() * m_scale;
         verticalScrollBar()->setValue(int(top.y()) - 10);
-        horizontalScrollBar()->setValue(int(top.x()) - 10);
+        if (!m_fittingWidth)
+            horizontalScrollBar()->setValue(int(top.x()) - 10);
     }
+    setCurrent(page);
+}
+
+void PageView::setCurrent(int page)
+{
+    if (page == m_current)
+        return;
     m_current = page;
+    Q_EMIT currentPageChanged(page);
 }
 
 void PageView::zoomIn(double factor)
 {
     m_fitting = false;
+    m_fittingWidth = false;
     const QPointF middle = m_middle;
     setScale(m_scale * factor);
     centerOn(middle);
+}
+
+void PageView::setZoomPercent(double percent)
+{
+    const double perPaperDot = logicalDpiX() / double(dotsPerInch);
+    zoomIn(percent / 100 * perPaperDot / m_scale);
+}
+
+double PageView::zoomPercent() const
+{
+    return m_scale * dotsPerInch / logicalDpiX() * 100;
+}
+
+void PageView::fitWidth()
+{
+    m_fitting = false;
+    m_fittingWidth = true;
+    const int page = m_current;
+    fitToWidth();
+    setCurrentPage(page);
+}
+
+// The current page's width, with its border, fills the view; the height scrolls.
+void PageView::fitToWidth()
+{
+    const double room = viewport()->width() - 4;
+    if (room <= 0)
+        return;
+    setScale(room / slotRect(0).width());
+}
+
+void PageView::pagesAdded()
+{
+    const bool firstPages = m_knownPages == 0;
+    m_knownPages = pageCount();
+    if (firstPages && m_fitting) {
+        fit();
+    } else if (firstPages && m_fittingWidth) {
+        fitToWidth();
+        setCurrentPage(0);
+    } else {
+        // New pages only lengthen what can be scrolled: what is in sight stays.
+        updateScrollBars();
+    }
+    viewport()->update();
 }
 
 void PageView::zoomOut(double factor)
@@ -78,7 +134,8 @@ void PageView::zoomOut(double factor)
 void PageView::fitInView()
 {
     m_fitting = true;
-    m_current = pageMostInSight();
+    m_fittingWidth = false;
+    setCurrent(pageMostInSight());
     fit();
 }
 
@@ -291,6 +348,12 @@ void PageView::resizeEvent(QResizeEvent *event)
         fit();
         return;
     }
+    if (m_fittingWidth) {
+        const int page = m_current;
+        fitToWidth();
+        setCurrentPage(page);
+        return;
+    }
     updateScrollBars();
     m_middle = toDots(viewport()->rect().center());
 }
@@ -305,7 +368,7 @@ void PageView::showEvent(QShowEvent *event)
 void PageView::scrollContentsBy(int, int)
 {
     m_middle = toDots(viewport()->rect().center());
-    m_current = pageMostInSight();
+    setCurrent(pageMostInSight());
     viewport()->update();
 }
 
@@ -326,6 +389,27 @@ void PageView::mouseMoveEvent(QMouseEvent *event)
     m_dragFrom = event->position().toPoint();
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() - moved.x());
     verticalScrollBar()->setValue(verticalScrollBar()->value() - moved.y());
+}
+
+void PageView::keyPressEvent(QKeyEvent *event)
+{
+    const int last = pageCount() - 1;
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        setCurrentPage(std::min(m_current + 1, last));
+        return;
+    case Qt::Key_PageUp:
+        setCurrentPage(std::max(m_current - 1, 0));
+        return;
+    case Qt::Key_Home:
+        setCurrentPage(0);
+        return;
+    case Qt::Key_End:
+        setCurrentPage(last);
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
 }
 
 void PageView::mouseReleaseEvent(QMouseEvent *event)

@@ -304,6 +304,7 @@ bool PreparedReport::paint(QPagedPaintDevice &device, store::Result *reads) cons
             device.newPage();
         first = false;
         paintPage(painter, page);
+        return true;
     };
     if (source) {
         const store::Result read = source(draw);

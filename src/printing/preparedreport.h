@@ -95,8 +95,9 @@ struct PreparedPage
     QList<const PreparedBand *> bandsNamed(const QString &name) const;
 };
 
-// Takes each page as soon as it is laid out; the page is dropped afterwards.
-using PageSink = std::function<void(const PreparedPage &page)>;
+// Takes each page as soon as it is laid out; the page is dropped afterwards. Answers whether
+// to go on: false stops the layout after this page (a preview the user cancelled).
+using PageSink = std::function<bool(const PreparedPage &page)>;
 
 class PreparedReport
 {

@@ -257,7 +257,7 @@ void QueueJobs::cancelWaiting()
 
 QString printerEntry(const InstalledPrinter &printer)
 {
-    return printer.name + QStringLiteral(" on ") + printer.output;
+    return printer.name + QStringLiteral(" em ") + printer.output;
 }
 
 } // namespace printing

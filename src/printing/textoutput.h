@@ -60,7 +60,7 @@ private:
     int m_last = 0;   // the report's newest job
 };
 
-// The list entry of a printer: "NAME on OUTPUT".
+// The list entry of a printer: "NAME em OUTPUT", in the users' language.
 QString printerEntry(const InstalledPrinter &printer);
 
 } // namespace printing

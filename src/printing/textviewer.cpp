@@ -2,6 +2,7 @@
 
 #include "printing/documentfile.h"
 #include "store/prompt.h"
+#include "ui/documentpath.h"
 #include "ui/formlayout.h"
 
 #include <QFile>
@@ -96,7 +97,7 @@ void TextViewer::btImprimirClick()
 void TextViewer::btSalvarClick()
 {
     const QString target =
-        prompt::saveFileName(QStringLiteral("Salvar relatório como"), QFileInfo(m_path).fileName(),
+        ui::documentSavePath(QStringLiteral("Salvar relatório como"), QFileInfo(m_path).fileName(),
                              QStringLiteral("Relatórios (*.IMP *.txt);;"
                                             "Todos os arquivos (*)"));
     if (target.isEmpty())

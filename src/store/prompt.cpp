@@ -1,6 +1,8 @@
 #include "store/prompt.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 namespace prompt {
 
@@ -79,7 +81,21 @@ QString openFileName(const QString &title, const QString &directory, const QStri
 QString saveFileName(const QString &title, const QString &path, const QString &filter)
 {
     Service *s = installed();
-    return s ? s->saveFileName(title, path, filter) : QString();
+    if (!s)
+        return {};
+    QString proposed = path;
+    for (;;) {
+        const QString chosen = s->saveFileName(title, proposed, filter);
+        // A file that exists is replaced only when the user says so; a device or a folder is
+        // not a file to replace.
+        if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
+            return chosen;
+        if (yesNo(QStringLiteral("O arquivo %1 já existe.\rDeseja substituí-lo?")
+                      .arg(QDir::toNativeSeparators(chosen)),
+                  title))
+            return chosen;
+        proposed = chosen;
+    }
 }
 
 int showModal(QObject *dialog)
@@ -124,8 +140,10 @@ QString ScriptedService::openFileName(const QString &title, const QString &, con
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }
 
-QString ScriptedService::saveFileName(const QString &title, const QString &, const QString &)
+QString ScriptedService::saveFileName(const QString &title, const QString &path,
+                                     const QString &)
 {
+    m_proposedFiles.append(path);
     m_messages.append({Kind::Information, title, QStringLiteral("<save file>"), Ok});
     return m_files.isEmpty() ? QString() : m_files.takeFirst();
 }

@@ -56,6 +56,7 @@ bool yesNo(const QString &text, const QString &title = {});    // Yes -> true
 bool okCancel(const QString &text, const QString &title = {}); // Ok -> true
 QString openFileName(const QString &title, const QString &directory = {},
                      const QString &filter = {});
+// Asks before a file that exists is written over; answered No, the dialog comes back.
 QString saveFileName(const QString &title, const QString &path = {}, const QString &filter = {});
 int showModal(QObject *dialog); // 0 (rejected) without a service
 
@@ -72,6 +73,8 @@ public:
     // Decides what a modal dialog does; by default it is rejected at once.
     void onDialog(std::function<int(QObject *dialog)> handler) { m_dialogs = std::move(handler); }
     const QList<QObject *> &dialogsShown() const { return m_dialogsShown; }
+    // The paths the save dialogs proposed, in order.
+    const QStringList &proposedFiles() const { return m_proposedFiles; }
     void setDefaultAnswer(Button button) { m_default = button; }
     const QList<Message> &messages() const { return m_messages; }
     QStringList texts() const;
@@ -89,6 +92,7 @@ public:
 
 private:
     QStringList m_files;
+    QStringList m_proposedFiles;
     std::function<int(QObject *)> m_dialogs;
     QList<QObject *> m_dialogsShown;
     QList<Button> m_answers;

@@ -76,8 +76,9 @@ QString MessageBoxPrompts::openFileName(const QString &title, const QString &dir
 QString MessageBoxPrompts::saveFileName(const QString &title, const QString &path,
                                         const QString &filter)
 {
+    // Writing over a file is asked by the prompt routine, as every question is.
     return QFileDialog::getSaveFileName(m_parent ? m_parent : QApplication::activeWindow(), title,
-                                        path, filter);
+                                        path, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 int MessageBoxPrompts::showModal(QObject *dialog)

@@ -436,7 +436,10 @@ void tst_BandedReport::pagesWhileDrawnAreThePagesKept()
 
     QList<QStringList> handed;
     QVERIFY(report.layOut(
-        today, [&](const printing::PreparedPage &page) { handed.append(describe(page)); }));
+        today, [&](const printing::PreparedPage &page) {
+            handed.append(describe(page));
+            return true;
+        }));
     QCOMPARE(handed.size(), kept.pages.size());
     for (int page = 0; page < kept.pages.size(); ++page)
         QCOMPARE(handed.at(page), describe(kept.pages.at(page)));

@@ -17,6 +17,7 @@
 #include "common/testfiles.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +41,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace printing;
 
@@ -187,6 +190,7 @@ struct PdfReading
     bool valid = false;
     int pages = 0;
     QString text;
+    QSizeF pageSize; // points, of the first page as it is seen: turned by its rotation
 };
 
 PdfReading readPdf(const QByteArray &pdf)
@@ -207,6 +211,14 @@ PdfReading readPdf(const QByteArray &pdf)
     reading.valid = info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0 &&
                     pages.hasMatch();
     reading.pages = pages.captured(1).toInt();
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
+            .match(out);
+    const QRegularExpressionMatch rotation =
+        QRegularExpression(QStringLiteral("Page rot:\\s+(\\d+)")).match(out);
+    reading.pageSize = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
+    if (rotation.captured(1).toInt() % 180 == 90)
+        reading.pageSize.transpose();
     reading.text = testing::pdfText(path);
     return reading;
 }
@@ -257,6 +269,117 @@ PreparedReport threePages()
     return report;
 }
 
+// Where the word starts on the first page, each time it is there: the corner of its box the
+// text begins at, whichever way the page is turned on the sheet.
+QList<QPointF> wordsAt(const QByteArray &pdf, const QString &word)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return {};
+    file.close();
+    QProcess boxes;
+    boxes.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                 QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")});
+    boxes.waitForFinished(30000);
+    static const QRegularExpression box(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<QPointF> found;
+    auto matches = box.globalMatch(QString::fromUtf8(boxes.readAllStandardOutput()));
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        if (match.captured(5) != word)
+            continue;
+        const double left = match.captured(1).toDouble();
+        const double top = match.captured(2).toDouble();
+        const double right = match.captured(3).toDouble();
+        const double bottom = match.captured(4).toDouble();
+        // Upright, a word starts at its left; turned a quarter, at its bottom (or its top).
+        const bool upright = right - left > bottom - top;
+        found.append(upright ? QPointF(left, top) : QPointF(left, bottom));
+    }
+    return found;
+}
+
+// A report on A4 with a text in its leftmost and in its rightmost column.
+PreparedReport twoColumns(QPageLayout::Orientation orientation)
+{
+    PreparedReport report;
+    report.title = QStringLiteral("Vencimentos");
+    report.orientation = orientation;
+    const double width = report.paperSize().width();
+    PreparedBand band;
+    band.box = QRectF(10, 20, width - 20, 10);
+    for (const auto &[name, left] : {std::pair{QStringLiteral("COLUNA ESQUERDA"), 10.0},
+                                     std::pair{QStringLiteral("COLUNA DIREITA"), width - 60}}) {
+        PreparedText text;
+        text.name = name;
+        text.text = name;
+        text.box = QRectF(left, 20, 50, 8);
+        band.texts.append(text);
+    }
+    PreparedPage page;
+    page.bands.append(band);
+    report.pages.append(page);
+    return report;
+}
+
+// The print dialog as the user leaves it: the queue, or printing to a file, chosen in its list,
+// then OK, so that the dialog sets the printer up as it does for the user.
+int choosePrinter(QObject *dialog, const QString &queue, const QString &file)
+{
+    auto *print = qobject_cast<QPrintDialog *>(dialog);
+    if (!file.isEmpty() && print) {
+        // The dialog lists printing to a file once it shows.
+        print->show();
+        QCoreApplication::processEvents();
+    }
+    auto *printers = print ? print->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
+    if (!printers)
+        return QDialog::Rejected;
+    int index = file.isEmpty() ? printers->findText(queue) : printers->count() - 1;
+    if (index < 0)
+        return QDialog::Rejected;
+    printers->setCurrentIndex(index);
+    if (!file.isEmpty()) {
+        auto *name = print->findChild<QLineEdit *>(QStringLiteral("filename"));
+        if (!name)
+            return QDialog::Rejected;
+        name->setText(file);
+    }
+    print->accept();
+    return print->result();
+}
+
+// A busy machine: both processors kept at work while it lasts.
+class Load
+{
+public:
+    Load()
+    {
+        for (int i = 0; i < 2; ++i) {
+            m_threads.emplace_back([this] {
+                volatile quint64 spin = 0;
+                while (!m_stop)
+                    spin = spin + 1;
+            });
+        }
+    }
+    ~Load()
+    {
+        m_stop = true;
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
 } // namespace
 
 class TestCupsPrint : public QObject
@@ -273,6 +396,9 @@ private Q_SLOTS:
     void previewPrintsOneDocument();
     void refusedJob_data();
     void refusedJob();
+    void previewPrintsOnTheReportsPaper_data();
+    void previewPrintsOnTheReportsPaper();
+    void serverStartsEveryTime();
 
 private:
     // Prints from the preview, choosing the queue in the print dialog.
@@ -357,13 +483,13 @@ void TestCupsPrint::destinationDialogListsTheQueues()
     QStringList entries;
     for (int i = 0; i < dialog.ComboBox1->count(); ++i)
         entries.append(dialog.ComboBox1->itemText(i));
-    QVERIFY2(entries.contains(QStringLiteral("Matricial de teste on extintor_texto")),
+    QVERIFY2(entries.contains(QStringLiteral("Matricial de teste em extintor_texto")),
              qPrintable(entries.join(QLatin1Char('|'))));
-    QVERIFY2(entries.contains(QStringLiteral("Laser de teste on extintor_grafico")),
+    QVERIFY2(entries.contains(QStringLiteral("Laser de teste em extintor_grafico")),
              qPrintable(entries.join(QLatin1Char('|'))));
     // Choosing the raw queue makes the report go to it.
     dialog.ComboBox1->setCurrentIndex(entries.indexOf(
-        QStringLiteral("Matricial de teste on extintor_texto")));
+        QStringLiteral("Matricial de teste em extintor_texto")));
     dialog.Button1Click();
     QCOMPARE(m_imp->ImpSaida, rawQueue);
     QCOMPARE(m_imp->ImpDestino, QChar('I'));
@@ -503,6 +629,117 @@ void TestCupsPrint::refusedJob()
     QVERIFY(m_matrix.jobs().isEmpty());
     QVERIFY(m_laser.jobs().isEmpty());
     QCOMPARE(command(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}), QString());
+}
+
+void TestCupsPrint::previewPrintsOnTheReportsPaper_data()
+{
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QString>("queuePaper"); // the queue's default; empty: printed to a file
+
+    for (const bool landscape : {true, false}) {
+        const char *orientation = landscape ? "landscape" : "portrait";
+        for (const char *paper : {"Letter", "A4"}) {
+            QTest::addRow("%s report, queue on %s", orientation, paper)
+                << landscape << QString::fromLatin1(paper);
+        }
+        QTest::addRow("%s report, to a PDF file", orientation) << landscape << QString();
+    }
+}
+
+// What reaches the printer is the report's own page, A4 as laid out, whatever paper the queue
+// proposes, with every column on it; printing to a PDF file from the same dialog too.
+void TestCupsPrint::previewPrintsOnTheReportsPaper()
+{
+    QFETCH(bool, landscape);
+    QFETCH(QString, queuePaper);
+    const QString defaultPaper = command(QStringLiteral("lpoptions"),
+                                         {QStringLiteral("-p"), graphicQueue, QStringLiteral("-l")});
+    const auto restore = qScopeGuard([&defaultPaper] {
+        const QRegularExpressionMatch marked =
+            QRegularExpression(QStringLiteral("PageSize[^:]*:.*\\*([\\w.]+)")).match(defaultPaper);
+        if (marked.hasMatch())
+            command(QStringLiteral("lpadmin"),
+                    {QStringLiteral("-p"), graphicQueue, QStringLiteral("-o"),
+                     QStringLiteral("PageSize=") + marked.captured(1)});
+    });
+    if (!queuePaper.isEmpty())
+        command(QStringLiteral("lpadmin"), {QStringLiteral("-p"), graphicQueue,
+                                            QStringLiteral("-o"),
+                                            QStringLiteral("PageSize=") + queuePaper});
+    const QString file =
+        queuePaper.isEmpty() ? m_dir->filePath(QStringLiteral("impresso.pdf")) : QString();
+
+    prompt::ScriptedService prompts;
+    prompts.onDialog([&file](QObject *dialog) { return choosePrinter(dialog, graphicQueue, file); });
+    ReportPreview preview(twoColumns(landscape ? QPageLayout::Landscape : QPageLayout::Portrait));
+    preview.printReport();
+    VERIFY_NO_MESSAGES(prompts);
+    QCOMPARE(prompts.dialogsShown().size(), 1);
+
+    QByteArray pdf;
+    if (file.isEmpty()) {
+        const QList<QByteArray> jobs = m_laser.waitForJobs(1);
+        QCOMPARE(jobs.size(), 1);
+        pdf = pdfOf(jobs.first());
+    } else {
+        QVERIFY(m_laser.jobs().isEmpty());
+        pdf = testing::fileBytes(file);
+    }
+    const PdfReading reading = readPdf(pdf);
+    QVERIFY2(reading.valid, pdf.left(200).constData());
+    QCOMPARE(reading.pages, 1);
+    // A printer takes a landscape page turned onto its sheet: the page is seen the way its
+    // columns run, from the leftmost column to the rightmost.
+    const QList<QPointF> columns = wordsAt(pdf, QStringLiteral("COLUNA"));
+    QCOMPARE(columns.size(), 2);
+    const QPointF across = columns.at(1) - columns.at(0);
+    const bool turned = qAbs(across.y()) > qAbs(across.x());
+    const QSizeF seen = turned ? reading.pageSize.transposed() : reading.pageSize;
+    const QSizeF a4 = landscape ? QSizeF(842, 595) : QSizeF(595, 842);
+    QVERIFY2(qAbs(seen.width() - a4.width()) < 2 && qAbs(seen.height() - a4.height()) < 2,
+             qPrintable(QStringLiteral("%1 x %2").arg(seen.width()).arg(seen.height())));
+    // As far apart as on the report's paper: the rightmost column 60 mm from its edge.
+    const double apart = (landscape ? 297 - 70 : 210 - 70) * 72 / 25.4;
+    QVERIFY2(qAbs(qAbs(turned ? across.y() : across.x()) - apart) < 3,
+             qPrintable(QStringLiteral("%1 %2").arg(across.x()).arg(across.y())));
+    QVERIFY2(reading.text.contains(QStringLiteral("COLUNA ESQUERDA")), qPrintable(reading.text));
+    QVERIFY2(reading.text.contains(QStringLiteral("COLUNA DIREITA")), qPrintable(reading.text));
+}
+
+// The server's script starts it every time, on a busy machine too: twenty starts in a row, on
+// a folder and ports of their own beside the server the tests use.
+void TestCupsPrint::serverStartsEveryTime()
+{
+    QTemporaryDir dir;
+    // The server's unprivileged user walks into the folder.
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) |
+                                                  QFile::ExeGroup | QFile::ExeOther |
+                                                  QFile::ReadGroup | QFile::ReadOther));
+    const QString script = QStringLiteral(SCRIPTS_DIR "/cups-test-server.sh");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("EXTINTOR_CUPS_BASE"), dir.filePath(QStringLiteral("cups")));
+    environment.insert(QStringLiteral("EXTINTOR_CUPS_FIRST_PORT"), QStringLiteral("63229"));
+    const auto run = [&](const QString &action, QString *output) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(script, {action});
+        const bool finished = process.waitForFinished(120000);
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput() +
+                                         process.readAllStandardError());
+        return finished && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    };
+    QString output;
+    const auto stop = qScopeGuard([&] { run(QStringLiteral("stop"), &output); });
+    Load busy;
+    for (int start = 1; start <= 20; ++start) {
+        QVERIFY2(run(QStringLiteral("start"), &output),
+                 qPrintable(QStringLiteral("start %1: %2").arg(start).arg(output)));
+        QVERIFY2(output.contains(QRegularExpression(QStringLiteral("^127\\.0\\.0\\.1:\\d+$"),
+                                                    QRegularExpression::MultilineOption)),
+                 qPrintable(output));
+        QVERIFY2(run(QStringLiteral("status"), &output), qPrintable(output));
+    }
 }
 
 QTEST_MAIN(TestCupsPrint)

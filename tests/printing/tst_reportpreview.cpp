@@ -8,6 +8,11 @@
 #include "store/prompt.h"
 
 #include <QBuffer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QCryptographicHash>
 #include <QPainter>
 #include <QPrintDialog>
@@ -122,6 +127,13 @@ private Q_SLOTS:
     void printedFromTheSpoolAsDirectly();
     void failuresShowTheirMessage_data();
     void failuresShowTheirMessage();
+    void movesThroughThePages_data();
+    void movesThroughThePages();
+    void zoomChoices_data();
+    void zoomChoices();
+    void savedPdfIsThePrintedPdf();
+    void firstPageShownWhileLaidOut();
+    void cancelKeepsThePagesThere();
 };
 
 void tst_ReportPreview::pagesReadBackAsLaidOut_data()
@@ -206,8 +218,8 @@ void tst_ReportPreview::previewOfManyPagesGoesToTheLast()
     QCOMPARE(view->currentPage(), last);
 }
 
-// Printing from the preview reads the pages back from the spool and prints the same document,
-// byte for byte, as the pages laid out printed directly.
+// Printing from the preview to a PDF file reads the pages back from the spool and writes the
+// same document, byte for byte, as the pages laid out saved directly.
 void tst_ReportPreview::printedFromTheSpoolAsDirectly()
 {
     auto data = testing::sales(110);
@@ -218,15 +230,7 @@ void tst_ReportPreview::printedFromTheSpoolAsDirectly()
     QTemporaryDir dir;
     const QString direct = dir.filePath(QStringLiteral("direct.pdf"));
     const QString spooled = dir.filePath(QStringLiteral("spooled.pdf"));
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(direct);
-        printer.setFullPage(true);
-        printer.setPageLayout(kept.pageLayout());
-        printer.setDocName(kept.title);
-        QVERIFY(kept.paint(printer));
-    }
+    QVERIFY(kept.savePdf(direct).ok());
 
     prompt::ScriptedService prompts;
     prompts.onDialog([&spooled](QObject *dialog) -> int {
@@ -284,11 +288,287 @@ void tst_ReportPreview::failuresShowTheirMessage()
         qputenv("TMPDIR", dir.filePath(temporaryFolder).toUtf8());
 
     prompt::ScriptedService prompts;
+    // The preview shows at once and lays its pages out: a read that fails closes it.
+    int result = -1;
+    prompts.onDialog([&result](QObject *dialog) {
+        result = qobject_cast<ReportPreview *>(dialog)->exec();
+        return result;
+    });
     printing::showPreview(report.prepare(today, printing::Pages::WhileDrawn));
-    QVERIFY(prompts.dialogsShown().isEmpty());
+    QCOMPARE(prompts.dialogsShown().size(), 1);
+    QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(prompts.messages().size(), 1);
     QVERIFY2(prompts.messages().first().text.startsWith(message),
              qPrintable(prompts.messages().first().text));
+}
+
+namespace {
+
+// A report of many pages laid out while previewed.
+struct LongReport
+{
+    explicit LongReport(int rows = 12000) : data(testing::sales(rows)), logo(company())
+    {
+        ::layOut(report, data.get(), logo.get());
+    }
+    PreparedReport whileDrawn() const { return report.prepare(today, printing::Pages::WhileDrawn); }
+
+    std::unique_ptr<store::MemTable> data;
+    std::unique_ptr<store::MemTable> logo;
+    BandedReport report;
+};
+
+template<typename T>
+T *child(const QObject &parent, const char *name)
+{
+    return parent.findChild<T *>(QLatin1String(name));
+}
+
+// Waits for the preview to lay its pages out.
+bool laidOut(const ReportPreview &preview)
+{
+    return QTest::qWaitFor([&preview] { return !preview.isLayingOut() && preview.isComplete(); },
+                           60000);
+}
+
+} // namespace
+
+void tst_ReportPreview::movesThroughThePages_data()
+{
+    QTest::addColumn<QString>("action"); // a key, with "ctrl+", or "button:" and its name, or
+                                         // "type:" and a page number
+    QTest::addColumn<int>("from");       // the page shown before, from 1
+    QTest::addColumn<int>("expected");   // from 1; 0: the last
+
+    QTest::newRow("Page Down") << "PgDown" << 1 << 2;
+    QTest::newRow("Page Up") << "PgUp" << 5 << 4;
+    QTest::newRow("Page Up on the first page") << "PgUp" << 1 << 1;
+    QTest::newRow("End") << "End" << 3 << 0;
+    QTest::newRow("Home") << "Home" << 7 << 1;
+    QTest::newRow("Ctrl+End") << "ctrl+End" << 1 << 0;
+    QTest::newRow("Ctrl+Home") << "ctrl+Home" << 9 << 1;
+    QTest::newRow("Página seguinte") << "button:btProxima" << 3 << 4;
+    QTest::newRow("Página anterior") << "button:btAnterior" << 3 << 2;
+    QTest::newRow("Última") << "button:btUltima" << 1 << 0;
+    QTest::newRow("Primeira") << "button:btPrimeira" << 12 << 1;
+    QTest::newRow("Próxima on the last page") << "button:btProxima" << 0 << 0;
+    QTest::newRow("page typed") << "type:150" << 1 << 150;
+}
+
+// The page count, and the moves a document viewer offers, on a report of hundreds of pages.
+void tst_ReportPreview::movesThroughThePages()
+{
+    QFETCH(QString, action);
+    QFETCH(int, from);
+    QFETCH(int, expected);
+    LongReport long_;
+    ReportPreview preview(long_.whileDrawn());
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(laidOut(preview));
+    printing::PageView *view = preview.view();
+    const int count = view->pageCount();
+    QVERIFY2(count > 200, qPrintable(QString::number(count)));
+    QCOMPARE(preview.pageText(), QStringLiteral("Página 1 de %1").arg(count));
+
+    view->setCurrentPage(from == 0 ? count - 1 : from - 1);
+    view->setFocus();
+    if (action.startsWith(QLatin1String("button:"))) {
+        child<QPushButton>(preview, qPrintable(action.mid(7)))->click();
+    } else if (action.startsWith(QLatin1String("type:"))) {
+        QSpinBox *page = child<QSpinBox>(preview, "edPagina");
+        page->selectAll();
+        QTest::keyClicks(page, action.mid(5));
+        QTest::keyClick(page, Qt::Key_Return);
+    } else {
+        const bool ctrl = action.startsWith(QLatin1String("ctrl+"));
+        const QString key = ctrl ? action.mid(5) : action;
+        const Qt::Key code = key == QLatin1String("PgDown") ? Qt::Key_PageDown
+                             : key == QLatin1String("PgUp") ? Qt::Key_PageUp
+                             : key == QLatin1String("End")  ? Qt::Key_End
+                                                            : Qt::Key_Home;
+        QTest::keyClick(view, code, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    }
+    const int page = expected == 0 ? count : expected;
+    QCOMPARE(view->currentPage(), page - 1);
+    QCOMPARE(preview.pageText(), QStringLiteral("Página %1 de %2").arg(page).arg(count));
+    QCOMPARE(child<QLabel>(preview, "lbPagina")->text(), preview.pageText());
+    QCOMPARE(child<QSpinBox>(preview, "edPagina")->value(), page);
+}
+
+void tst_ReportPreview::zoomChoices_data()
+{
+    QTest::addColumn<QString>("choice"); // an entry of the list, or a percentage typed in
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("fits");    // "page", "width", or empty for a percentage
+    QTest::addColumn<double>("percent"); // of the paper's own size on screen
+
+    QTest::newRow("whole page") << "Página inteira" << false << "page" << 0.0;
+    QTest::newRow("page width") << "Largura da página" << false << "width" << 0.0;
+    QTest::newRow("50%") << "50%" << false << "" << 50.0;
+    QTest::newRow("100%: the paper's size") << "100%" << false << "" << 100.0;
+    QTest::newRow("400%") << "400%" << false << "" << 400.0;
+    QTest::newRow("a percentage typed") << "137" << true << "" << 137.0;
+}
+
+// The zoom list fits the page or its width in the view, or shows the paper at a share of its
+// own size; the page shown stays the one in sight.
+void tst_ReportPreview::zoomChoices()
+{
+    QFETCH(QString, choice);
+    QFETCH(bool, typed);
+    QFETCH(QString, fits);
+    QFETCH(double, percent);
+    LongReport long_(500);
+    ReportPreview preview(long_.whileDrawn());
+    preview.show();
+    QVERIFY(laidOut(preview));
+    printing::PageView *view = preview.view();
+    view->setCurrentPage(3);
+    // From another zoom than any of the choices.
+    view->setZoomPercent(230);
+    QComboBox *zoom = child<QComboBox>(preview, "cbZoom");
+    if (typed) {
+        zoom->lineEdit()->selectAll();
+        QTest::keyClicks(zoom->lineEdit(), choice);
+        QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+    } else {
+        const int index = zoom->findText(choice);
+        QVERIFY(index >= 0);
+        zoom->setCurrentIndex(index);
+        Q_EMIT zoom->activated(index);
+    }
+    // The paper's width on screen: A4 portrait, 210 mm.
+    const double paperInches = 210 / 25.4;
+    const double shown = paperInches * 1200 * view->scale();
+    const QSize room = view->viewport()->size();
+    if (fits == QLatin1String("page")) {
+        QVERIFY2(shown * 297 / 210 <= room.height(), qPrintable(QString::number(shown)));
+        QVERIFY(shown * 297 / 210 > room.height() * 0.8);
+    } else if (fits == QLatin1String("width")) {
+        QVERIFY2(shown <= room.width() && shown > room.width() * 0.85,
+                 qPrintable(QStringLiteral("%1 of %2").arg(shown).arg(room.width())));
+        QCOMPARE(view->horizontalScrollBar()->maximum(), view->horizontalScrollBar()->minimum());
+    } else {
+        QVERIFY2(qAbs(shown - paperInches * view->logicalDpiX() * percent / 100) < 1,
+                 qPrintable(QString::number(shown)));
+        QCOMPARE(qRound(view->zoomPercent()), qRound(percent));
+    }
+    QCOMPARE(view->currentPage(), 3);
+}
+
+// "Salvar PDF" writes, in the folder the dialog proposes, the very bytes that printing to a PDF
+// file writes.
+void tst_ReportPreview::savedPdfIsThePrintedPdf()
+{
+    LongReport long_(2000);
+    QTemporaryDir dir;
+    const QString printed = dir.filePath(QStringLiteral("impresso.pdf"));
+    const QString saved = dir.filePath(QStringLiteral("salvo.pdf"));
+    prompt::ScriptedService prompts;
+    prompts.onDialog([&printed](QObject *dialog) -> int {
+        auto *print = qobject_cast<QPrintDialog *>(dialog);
+        if (!print)
+            return QDialog::Rejected;
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(printed);
+        return QDialog::Accepted;
+    });
+    ReportPreview preview(long_.whileDrawn());
+    preview.show();
+    QVERIFY(laidOut(preview));
+    preview.printReport();
+    prompts.answerFile(saved);
+    child<QPushButton>(preview, "btSalvarPdf")->click();
+    QCOMPARE(prompts.texts(), QStringList{"<save file>"});
+    QVERIFY(prompts.proposedFiles().first().endsWith(QStringLiteral("/Vendas.pdf")));
+    const QByteArray bytes = testing::pdfWithoutDate(saved);
+    QVERIFY(bytes.startsWith("%PDF"));
+    QCOMPARE(bytes, testing::pdfWithoutDate(printed));
+    const QString text = testing::pdfText(saved);
+    QVERIFY(text.contains(QStringLiteral("Página: %1").arg(preview.pages().pageCount())));
+}
+
+// Page 1 is on screen, and the count grows, while the later pages are still laid out; the user
+// moves among the pages already there.
+void tst_ReportPreview::firstPageShownWhileLaidOut()
+{
+    LongReport long_;
+    const int total = int(long_.report.prepare(today).pages.size());
+    ReportPreview preview(long_.whileDrawn());
+    QList<int> counts;
+    bool firstShown = false;
+    bool movedAhead = false;
+    QString firstText;
+    connect(&preview, &ReportPreview::pagesLaidOut, this, [&](int count) {
+        if (!preview.isLayingOut())
+            return;
+        printing::PageView *view = preview.view();
+        if (counts.isEmpty()) {
+            firstText = preview.pageText();
+            // The paper of page 1 in the middle of the view, drawn already.
+            const QImage shown = view->viewport()->grab().toImage();
+            firstShown = shown.pixelColor(shown.rect().center()) == QColor(Qt::white) &&
+                         !child<QPushButton>(preview, "btImprimir")->isEnabled();
+        } else if (!movedAhead && count > 20) {
+            QTest::keyClick(view, Qt::Key_End);
+            movedAhead = view->currentPage() == count - 1 &&
+                         preview.pageText() ==
+                             QStringLiteral("Página %1 de %1…").arg(count);
+        }
+        counts.append(count);
+    });
+    preview.show();
+    QVERIFY(laidOut(preview));
+    QCOMPARE(firstText, QStringLiteral("Página 1 de 1…"));
+    QVERIFY(firstShown);
+    QVERIFY2(counts.size() > 2, qPrintable(QString::number(counts.size())));
+    QCOMPARE(counts.first(), 1);
+    QVERIFY(std::is_sorted(counts.begin(), counts.end()));
+    QVERIFY(movedAhead);
+    QCOMPARE(preview.view()->pageCount(), total);
+    QVERIFY(preview.status().ok());
+    QVERIFY(child<QPushButton>(preview, "btImprimir")->isEnabled());
+    QVERIFY(!child<QPushButton>(preview, "btCancelar")->isVisible());
+    QCOMPARE(preview.pageText(),
+             QStringLiteral("Página %1 de %2").arg(preview.view()->currentPage() + 1).arg(total));
+}
+
+// Cancelling stops the layout after the page under way: the pages there stay to be read, and an
+// incomplete report is neither printed nor saved.
+void tst_ReportPreview::cancelKeepsThePagesThere()
+{
+    LongReport long_;
+    const int total = int(long_.report.prepare(today).pages.size());
+    ReportPreview preview(long_.whileDrawn());
+    int cancelledAt = 0;
+    connect(&preview, &ReportPreview::pagesLaidOut, this, [&](int count) {
+        if (preview.isLayingOut() && cancelledAt == 0 && count >= 3) {
+            cancelledAt = count;
+            child<QPushButton>(preview, "btCancelar")->click();
+        }
+    });
+    prompt::ScriptedService prompts;
+    preview.show();
+    QVERIFY(QTest::qWaitFor([&preview] { return preview.wasCancelled() &&
+                                                !preview.isLayingOut(); }, 60000));
+    const int count = preview.view()->pageCount();
+    QVERIFY2(count >= cancelledAt && count <= cancelledAt + 1,
+             qPrintable(QStringLiteral("%1 %2").arg(count).arg(cancelledAt)));
+    QVERIFY(count < total);
+    QVERIFY(!preview.isComplete());
+    QCOMPARE(preview.pageText(),
+             QStringLiteral("Página 1 de %1 (paginação interrompida)").arg(count));
+    QTest::keyClick(preview.view(), Qt::Key_End);
+    QCOMPARE(preview.view()->currentPage(), count - 1);
+    QVERIFY(!child<QPushButton>(preview, "btImprimir")->isEnabled());
+    QVERIFY(!child<QPushButton>(preview, "btSalvarPdf")->isEnabled());
+    preview.printReport();
+    preview.savePdf();
+    QVERIFY(prompts.dialogsShown().isEmpty());
+    QCOMPARE(prompts.messages().size(), 2);
+    QCOMPARE(prompts.texts().first(), QStringLiteral("A paginação foi interrompida: o relatório "
+                                                     "está incompleto e não pode ser impresso."));
 }
 
 QTEST_MAIN(tst_ReportPreview)

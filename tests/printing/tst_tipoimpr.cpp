@@ -208,8 +208,8 @@ void TestTipoImpr::firstUse()
     m_imp->ImpCodCompressao = presetPitch;
     choose([&](TfoTipoImpr *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Tipo de Impressão"));
-        QCOMPARE(items(d->ComboBox1), QStringList({"Laser on fila_laser",
-                                                   "Matricial on LPT1:", "BROWSER", "VISUALIZAR"}));
+        QCOMPARE(items(d->ComboBox1), QStringList({"Laser em fila_laser",
+                                                   "Matricial em LPT1:", "BROWSER", "VISUALIZAR"}));
         QCOMPARE(items(d->ComboBox2), QStringList({"fila_laser", "LPT1"}));
         QCOMPARE(d->ComboBox1->currentText(), QStringLiteral("VISUALIZAR"));
         QCOMPARE(checkedButtons(d), checked);
@@ -254,7 +254,7 @@ void TestTipoImpr::linesPerPage_data()
         << text << QStringList{"Grafico", "Paisagem", "Texto"} << "066"
         << "Texto Compactada Paisagem" << 1;
     QTest::newRow("VISUALIZAR while graphic")
-        << QChar('G') << QStringList{"combo:Laser on fila_laser", "combo:VISUALIZAR"} << "066"
+        << QChar('G') << QStringList{"combo:Laser em fila_laser", "combo:VISUALIZAR"} << "066"
         << "Texto Compactada" << 0;
     QTest::newRow("BROWSER while graphic") << QChar('G') << QStringList{"combo:BROWSER"} << "066"
                                            << "Texto Compactada" << 0;
@@ -308,9 +308,9 @@ void TestTipoImpr::destinations_data()
                                               << "" << QChar('V') << 66;
     QTest::newRow("Printers.txt, a path") << QByteArray("/dev/usb/lp0\n") << "/dev/usb/lp0"
                                           << "/dev/usb/lp0" << QChar('I') << 66;
-    QTest::newRow("installed printer") << QByteArray() << "Matricial on LPT1:"
+    QTest::newRow("installed printer") << QByteArray() << "Matricial em LPT1:"
                                        << "LPT1" << QChar('I') << 66;
-    QTest::newRow("installed queue") << QByteArray() << "Laser on fila_laser"
+    QTest::newRow("installed queue") << QByteArray() << "Laser em fila_laser"
                                      << "fila_laser" << QChar('I') << 66;
     QTest::newRow("VISUALIZAR") << QByteArray() << "VISUALIZAR"
                                 << "" << QChar('V') << 66;
@@ -349,7 +349,7 @@ void TestTipoImpr::lastChoiceKept()
     m_imp->ImpModo = QLatin1Char('T');
     m_imp->ImpCodCompressao = codigoCompactado();
     choose([&](TfoTipoImpr *d) {
-        act(d, QStringLiteral("combo:Matricial on LPT1:"));
+        act(d, QStringLiteral("combo:Matricial em LPT1:"));
         act(d, QStringLiteral("Grafico"));
         act(d, QStringLiteral("Paisagem"));
         act(d, QStringLiteral("Normal"));
@@ -361,7 +361,7 @@ void TestTipoImpr::lastChoiceKept()
     choose([&](TfoTipoImpr *d) {
         QCOMPARE(checkedButtons(d), QStringLiteral("Grafico Normal Paisagem"));
         QCOMPARE(d->MaskEdit1->text(), QStringLiteral("050"));
-        QCOMPARE(d->ComboBox1->currentText(), QStringLiteral("Matricial on LPT1:"));
+        QCOMPARE(d->ComboBox1->currentText(), QStringLiteral("Matricial em LPT1:"));
         act(d, QStringLiteral("Texto"));
         QTest::mouseClick(d->Button1, Qt::LeftButton);
     });
@@ -370,7 +370,7 @@ void TestTipoImpr::lastChoiceKept()
     choose([&](TfoTipoImpr *d) {
         QCOMPARE(checkedButtons(d), QStringLiteral("Texto Normal"));
         QCOMPARE(d->MaskEdit1->text(), QStringLiteral("066"));
-        QCOMPARE(d->ComboBox1->currentText(), QStringLiteral("Matricial on LPT1:"));
+        QCOMPARE(d->ComboBox1->currentText(), QStringLiteral("Matricial em LPT1:"));
     });
     VERIFY_NO_MESSAGES(*m_prompts);
 }
@@ -385,7 +385,7 @@ void TestTipoImpr::linesRefused_data()
                            << "" << 0;
     QTest::newRow("zero") << "VISUALIZAR"
                           << "0" << 0;
-    QTest::newRow("three zeros") << "Laser on fila_laser"
+    QTest::newRow("three zeros") << "Laser em fila_laser"
                                  << "000" << 0;
     QTest::newRow("letters cannot be typed") << "VISUALIZAR"
                                              << "ab" << 0;
