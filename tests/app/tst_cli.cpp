@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 using testing::addRow;
 
 namespace {
@@ -144,6 +146,10 @@ private Q_SLOTS:
     void importClients();
     void serverDown_data();
     void serverDown();
+    void helpOfEveryCommand_data();
+    void helpOfEveryCommand();
+    void missingFolderToldInPortuguese_data() { testing::addBackendRows(); }
+    void missingFolderToldInPortuguese();
 };
 
 void tst_Cli::documents_data()
