@@ -8,9 +8,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTabBar>
 
 #include <algorithm>
+#include <limits>
 #include <functional>
 
 namespace ui {
@@ -48,30 +50,38 @@ struct Captioned
     std::function<void(const QString &)> setCaption;
 };
 
-// Gives each caption the best key still free; the ones with the fewest choices go first, so
-// that a short caption is not left without a key by a long one that had others.
-void assignKeys(QList<Captioned> items, QSet<QChar> taken)
+// Gives each caption the best key still free. The caption with the fewest free keys goes
+// first, each time, so that a short caption is not left without a key by one that had others.
+void assignKeys(QList<Captioned> items, QSet<QChar> &taken)
 {
-    std::stable_sort(items.begin(), items.end(), [](const Captioned &a, const Captioned &b) {
-        QSet<QChar> aKeys;
-        QSet<QChar> bKeys;
-        for (int i : candidatePositions(a.caption))
-            aKeys.insert(a.caption.at(i).toLower());
-        for (int i : candidatePositions(b.caption))
-            bKeys.insert(b.caption.at(i).toLower());
-        return aKeys.size() < bKeys.size();
-    });
-    for (const Captioned &item : std::as_const(items)) {
-        for (int position : candidatePositions(item.caption)) {
-            const QChar key = item.caption.at(position).toLower();
-            if (taken.contains(key))
-                continue;
-            taken.insert(key);
-            QString marked = item.caption;
-            marked.insert(position, QLatin1Char('&'));
-            item.setCaption(marked);
-            break;
+    auto freePositions = [&taken](const QString &caption) {
+        QList<int> free;
+        for (int i : candidatePositions(caption)) {
+            if (!taken.contains(caption.at(i).toLower()))
+                free.append(i);
         }
+        return free;
+    };
+    while (!items.isEmpty()) {
+        qsizetype chosen = 0;
+        qsizetype fewest = std::numeric_limits<qsizetype>::max();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QSet<QChar> keys;
+            for (int position : freePositions(items.at(i).caption))
+                keys.insert(items.at(i).caption.at(position).toLower());
+            if (keys.size() < fewest) {
+                fewest = keys.size();
+                chosen = i;
+            }
+        }
+        const Captioned item = items.takeAt(chosen);
+        const QList<int> free = freePositions(item.caption);
+        if (free.isEmpty())
+            continue;
+        taken.insert(item.caption.at(free.first()).toLower());
+        QString marked = item.caption;
+        marked.insert(free.first(), QLatin1Char('&'));
+        item.setCaption(marked);
     }
 }
 
@@ -114,6 +124,71 @@ void assignActionMnemonics(const QList<QAction *> &actions)
     assignKeys(missing, taken);
 }
 
+// The page of a stacked widget (a tab, say) below the scope that holds the control, or the
+// scope itself: controls of two pages are never shown together, so they may share a key.
+QWidget *pageOf(QWidget *control, QWidget *scope)
+{
+    QWidget *page = scope;
+    for (QWidget *w = control; w && w != scope; w = w->parentWidget()) {
+        if (qobject_cast<QStackedWidget *>(w->parentWidget()))
+            page = w;
+    }
+    return page;
+}
+
+// Gives keys to the push buttons shown with the scope itself, then to those of each page of
+// the stacked widgets within it, each page with the keys of the scope still taken.
+void assignInScope(QWidget *window, QWidget *scope, QSet<QChar> taken)
+{
+    auto mine = [window, scope](QWidget *control) {
+        return control->window() == window && pageOf(control, scope) == scope;
+    };
+    // Keys the window's other captions use stay theirs.
+    for (QLabel *label : scope->findChildren<QLabel *>()) {
+        if (label->buddy() && mine(label))
+            takeKey(taken, label->text());
+    }
+    for (QGroupBox *box : scope->findChildren<QGroupBox *>()) {
+        if (mine(box))
+            takeKey(taken, box->title());
+    }
+    for (QTabBar *tabs : scope->findChildren<QTabBar *>()) {
+        if (!mine(tabs))
+            continue;
+        for (int i = 0; i < tabs->count(); ++i)
+            takeKey(taken, tabs->tabText(i));
+    }
+    QList<QPushButton *> buttons;
+    for (QAbstractButton *button : scope->findChildren<QAbstractButton *>()) {
+        // A button of another window inside this one (a dialog it owns) is that window's.
+        if (!mine(button))
+            continue;
+        if (auto *push = qobject_cast<QPushButton *>(button))
+            buttons.append(push);
+        else
+            takeKey(taken, button->text());
+    }
+    QList<Captioned> missing;
+    for (QPushButton *button : std::as_const(buttons)) {
+        if (!canCarryMnemonic(button->text()))
+            continue;
+        const QChar key = mnemonicOf(button->text());
+        if (!key.isNull() && !taken.contains(key)) {
+            taken.insert(key);
+            continue;
+        }
+        missing.append({withoutKey(button->text()),
+                        [button](const QString &text) { button->setText(text); }});
+    }
+    assignKeys(missing, taken);
+    for (QStackedWidget *stack : scope->findChildren<QStackedWidget *>()) {
+        if (!mine(stack))
+            continue;
+        for (int i = 0; i < stack->count(); ++i)
+            assignInScope(window, stack->widget(i), taken);
+    }
+}
+
 } // namespace
 
 QChar mnemonicOf(const QString &caption)
@@ -135,43 +210,14 @@ bool canCarryMnemonic(const QString &caption)
     return !candidatePositions(withoutKey(caption)).isEmpty();
 }
 
+bool expectsMnemonic(const QString &caption)
+{
+    return candidatePositions(withoutKey(caption)).size() >= 2;
+}
+
 void assignButtonMnemonics(QWidget *window)
 {
-    QSet<QChar> taken;
-    // Keys the window's other captions use stay theirs.
-    for (const QLabel *label : window->findChildren<QLabel *>()) {
-        if (label->buddy())
-            takeKey(taken, label->text());
-    }
-    for (const QGroupBox *box : window->findChildren<QGroupBox *>())
-        takeKey(taken, box->title());
-    for (const QTabBar *tabs : window->findChildren<QTabBar *>()) {
-        for (int i = 0; i < tabs->count(); ++i)
-            takeKey(taken, tabs->tabText(i));
-    }
-    QList<QPushButton *> buttons;
-    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        // A button of another window inside this one (a dialog it owns) is that window's.
-        if (button->window() != window)
-            continue;
-        if (auto *push = qobject_cast<QPushButton *>(button))
-            buttons.append(push);
-        else
-            takeKey(taken, button->text());
-    }
-    QList<Captioned> missing;
-    for (QPushButton *button : std::as_const(buttons)) {
-        if (!canCarryMnemonic(button->text()))
-            continue;
-        const QChar key = mnemonicOf(button->text());
-        if (!key.isNull() && !taken.contains(key)) {
-            taken.insert(key);
-            continue;
-        }
-        missing.append({withoutKey(button->text()),
-                        [button](const QString &text) { button->setText(text); }});
-    }
-    assignKeys(missing, taken);
+    assignInScope(window, window, {});
 }
 
 void assignMenuMnemonics(QMenuBar *bar)

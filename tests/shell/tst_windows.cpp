@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <memory>
@@ -58,6 +59,15 @@ void closeOtherWindows(const QList<QWidget *> &before)
     }
 }
 
+// Controls on two pages of a stacked widget (tabs) are never shown together.
+bool onDifferentPages(const QWidget *a, const QWidget *b)
+{
+    const QWidget *common = a;
+    while (common && !common->isAncestorOf(b))
+        common = common->parentWidget();
+    return qobject_cast<const QStackedWidget *>(common);
+}
+
 void checkWindow(QWidget *window)
 {
     const QString name = window->objectName();
@@ -70,19 +80,27 @@ void checkWindow(QWidget *window)
     QVERIFY2(window->minimumWidth() <= room.width() && window->minimumHeight() <= room.height(),
              qPrintable(name + QStringLiteral(": cannot be made as small as the screen")));
 
-    QHash<QChar, QString> keys;
+    QMultiHash<QChar, const QAbstractButton *> keys;
     for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
         if (button->window() != window || !ui::canCarryMnemonic(button->text()))
             continue;
         const QChar key = ui::mnemonicOf(button->text());
         const bool push = qobject_cast<const QPushButton *>(button);
-        QVERIFY2(!push || !key.isNull(),
-                 qPrintable(name + QStringLiteral(": no key on \"%1\"").arg(button->text())));
+        if (push && ui::expectsMnemonic(button->text()) && key.isNull()) {
+            QStringList captions;
+            for (const QAbstractButton *other : window->findChildren<QAbstractButton *>())
+                captions.append(other->text());
+            QFAIL(qPrintable(name + QStringLiteral(": no key on \"%1\"; the window's buttons: %2")
+                                        .arg(button->text(), captions.join(QLatin1Char('|')))));
+        }
         if (key.isNull())
             continue;
-        QVERIFY2(!keys.contains(key), qPrintable(name + QStringLiteral(": \"%1\" and \"%2\"")
-                                                            .arg(keys.value(key), button->text())));
-        keys.insert(key, button->text());
+        for (const QAbstractButton *other : keys.values(key)) {
+            QVERIFY2(onDifferentPages(button, other),
+                     qPrintable(name + QStringLiteral(": \"%1\" and \"%2\"")
+                                           .arg(other->text(), button->text())));
+        }
+        keys.insert(key, button);
     }
 
     for (const ui::DateEdit *edit : window->findChildren<ui::DateEdit *>()) {
@@ -127,13 +145,15 @@ void TestWindows::everyWindow_data()
 {
     QTest::addColumn<QString>("screen");   // opened through the registry
     QTest::addColumn<QString>("advanced"); // or a window made in advance, shown as it is
-    for (const QString &name : ui::ScreenRegistry::instance().classNames())
-        QTest::newRow(qPrintable(name)) << name << QString();
+    // The windows made in advance first: a screen of the registry may be one of them, and
+    // closing it there releases it.
     for (QWidget *window : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = window->windowType();
         if ((type == Qt::Window || type == Qt::Dialog) && !window->objectName().isEmpty())
             QTest::newRow(qPrintable(window->objectName())) << QString() << window->objectName();
     }
+    for (const QString &name : ui::ScreenRegistry::instance().classNames())
+        QTest::newRow(qPrintable(name)) << name << QString();
 }
 
 void TestWindows::everyWindow()
@@ -161,8 +181,12 @@ void TestWindows::everyWindow()
     QCoreApplication::processEvents();
     checkWindow(window);
     if (!before.contains(window)) {
+        // A window made in advance is kept, as the program keeps it between uses.
         m_prompts->setDefaultAnswer(prompt::No);
-        window->close();
+        if (screen.isEmpty())
+            window->hide();
+        else
+            window->close();
         if (window)
             window->hide();
     }

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void buttonsOfAWindow_data();
     void buttonsOfAWindow();
     void givenAgainChangesNothing();
+    void pagesOfATabShareKeys();
     void menus();
     void frameKeptOnTheScreen_data();
     void frameKeptOnTheScreen();
@@ -109,6 +111,27 @@ void TestMnemonics::givenAgainChangesNothing()
     ui::assignButtonMnemonics(&window);
     QCOMPARE(save->text(), QStringLiteral("G&ravar"));
     QCOMPARE(check->text(), QStringLiteral("&Gerar"));
+}
+
+void TestMnemonics::pagesOfATabShareKeys()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *tabs = new QTabWidget;
+    auto *contacts = new QWidget;
+    auto *children = new QWidget;
+    auto *addContact = new QPushButton(QStringLiteral("Incluir"), contacts);
+    auto *addChild = new QPushButton(QStringLiteral("Incluir"), children);
+    tabs->addTab(contacts, QStringLiteral("Contatos"));
+    tabs->addTab(children, QStringLiteral("Filhos"));
+    auto *close = new QPushButton(QStringLiteral("Incluir Tudo"));
+    layout->addWidget(tabs);
+    layout->addWidget(close);
+    ui::assignButtonMnemonics(&window);
+    // The window's own button keeps its key on every page; the pages reuse theirs.
+    QCOMPARE(close->text(), QStringLiteral("&Incluir Tudo"));
+    QCOMPARE(addContact->text(), QStringLiteral("I&ncluir"));
+    QCOMPARE(addChild->text(), QStringLiteral("I&ncluir"));
 }
 
 void TestMnemonics::menus()
