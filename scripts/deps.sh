@@ -22,6 +22,9 @@ test_packages=(postgresql xvfb imagemagick poppler-utils sqlite3)
 test_packages+=(cups cups-bsd cups-client)
 # The reference database of the tests: an embedded Firebird file, created with isql-fb.
 test_packages+=(firebird3.0-server-core firebird3.0-utils)
+# The installed desktop entry and AppStream metadata are validated; the Debian package is
+# built (scripts/package.sh) and checked with lintian.
+test_packages+=(desktop-file-utils appstream lintian fakeroot)
 
 usage() {
     echo "usage: $0 [--test]" >&2

@@ -1,4 +1,5 @@
 #include "app/clicommands.h"
+#include "store/buildinfo.h"
 #include "store/database.h"
 #include "store/prompt.h"
 
@@ -35,9 +36,15 @@ int main(int argc, char *argv[])
 
     QStringList arguments = QGuiApplication::arguments().mid(1);
     int status = app::CliBadArguments;
-    if (arguments.isEmpty() || arguments.first() == QStringLiteral("--help")) {
+    const QString first = arguments.value(0);
+    if (arguments.isEmpty()) {
         QTextStream(stderr) << app::cliUsage();
-        status = arguments.isEmpty() ? app::CliBadArguments : app::CliDone;
+    } else if (first == QStringLiteral("--help") || first == QStringLiteral("-h")) {
+        QTextStream(stdout) << app::cliUsage();
+        status = app::CliDone;
+    } else if (first == QStringLiteral("--version")) {
+        QTextStream(stdout) << QStringLiteral("extintor-cli %1\n").arg(store::programVersion());
+        status = app::CliDone;
     } else {
         const QString command = arguments.takeFirst();
         status = app::runCliCommand(command, arguments);

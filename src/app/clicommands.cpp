@@ -1,6 +1,7 @@
 #include "app/clicommands.h"
 
 #include "app/cliarguments.h"
+#include "app/clihelp.h"
 #include "app/cliimport.h"
 #include "extinguisher/expiryreport.h"
 #include "extinguisher/memorialreport.h"
@@ -626,10 +627,36 @@ QString cliUsage()
 {
     QString text = QStringLiteral("Uso: extintor-cli COMANDO [opções]\n"
                                   "Opções de todos os comandos: --dados DIR --filial N "
-                                  "--hoje DD/MM/AAAA\nComandos:\n");
+                                  "--hoje DD/MM/AAAA\n"
+                                  "Ajuda de um comando: extintor-cli COMANDO --help\n"
+                                  "Versão: extintor-cli --version\nComandos:\n");
+    int width = 0;
     for (const Command &command : commands())
-        text += QStringLiteral("  extintor-cli ") + command.usage + QLatin1Char('\n');
+        width = qMax(width, int(command.name.size()));
+    for (const Command &command : commands()) {
+        text += QStringLiteral("  ") + command.name.leftJustified(width + 2) +
+                commandSummary(command.name) + QLatin1Char('\n');
+    }
     return text;
+}
+
+QStringList cliCommandNames()
+{
+    QStringList names;
+    for (const Command &command : commands())
+        names.append(command.name);
+    return names;
+}
+
+QString cliCommandHelp(const QString &name)
+{
+    for (const Command &command : commands()) {
+        if (command.name == name)
+            return commandHelp(command.name, command.usage,
+                               {command.valued, command.flags, command.repeatable},
+                               commonOptions);
+    }
+    return {};
 }
 
 int runCliCommand(const QString &name, const QStringList &options)
@@ -638,6 +665,10 @@ int runCliCommand(const QString &name, const QStringList &options)
     for (const Command &command : commands()) {
         if (command.name != name)
             continue;
+        if (asksForHelp(options)) {
+            QTextStream(stdout) << cliCommandHelp(name);
+            return CliDone;
+        }
         const Outcome outcome = run(command, options);
         if (outcome.status != CliDone && !outcome.message.isEmpty()) {
             err << outcome.message << '\n';

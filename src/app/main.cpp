@@ -11,7 +11,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Sistema de Controle de Extintores"));
+    app::setApplicationIdentity();
     ui::loadQtTranslations(app);
     // The company window ends the run itself, after its question.
     QApplication::setQuitOnLastWindowClosed(false);

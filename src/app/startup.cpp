@@ -14,10 +14,12 @@
 #include "shell/menufilial.h"
 #include "shell/shellscreens.h"
 #include "store/catalog.h"
+#include "store/buildinfo.h"
 #include "store/database.h"
 #include "store/localsql.h"
 #include "store/query.h"
 #include "store/table.h"
+#include "ui/windowconventions.h"
 #include "ui/windoworder.h"
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -152,6 +155,18 @@ store::Result prepareFirstRun()
                : store::Result::failure(QStringLiteral("Não foi possível gravar %1.").arg(ini));
 }
 
+void setApplicationIdentity()
+{
+    QApplication::setApplicationName(QStringLiteral("Sistema de Controle de Extintores"));
+    QApplication::setApplicationVersion(store::programVersion());
+    QGuiApplication::setDesktopFileName(QStringLiteral("br.com.extintor.Extintor"));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/extintor-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    ui::installWindowConventions();
+}
+
 void registerScreens()
 {
     shell::registerShellScreens();
@@ -179,6 +194,7 @@ struct StartUp::Objects
 StartUp::StartUp() : m_objects(std::make_unique<Objects>())
 {
     ui::trackWindowOrder(); // leaving the program closes the windows in that order
+    ui::installWindowConventions();
     Objects &o = *m_objects;
     o.menuFilial = std::make_unique<shell::TMenuFilial>();
     shell::MenuFilial = o.menuFilial.get();

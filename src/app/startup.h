@@ -12,6 +12,10 @@ namespace app {
 // and no demo is written.
 store::Result prepareFirstRun();
 
+// The application's name, version, desktop entry and window icon, and the conventions every
+// window follows (Alt+letter keys, fitting the screen).
+void setApplicationIdentity();
+
 // Registers every subsystem's screens with the menu.
 void registerScreens();
 

@@ -2,6 +2,8 @@
 
 #include "printing/fileplatform.h"
 #include "store/datafile.h"
+#include "store/database.h"
+#include "store/oserror.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +25,8 @@ DocumentFile::~DocumentFile()
 store::Result DocumentFile::failure(const QString &reason) const
 {
     return store::Result::failure(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                      .arg(QDir::toNativeSeparators(m_target), reason));
+                                      .arg(QDir::toNativeSeparators(m_target),
+                                           store::explainFileError(reason)));
 }
 
 namespace {

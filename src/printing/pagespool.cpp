@@ -1,5 +1,7 @@
 #include "printing/pagespool.h"
 
+#include "store/oserror.h"
+
 #include <QDir>
 
 #include <bit>
@@ -418,7 +420,7 @@ bool PageSpool::put(const QByteArray &bytes, Record &record)
         m_file.write(bytes) != bytes.size()) {
         fail(QStringLiteral("Não foi possível gravar as páginas do relatório em %1: %2")
                  .arg(QDir::toNativeSeparators(ready ? m_file.fileName() : QDir::tempPath()),
-                      m_file.errorString()));
+                      store::explainFileError(m_file.errorString())));
         return false;
     }
     record = {m_end, bytes.size()};

@@ -319,7 +319,8 @@ TFoSelecaoMultipla::TFoSelecaoMultipla(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addWidget(Label4);
-    setFixedSize(1060, 520);
+    // Resizable, so that it fits a small or scaled screen.
+    resize(1060, 520);
     GrSelecionados->setFixedWidth(370);
 
     // Keyboard preview: the dialog sees every key before its controls.

@@ -4,6 +4,7 @@
 #include "shell/senhaoperacao.h"
 #include "shell/session.h"
 #include "store/datafile.h"
+#include "store/oserror.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
 #include "ui/dateedit.h"
@@ -88,7 +89,8 @@ TFoCadFilial::TFoCadFilial(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
     layout->addLayout(ui::buttonRow({}, {BotaoGravar, BotaoCancelar}));
-    setFixedSize(sizeHint().expandedTo(QSize(900, 560)));
+    // Resizable: on a small or scaled screen it shrinks and scrolls rather than being cut.
+    resize(sizeHint().expandedTo(QSize(900, 560)));
 
     connect(BotaoPesquisaMunicipio, &QPushButton::clicked, this,
             &TFoCadFilial::BotaoPesquisaMunicipioClick);
@@ -124,7 +126,6 @@ QLineEdit *TFoCadFilial::date(ui::FieldBinder *binder, QWidget *page, const QStr
 {
     auto *edit = new ui::DateEdit(page);
     edit->setObjectName(QStringLiteral("Dbe") + field);
-    edit->setFixedWidth(fontMetrics().averageCharWidth() * 13 + 8);
     binder->bind(edit, field);
     m_editors.insert(field.toLower(), edit);
     return edit;
@@ -451,7 +452,7 @@ void TFoCadFilial::Button4Click()
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(DBI_LOGO->imageData()) < 0 || !file.commit())
         prompt::error(QStringLiteral("Não foi possível gravar o arquivo '%1': %2")
-                          .arg(path, file.errorString()));
+                          .arg(path, store::explainFileError(file.errorString())));
 }
 
 void TFoCadFilial::Button5Click()

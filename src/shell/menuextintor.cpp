@@ -2,9 +2,12 @@
 
 #include "shell/menufilial.h"
 #include "store/prompt.h"
+#include "ui/mnemonics.h"
 #include "ui/screenregistry.h"
+#include "ui/windowfit.h"
 
 #include <QMenuBar>
+#include <QScreen>
 
 namespace shell {
 
@@ -57,6 +60,7 @@ const QList<TopMenu> &menus()
          "Utilitários",
          {{"AlteraNOrdemEquip1", "Altera Nº Ordem Equip.", &M::AlteraNOrdemEquip1Click,
            "TfoAlteraNumOrdem"}}},
+        {"Ajuda1", "Ajuda", {{"Sobre1", "Sobre", &M::Sobre1Click, "TFoSobre"}}},
     };
     return table;
 }
@@ -78,6 +82,7 @@ TfoMenuExtintor::TfoMenuExtintor(QWidget *parent) : QMainWindow(parent)
             connect(action, &QAction::triggered, this, item.handler);
         }
     }
+    ui::assignMenuMnemonics(menuBar());
 }
 
 QAction *TfoMenuExtintor::item(const QString &componentName) const
@@ -103,11 +108,28 @@ void TfoMenuExtintor::showEvent(QShowEvent *event)
     FormShow();
 }
 
+void TfoMenuExtintor::setVisible(bool visible)
+{
+    // Placed before it appears: a window manager places a window shown without a position.
+    if (visible)
+        placeStrip();
+    QMainWindow::setVisible(visible);
+}
+
 void TfoMenuExtintor::FormShow()
 {
-    // A strip at the top-left corner that holds only the menu bar, whatever the user did.
-    move(0, 0);
-    resize(800, 55);
+    placeStrip();
+}
+
+void TfoMenuExtintor::placeStrip()
+{
+    // A strip at the top-left corner that holds only the menu bar, whatever the user did; its
+    // frame within the screen.
+    const QScreen *shown = screen();
+    const QRect area = shown ? shown->availableGeometry() : QRect(0, 0, 800, 55);
+    const QMargins frame = ui::frameMarginsOf(this);
+    resize(qMin(800, area.width() - frame.left() - frame.right()), 55);
+    move(area.topLeft());
 }
 
 void TfoMenuExtintor::closeEvent(QCloseEvent *event)
@@ -192,6 +214,11 @@ void TfoMenuExtintor::ConsumodePQ1Click()
 void TfoMenuExtintor::ControledeselosdaInmetro1Click()
 {
     openScreen(QStringLiteral("TfoRelControleselosinmetro"));
+}
+
+void TfoMenuExtintor::Sobre1Click()
+{
+    openScreen(QStringLiteral("TFoSobre"));
 }
 
 void TfoMenuExtintor::Extintores1Click()

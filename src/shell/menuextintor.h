@@ -38,6 +38,9 @@ public:
     void ControledeselosdaInmetro1Click();
     void Extintores1Click();
     void AlteraNOrdemEquip1Click();
+    void Sobre1Click();
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,6 +49,7 @@ protected:
 private:
     void FormShow();
     void FormClose();
+    void placeStrip();
     void openScreen(const QString &className);
 };
 

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace shell {
@@ -40,6 +41,10 @@ TMenuFilial::TMenuFilial(QWidget *parent)
     row->addWidget(BotaoSair);
     setFixedHeight(sizeHint().height());
     ui::installEnterAsTab(this);
+    // One Enter on the chosen company opens it.
+    ui::keepEnterKey(ComboBox1);
+    ui::keepEnterKey(ComboBox1->lineEdit());
+    connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, BotaoOK, &QPushButton::click);
 
     connect(BotaoOK, &QPushButton::clicked, this, &TMenuFilial::BotaoOKClick);
     connect(BotaoSair, &QPushButton::clicked, this, &TMenuFilial::BotaoSairClick);

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,9 +52,40 @@ DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent)
     m_calendarAction->setObjectName(QStringLiteral("calendario"));
     m_calendarAction->setToolTip(QStringLiteral("Calendário (Alt+Seta para baixo)"));
     connect(m_calendarAction, &QAction::triggered, this, &DateEdit::showCalendar);
-    const int digits = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000"));
-    // Room for the digits and for the calendar button.
-    setMinimumWidth(digits + 2 * fontMetrics().averageCharWidth() + 24);
+    keepWideEnough();
+}
+
+int DateEdit::requiredWidth() const
+{
+    // The text with the cursor after it, the frame and text margins of the style, and the
+    // button the line edit puts at its right (an icon with a quarter of it on each side).
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QMargins margins = textMargins();
+    const int text = fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) +
+                     fontMetrics().averageCharWidth() + margins.left() + margins.right();
+    const QSize framed = style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                   QSize(text, fontMetrics().height()), this);
+    const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    return framed.width() + icon + icon / 2 + 4;
+}
+
+void DateEdit::keepWideEnough()
+{
+    const int least = requiredWidth();
+    if (minimumWidth() < least)
+        setMinimumWidth(least);
+    if (maximumWidth() < least)
+        setMaximumWidth(least);
+}
+
+bool DateEdit::event(QEvent *event)
+{
+    // Polished as its window is first shown, after the screen set its sizes.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Polish || type == QEvent::FontChange || type == QEvent::StyleChange)
+        keepWideEnough();
+    return QLineEdit::event(event);
 }
 
 QDate DateEdit::date() const

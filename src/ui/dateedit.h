@@ -37,8 +37,11 @@ public:
     void showCalendar();
     // The calendar while it is shown; null otherwise.
     QCalendarWidget *calendar() const;
+    // The least width that shows a whole date beside the calendar button.
+    int requiredWidth() const;
 
 protected:
+    bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -46,6 +49,8 @@ protected:
 private:
     void chooseDate(const QDate &date);
     void updateCalendarAction();
+    // Widens a field that a screen made too narrow for the date.
+    void keepWideEnough();
 
     QAction *m_calendarAction = nullptr;
     QPointer<QWidget> m_popup;

@@ -20,10 +20,16 @@ bool usesEnterItself(const QWidget *control)
 {
     const bool multiLine =
         qobject_cast<const QPlainTextEdit *>(control) || qobject_cast<const QTextEdit *>(control);
-    const bool button =
-        qobject_cast<const QPushButton *>(control) || qobject_cast<const QToolButton *>(control);
-    return multiLine || button || qobject_cast<const QAbstractItemView *>(control) ||
+    return multiLine || qobject_cast<const QAbstractItemView *>(control) ||
            control->property(kKeepEnterProperty).toBool();
+}
+
+// A push or tool button: Enter presses it, where only Space would outside a dialog.
+QAbstractButton *pressableButton(QWidget *control)
+{
+    if (qobject_cast<QPushButton *>(control) || qobject_cast<QToolButton *>(control))
+        return static_cast<QAbstractButton *>(control);
+    return nullptr;
 }
 
 // Watches the key presses of the whole application, because a key goes to the focused control
@@ -48,6 +54,12 @@ public:
             return false;
         if (control != m_form && !m_form->isAncestorOf(control))
             return false;
+        if (QAbstractButton *button = pressableButton(control)) {
+            if (key->isAutoRepeat() || !button->isEnabled())
+                return true;
+            button->click();
+            return true;
+        }
         if (usesEnterItself(control))
             return false;
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);

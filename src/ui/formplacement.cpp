@@ -1,6 +1,7 @@
 #include "ui/formplacement.h"
 
 #include "ui/gridlayout.h"
+#include "ui/windowfit.h"
 
 #include <QDir>
 #include <QEvent>
@@ -80,7 +81,10 @@ void FormPlacement::restoreFormPlacement()
         if (fixed || saved.width() <= 0 || saved.height() <= 0)
             saved.setSize(m_window->size());
         saved.setSize(saved.size().expandedTo(m_window->minimumSize()));
-        m_window->setGeometry(clampToScreens(saved, availableScreens()));
+        // The frame goes on the screen too, or the title bar could be left above it.
+        const QMargins frame = frameMarginsOf(m_window);
+        m_window->setGeometry(
+            clampToScreens(saved.marginsAdded(frame), availableScreens()).marginsRemoved(frame));
         if (maximized && !fixed)
             m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);
     }

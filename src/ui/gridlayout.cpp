@@ -1,5 +1,6 @@
 #include "ui/gridlayout.h"
 
+#include "store/oserror.h"
 #include "ui/datasetgrid.h"
 
 #include <QDir>
@@ -116,7 +117,7 @@ store::Result writeColumnLayout(const QString &path, const QList<GridColumn> &la
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         return store::Result::failure(
             QStringLiteral("Não foi possível gravar o layout de colunas \"%1\": %2.")
-                .arg(path, file.errorString()));
+                .arg(path, store::explainFileError(file.errorString())));
     }
     return {};
 }

@@ -5,8 +5,10 @@
 #include "ui/enterastab.h"
 #include "ui/formplacement.h"
 #include "ui/gridlayout.h"
+#include "ui/windowconventions.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
 
 namespace ui {
@@ -38,6 +40,7 @@ Screen::Screen(const QString &componentName, const QString &caption, QWidget *pa
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
     installEnterAsTab(this);
+    installWindowConventions();
     m_placement = new FormPlacement(this);
 }
 
@@ -74,6 +77,17 @@ void Screen::showEvent(QShowEvent *event)
         m_shown = true;
         FormShow();
     }
+}
+
+void Screen::keyPressEvent(QKeyEvent *event)
+{
+    // Reaches the screen only when the focused control had no use for it (an open list or a
+    // grid cell being edited takes it first).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Screen::closeEvent(QCloseEvent *event)

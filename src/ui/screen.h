@@ -5,6 +5,7 @@
 #include <functional>
 
 class QCloseEvent;
+class QKeyEvent;
 class QShowEvent;
 
 namespace ui {
@@ -28,9 +29,10 @@ struct EditGuard
 // close: true with nothing to ask, after a save that went through, or after Não.
 bool confirmCloseWhileEditing(const EditGuard &guard);
 
-// A top-level screen: its component name and caption, released when closed, Enter as Tab.
-// It opens where the user left it last time (on a screen present now), and its named grids
-// keep the user's column arrangement between runs.
+// A top-level screen: its component name and caption, released when closed, Enter as Tab,
+// Esc closes it as the close box does. It opens where the user left it last time (on a screen
+// present now, fitted to it), and its named grids keep the user's column arrangement between
+// runs.
 class Screen : public QWidget
 {
     Q_OBJECT
@@ -53,6 +55,7 @@ protected:
     void guardEditing(EditGuard guard) { m_editGuard = std::move(guard); }
 
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -8,6 +8,13 @@ ScreenRegistry &ScreenRegistry::instance()
     return registry;
 }
 
+QStringList ScreenRegistry::classNames() const
+{
+    QStringList names = m_openers.keys();
+    names.sort();
+    return names;
+}
+
 QWidget *ScreenRegistry::open(const QString &className) const
 {
     const auto it = m_openers.constFind(className);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +29,8 @@ public:
         add(className, [&reference]() -> QWidget * { return showScreen(reference); });
     }
     bool contains(const QString &className) const { return m_openers.contains(className); }
+    // Every registered name, sorted.
+    QStringList classNames() const;
     // Null when no subsystem registered the name.
     QWidget *open(const QString &className) const;
 

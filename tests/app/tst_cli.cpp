@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <vector>
+#include <cerrno>
 
 using testing::addRow;
 
@@ -168,6 +169,12 @@ private Q_SLOTS:
     void clientsImportedTwice();
     void clientImportsAtOnce_data() { testing::addBackendRows(); }
     void clientImportsAtOnce();
+}
+
+    void helpOfEveryCommand_data();
+    void helpOfEveryCommand();
+    void missingFolderToldInPortuguese_data() { testing::addBackendRows(); }
+    void missingFolderToldInPortuguese();
 };
 
 void tst_Cli::documents_data()
@@ -737,6 +744,37 @@ bool makeForeignDatabase(const QString &folder)
     return made;
 }
 
+struct Printed
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Printed runCompanion(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(EXTINTOR_CLI_PATH), arguments);
+    Printed printed;
+    if (!process.waitForFinished(60000))
+        return printed;
+    printed.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    printed.out = QString::fromUtf8(process.readAllStandardOutput());
+    printed.err = QString::fromUtf8(process.readAllStandardError());
+    return printed;
+}
+
+// The lines after a heading of a help text, up to a blank line.
+QStringList linesUnder(const QString &text, const QString &heading)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList under;
+    const int start = int(lines.indexOf(heading));
+    for (int i = start + 1; start >= 0 && i < lines.size() && !lines.at(i).isEmpty(); ++i)
+        under.append(lines.at(i));
+    return under;
+}
+
 } // namespace
 
 // Whatever holds stored data is judged by its contents, wherever it lies: the document is
@@ -1028,6 +1066,72 @@ void tst_Cli::clientImportsAtOnce()
     QCOMPARE(auditRows(), imports * linesEach);
     QCOMPARE(testing::queryRows(QStringLiteral("SELECT UltCod_Cli FROM Limitcod")),
              QStringList{QString::number(7 + imports * linesEach)});
+}
+
+void tst_Cli::helpOfEveryCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("summary");
+    // The commands as the companion lists them: a command added later is covered too.
+    const Printed help = runCompanion({QStringLiteral("--help")});
+    QCOMPARE(help.status, 0);
+    const QStringList commands = linesUnder(help.out, QStringLiteral("Comandos:"));
+    QVERIFY(!commands.isEmpty());
+    for (const QString &line : commands) {
+        const QString name = line.simplified().section(QLatin1Char(' '), 0, 0);
+        QTest::newRow(qPrintable(name))
+            << name << line.simplified().section(QLatin1Char(' '), 1).trimmed();
+    }
+}
+
+void tst_Cli::helpOfEveryCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, summary);
+    QVERIFY2(!summary.isEmpty(), "the command list gives the command no description");
+    const Printed help = runCompanion({command, QStringLiteral("--help")});
+    QCOMPARE(help.status, 0);
+    QVERIFY2(help.out.startsWith(QStringLiteral("Uso: extintor-cli %1").arg(command)),
+             qPrintable(help.out));
+    QVERIFY(help.out.contains(summary));
+    // One line per option, each with its description; every option of the usage among them.
+    const QStringList options = linesUnder(help.out, QStringLiteral("Opções:"));
+    QStringList described;
+    for (const QString &line : options) {
+        const QString option = line.simplified().section(QLatin1Char(' '), 0, 0);
+        QVERIFY2(option.startsWith(QStringLiteral("--")), qPrintable(line));
+        // The description starts after the column of names, two spaces at least from it.
+        QVERIFY2(line.trimmed().contains(QStringLiteral("  ")), qPrintable(line));
+        QVERIFY2(!described.contains(option), qPrintable(option));
+        described.append(option);
+    }
+    const QString usage = help.out.section(QLatin1Char('\n'), 0, 0);
+    static const QRegularExpression optionName(QStringLiteral("--[a-z-]+"));
+    for (const QRegularExpressionMatch &match : optionName.globalMatch(usage))
+        QVERIFY2(described.contains(match.captured()), qPrintable(match.captured()));
+    for (const char *common : {"--dados", "--filial", "--hoje", "--help"})
+        QVERIFY2(described.contains(QLatin1String(common)), common);
+    // Help given after other options too, and nothing is run.
+    QCOMPARE(runCompanion({command, QStringLiteral("--pdf"), QStringLiteral("x.pdf"),
+                           QStringLiteral("--help")})
+                 .status,
+             0);
+}
+
+void tst_Cli::missingFolderToldInPortuguese()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Companion companion(tdb.location());
+    QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("nao-existe/revisao.pdf"));
+    QCOMPARE(companion.run(QStringList{"revisao", "--cliente", "7", "--pdf", out} +
+                           revisionToday),
+             1);
+    QVERIFY2(companion.errors().contains(
+                 QStringLiteral(": a pasta não existe (%1)").arg(qt_error_string(ENOENT))),
+             qPrintable(companion.errors()));
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

@@ -1,4 +1,5 @@
 #include "common/screenclose.h"
+#include "common/caption.h"
 #include "common/noprompts.h"
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
@@ -189,7 +190,7 @@ void TestConsultaExtintores::opening()
     QCOMPARE(titles, QStringList({"Selo Inmetro", "Cilindro", "Ordem", "Cliente", "Nome Cliente",
                                   "Nº Lote", "Nº OS.", "Data OS."}));
     QCOMPARE(c->CheckBox1->text(), QStringLiteral("Somente Clientes Ativos"));
-    QCOMPARE(c->btFechar->text(), QStringLiteral("Fechar"));
+    QCOMPARE(testing::shownCaption(c->btFechar), QStringLiteral("Fechar"));
 
     // Every company's extinguishers whose client exists, blank seal included, by seal.
     QVERIFY(!c->CheckBox1->isChecked());

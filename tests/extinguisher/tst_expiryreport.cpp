@@ -1,4 +1,5 @@
 #include "common/screenclose.h"
+#include "common/caption.h"
 #include "common/testfiles.h"
 #include "common/noprompts.h"
 #include "common/sampletables.h"
@@ -592,8 +593,8 @@ void TestExpiryReport::screenOpens()
     QCOMPARE(s->windowTitle(), QStringLiteral("Relatório de Vencimentos"));
     QVERIFY(s->meDataIni->hasFocus());
     QCOMPARE(s->CheckBox1->text(), QStringLiteral("Imprimir somente os dados do(s) cliente(s)"));
-    QCOMPARE(s->btImprimir->text(), QStringLiteral("Imprimir"));
-    QCOMPARE(s->btFechar->text(), QStringLiteral("Fechar"));
+    QCOMPARE(testing::shownCaption(s->btImprimir), QStringLiteral("Imprimir"));
+    QCOMPARE(testing::shownCaption(s->btFechar), QStringLiteral("Fechar"));
     // Enter moves on as Tab does.
     QTest::keyClick(s->meDataIni, Qt::Key_Return);
     QVERIFY(s->meDataFim->hasFocus());

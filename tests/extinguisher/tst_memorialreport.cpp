@@ -1,3 +1,4 @@
+#include "common/caption.h"
 #include "common/testfiles.h"
 #include "common/noprompts.h"
 #include "common/sampletables.h"
@@ -369,9 +370,9 @@ void TestMemorialReport::screen()
     VERIFY_NO_MESSAGES(prompts);
     QCOMPARE(screen->windowTitle(),
              QStringLiteral("Relatório Memorial Descritivo dos Extintores de Incêndio"));
-    QCOMPARE(screen->Button1->text(), QStringLiteral("Gerar Arquivo PDF"));
-    QCOMPARE(screen->btImprimir->text(), QStringLiteral("Imprimir"));
-    QCOMPARE(screen->btFechar->text(), QStringLiteral("Fechar"));
+    QCOMPARE(testing::shownCaption(screen->Button1), QStringLiteral("Gerar Arquivo PDF"));
+    QCOMPARE(testing::shownCaption(screen->btImprimir), QStringLiteral("Imprimir"));
+    QCOMPARE(testing::shownCaption(screen->btFechar), QStringLiteral("Fechar"));
     QCOMPARE(screen->companyCity(), QStringLiteral("Canoas"));
     // Nothing typed on this workstation yet.
     QVERIFY(screen->edVist->text().isEmpty());

@@ -1,3 +1,4 @@
+#include "common/caption.h"
 #include "common/testfiles.h"
 #include "common/noprompts.h"
 #include "common/sampletables.h"
@@ -737,7 +738,7 @@ void TestRevisionReport::screen()
                                                            {screen->Button2, "Arq.Excel"},
                                                            {screen->btFechar, "Fechar"}};
     for (const auto &[button, caption] : captions)
-        QCOMPARE(button->text(), caption);
+        QCOMPARE(testing::shownCaption(button), caption);
 
     // The list opens by name on company 1's clients; typing a code finds the client.
     store::Query *clients = screen->Clientes->qrCli();

@@ -1,3 +1,4 @@
+#include "common/caption.h"
 #include "common/clientfixture.h"
 #include "common/noprompts.h"
 #include "common/queryrows.h"
@@ -131,8 +132,8 @@ void tst_ClientReportScreens::registerControls()
     QCOMPARE(screen.meCodigoFinal->text(), QStringLiteral("999999"));
     QVERIFY(screen.eDataCadInicial->isBlank() && screen.eDataCadFinal->isBlank());
     QVERIFY(screen.CheckBox1->isChecked());
-    QCOMPARE(screen.btnOK->text(), QStringLiteral("Imprimir"));
-    QCOMPARE(screen.btnCancelar->text(), QStringLiteral("Fechar"));
+    QCOMPARE(testing::shownCaption(screen.btnOK), QStringLiteral("Imprimir"));
+    QCOMPARE(testing::shownCaption(screen.btnCancelar), QStringLiteral("Fechar"));
     // The names are a range of the alphabetical order only.
     QVERIFY(!screen.meNomeInicial->isEnabled() && !screen.meNomeFinal->isEnabled());
     screen.ComboBox1->setCurrentIndex(0);

@@ -1,3 +1,4 @@
+#include "common/caption.h"
 #include "common/noprompts.h"
 #include "common/scriptedrandom.h"
 #include "partners/registry/confirmacaptcha.h"
@@ -65,8 +66,8 @@ void TestConfirmaCaptcha::showing()
     Dialog d({QStringLiteral("Wm3kZ")});
     QCOMPARE(d->windowTitle(), QStringLiteral("Norvak - Confirmação:"));
     QCOMPARE(d->lconfirmaAcao->text(), QStringLiteral("Confirma ação?"));
-    QCOMPARE(d->BotaoConfirma->text(), QStringLiteral("CONTINUAR"));
-    QCOMPARE(d->BotaoCancelar->text(), QStringLiteral("Cancelar"));
+    QCOMPARE(testing::shownCaption(d->BotaoConfirma), QStringLiteral("CONTINUAR"));
+    QCOMPARE(testing::shownCaption(d->BotaoCancelar), QStringLiteral("Cancelar"));
     QCOMPARE(d->JvXPButton1->toolTip(), QStringLiteral("Clique para exibir novo código"));
     const QString instruction =
         QStringLiteral("Informe abaixo os caracteres e clique em CONFIRMAR para prosseguir:");

@@ -217,7 +217,8 @@ void TestSelecaoMultipla::controls()
     QCOMPARE(dialog.ActSeleciona->shortcut(), QKeySequence(Qt::Key_F3));
     QCOMPARE(dialog.GrSelecionados->title(), QStringLiteral("Seleção"));
     QVERIFY(dialog.Label4->text().startsWith(QStringLiteral("Pressione F3")));
-    QCOMPARE(dialog.minimumSize(), dialog.maximumSize()); // fixed size
+    // Resizable, so that it fits a small or scaled screen.
+    QVERIFY(dialog.minimumSize() != dialog.maximumSize());
 }
 
 void TestSelecaoMultipla::search_data()

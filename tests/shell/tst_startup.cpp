@@ -8,6 +8,9 @@
 #include "shell/menuextintor.h"
 #include "shell/menufilial.h"
 #include "shell/session.h"
+#include "shell/sobre.h"
+#include "store/buildinfo.h"
+#include "store/database.h"
 #include "store/prompt.h"
 #include "store/query.h"
 #include "store/table.h"
@@ -20,8 +23,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -53,6 +58,17 @@ bool addDetail(const QString &table, int filial, const QString &field, const QSt
     store::Table t(QStringLiteral("NORVAK"), table);
     return t.open() && t.append() && t.field(QStringLiteral("Filial")).setAsInteger(filial) &&
            t.field(field).setAsString(value) && t.post();
+}
+
+// The menu's strip: 800 by 55 at the top-left corner of the screen, frame included, narrower
+// only when the screen is.
+bool isMenuStrip(const QWidget *menu)
+{
+    const QRect area = menu->screen()->availableGeometry();
+    const QRect frame = menu->frameGeometry();
+    const int frameWidth = frame.width() - menu->width();
+    return frame.topLeft() == area.topLeft() && menu->height() == 55 &&
+           frame.width() == qMin(800 + frameWidth, area.width());
 }
 
 // The application as it starts: windows and modules in their order, prompts scripted.
@@ -97,6 +113,10 @@ private Q_SLOTS:
     void detailsFollowTheCompany();
     void windowsCloseInTheOrderOpened_data() { testing::addBackendRows(); }
     void windowsCloseInTheOrderOpened();
+    void oneEnterOpensTheCompany_data() { testing::addBackendRows(); }
+    void oneEnterOpensTheCompany();
+    void aboutTellsTheInstallation_data() { testing::addBackendRows(); }
+    void aboutTellsTheInstallation();
     void unusableDataDirectory();
     void firstRunMakesTheDemo();
     void firstRunKeepsAnExistingCompany();
@@ -146,8 +166,7 @@ void TestStartUp::choosingFillsTheSession()
     QVERIFY(!MenuFilial->isVisible());
     QVERIFY(foMenuExtintor->isVisible());
     QCOMPARE(foMenuExtintor->windowTitle(), QStringLiteral("Sistema de Controle de Extintores"));
-    QCOMPARE(foMenuExtintor->pos(), QPoint(0, 0));
-    QCOMPARE(foMenuExtintor->size(), QSize(800, 55));
+    QVERIFY(isMenuStrip(foMenuExtintor));
 
     // Leaving the menu returns to the company window with the list disabled for the run.
     foMenuExtintor->resize(300, 300);
@@ -165,9 +184,59 @@ void TestStartUp::choosingFillsTheSession()
     QVERIFY(filial.post());
     QTest::mouseClick(MenuFilial->BotaoOK, Qt::LeftButton);
     QCOMPARE(session().NomeEmpresa, QStringLiteral("Alfa Renomeada"));
-    QCOMPARE(foMenuExtintor->pos(), QPoint(0, 0)); // back in its strip
-    QCOMPARE(foMenuExtintor->size(), QSize(800, 55));
+    QVERIFY(isMenuStrip(foMenuExtintor)); // back in its strip
     QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestStartUp::oneEnterOpensTheCompany()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(addCompany({7, QStringLiteral("Beta Incêndio"), 0, QDate(2026, 11, 30)}));
+    QVERIFY(addCompany({42, QStringLiteral("Extintores Alfa"), 15, QDate(2026, 12, 1)}));
+    prompt::ScriptedService prompts;
+    Running app;
+    QVERIFY(QTest::qWaitForWindowActive(MenuFilial));
+    MenuFilial->ComboBox1->setFocus();
+    MenuFilial->ComboBox1->setCurrentIndex(1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(foMenuExtintor->isVisible());
+    QVERIFY(!MenuFilial->isVisible());
+    QCOMPARE(session().FilialAtual, 42);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestStartUp::aboutTellsTheInstallation()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(addCompany({1, QStringLiteral("Empresa"), 0, QDate(2026, 1, 1)}));
+    prompt::ScriptedService prompts;
+    Running app;
+    app.chooseCompany(0);
+    QAction *about = foMenuExtintor->item(QStringLiteral("Sobre1"));
+    QVERIFY(about);
+    about->trigger();
+    QVERIFY(FoSobre && FoSobre->isVisible());
+    QCOMPARE(FoSobre->lbVersao->text(), store::programVersion());
+    QVERIFY(!FoSobre->lbCompilacao->text().isEmpty());
+    const store::ConnectionSpec data = tdb.location();
+    if (data.kind == store::ConnectionSpec::Kind::Sqlite) {
+        QCOMPARE(FoSobre->lbBanco->text(),
+                 QStringLiteral("SQLite: ") +
+                     QDir::toNativeSeparators(store::sqliteDatabaseFile(data.directory)));
+    } else {
+        QVERIFY(FoSobre->lbBanco->text().startsWith(QStringLiteral("PostgreSQL: servidor ")));
+        QVERIFY(FoSobre->lbBanco->text().contains(data.databaseName));
+        if (!data.password.isEmpty())
+            QVERIFY(!FoSobre->lbBanco->text().contains(data.password));
+    }
+    QCOMPARE(FoSobre->lbPastaDados->text(), QDir::toNativeSeparators(tdb.makerFolder()));
+    QVERIFY(!FoSobre->lbPastaConfig->text().isEmpty());
+    // Esc closes it as the close box does.
+    QTest::keyClick(FoSobre, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!FoSobre);
 }
 
 void TestStartUp::emptyCompanyTable()

@@ -1,3 +1,4 @@
+#include "common/dateroom.h"
 #include "ui/dateedit.h"
 
 #include <QAction>
@@ -5,6 +6,7 @@
 #include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 class TestDateEdit : public QObject
@@ -19,6 +21,8 @@ private Q_SLOTS:
     void typingAfterARefusal();
     void calendar_data();
     void calendar();
+    void wideEnoughForADate_data();
+    void wideEnoughForADate();
 };
 
 void TestDateEdit::typing_data()
@@ -186,6 +190,43 @@ void TestDateEdit::calendar()
     QTest::keyClick(edit->calendar()->findChild<QTableView *>(), Qt::Key_Escape);
     QTRY_VERIFY(!edit->calendar());
     QCOMPARE(edit->date(), proposed.addDays(7));
+}
+
+void TestDateEdit::wideEnoughForADate_data()
+{
+    QTest::addColumn<int>("fixedChars"); // width a screen fixed in average characters; 0: none
+    QTest::addColumn<int>("pointSize");  // 0: the default font
+
+    QTest::newRow("as it comes") << 0 << 0;
+    QTest::newRow("fixed to thirteen characters") << 13 << 0;
+    QTest::newRow("fixed to eight characters") << 8 << 0;
+    QTest::newRow("large font") << 0 << 20;
+    QTest::newRow("large font, fixed width") << 13 << 20;
+}
+
+void TestDateEdit::wideEnoughForADate()
+{
+    QFETCH(int, fixedChars);
+    QFETCH(int, pointSize);
+
+    QWidget form;
+    auto *layout = new QHBoxLayout(&form);
+    auto *edit = new ui::DateEdit;
+    layout->addWidget(edit);
+    layout->addStretch();
+    if (pointSize) {
+        QFont font = form.font();
+        font.setPointSize(pointSize);
+        form.setFont(font);
+    }
+    if (fixedChars)
+        edit->setFixedWidth(edit->fontMetrics().averageCharWidth() * fixedChars + 8);
+    edit->setDate(QDate(2026, 12, 28));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY2(testing::dateTextRoom(edit) >= testing::dateTextNeeded(edit),
+             qPrintable(QStringLiteral("%1 < %2").arg(testing::dateTextRoom(edit))
+                            .arg(testing::dateTextNeeded(edit))));
 }
 
 QTEST_MAIN(TestDateEdit)

@@ -1,11 +1,14 @@
 #include "ui/datasetgrid.h"
 #include "ui/enterastab.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -48,6 +51,8 @@ private Q_SLOTS:
     void enterKey_data();
     void enterKey();
     void otherWindowsKeepEnter();
+    void enterPressesButton_data();
+    void enterPressesButton();
 };
 
 void TestEnterAsTab::enterKey_data()
@@ -64,7 +69,8 @@ void TestEnterAsTab::enterKey_data()
     QTest::newRow("combo box") << "condition" << int(Qt::Key_Return) << none << "active";
     QTest::newRow("check box") << "active" << int(Qt::Key_Return) << none << "name";
     QTest::newRow("memo keeps it") << "remark" << int(Qt::Key_Return) << none << "remark";
-    QTest::newRow("push button keeps it") << "save" << int(Qt::Key_Return) << none << "save";
+    QTest::newRow("push button stays focused")
+        << "save" << int(Qt::Key_Return) << none << "save";
     QTest::newRow("grid keeps it") << "grid" << int(Qt::Key_Return) << none << "grid";
     QTest::newRow("kept by the screen") << "search" << int(Qt::Key_Return) << none << "search";
     QTest::newRow("with Ctrl") << "code" << int(Qt::Key_Return) << int(Qt::ControlModifier)
@@ -110,6 +116,50 @@ void TestEnterAsTab::otherWindowsKeepEnter()
     first->setFocus();
     QTest::keyClick(first, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), first);
+}
+
+void TestEnterAsTab::enterPressesButton_data()
+{
+    QTest::addColumn<bool>("toolButton");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<int>("presses");
+
+    QTest::newRow("push button, Return") << false << int(Qt::Key_Return) << false << 1;
+    QTest::newRow("push button, keypad Enter") << false << int(Qt::Key_Enter) << false << 1;
+    QTest::newRow("tool button") << true << int(Qt::Key_Return) << false << 1;
+    // The first press of a held key pressed it already.
+    QTest::newRow("repeat of a held key") << false << int(Qt::Key_Return) << true << 0;
+}
+
+void TestEnterAsTab::enterPressesButton()
+{
+    QFETCH(bool, toolButton);
+    QFETCH(int, key);
+    QFETCH(bool, autoRepeat);
+    QFETCH(int, presses);
+
+    Form form;
+    QAbstractButton *button = nullptr;
+    if (toolButton) {
+        auto *tool = new QToolButton(&form);
+        tool->setText(QStringLiteral("..."));
+        form.layout()->addWidget(tool);
+        button = tool;
+    } else {
+        button = form.findChild<QPushButton *>(QStringLiteral("save"));
+    }
+    int clicked = 0;
+    connect(button, &QAbstractButton::clicked, this, [&clicked] { ++clicked; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    button->setFocus();
+    QCOMPARE(QApplication::focusWidget(), button);
+    QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier
+                                                                 : Qt::NoModifier,
+                    QString(), autoRepeat);
+    QApplication::sendEvent(button, &press);
+    QCOMPARE(clicked, presses);
 }
 
 QTEST_MAIN(TestEnterAsTab)

@@ -3,6 +3,7 @@
 #include "ui/screens.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -153,14 +154,25 @@ void TestScreens::closingWhileEditing_data()
     QTest::addColumn<bool>("closed");
     QTest::addColumn<int>("saves");
     QTest::addColumn<int>("discards");
+    QTest::addColumn<bool>("byEscape");
 
-    QTest::newRow("nothing being edited: no question") << false << 0 << true << true << 0 << 0;
-    QTest::newRow("Sim saves and closes") << true << int(prompt::Yes) << true << true << 1 << 0;
+    QTest::newRow("nothing being edited: no question")
+        << false << 0 << true << true << 0 << 0 << false;
+    QTest::newRow("Sim saves and closes")
+        << true << int(prompt::Yes) << true << true << 1 << 0 << false;
     QTest::newRow("Sim with a refused save stays open")
-        << true << int(prompt::Yes) << false << false << 1 << 0;
-    QTest::newRow("Não discards and closes") << true << int(prompt::No) << true << true << 0 << 1;
+        << true << int(prompt::Yes) << false << false << 1 << 0 << false;
+    QTest::newRow("Não discards and closes")
+        << true << int(prompt::No) << true << true << 0 << 1 << false;
     QTest::newRow("Cancelar stays open with the typing")
-        << true << int(prompt::Cancel) << true << false << 0 << 0;
+        << true << int(prompt::Cancel) << true << false << 0 << 0 << false;
+    // Esc is the close box of the keyboard.
+    QTest::newRow("Esc, nothing being edited: closes")
+        << false << 0 << true << true << 0 << 0 << true;
+    QTest::newRow("Esc while editing asks; Cancelar stays")
+        << true << int(prompt::Cancel) << true << false << 0 << 0 << true;
+    QTest::newRow("Esc while editing asks; Sim saves")
+        << true << int(prompt::Yes) << true << true << 1 << 0 << true;
 }
 
 void TestScreens::closingWhileEditing()
@@ -171,6 +183,7 @@ void TestScreens::closingWhileEditing()
     QFETCH(bool, closed);
     QFETCH(int, saves);
     QFETCH(int, discards);
+    QFETCH(bool, byEscape);
 
     prompt::ScriptedService prompts;
     if (answer)
@@ -178,8 +191,15 @@ void TestScreens::closingWhileEditing()
     QPointer<EditingScreen> screen = new EditingScreen;
     screen->editing = editing;
     screen->saveSucceeds = saveSucceeds;
+    auto *field = new QLineEdit(screen);
     screen->show();
-    QCOMPARE(screen->close(), closed);
+    if (byEscape) {
+        // From a field being typed in: the field has no use for Esc and passes it on.
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Escape);
+    } else {
+        QCOMPARE(screen->close(), closed);
+    }
     if (editing) {
         QCOMPARE(prompts.texts(), QStringList{"Deseja gravar as alterações?"});
         const prompt::Message &question = prompts.messages().first();
