@@ -17,6 +17,7 @@
 #include "store/query.h"
 #include "store/table.h"
 #include "ui/windoworder.h"
+#include "workshop/ordensservico.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -149,6 +150,7 @@ void registerScreens()
     shell::setPesquisaMunicipio(&services::PesquisaMunicipio);
     printing::registerPrintingScreens();
     extinguisher::registerExtinguisherScreens();
+    workshop::registerWorkshopScreens();
     partners::registerPartnerScreens();
 }
 
