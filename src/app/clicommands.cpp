@@ -19,6 +19,11 @@
 #include "store/database.h"
 #include "store/datafile.h"
 #include "store/query.h"
+#include "workshop/conclusion.h"
+#include "workshop/maintenancereport.h"
+#include "workshop/maintenancerules.h"
+#include "workshop/orderdata.h"
+#include "workshop/serviceorderdocument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -492,6 +497,126 @@ struct Command
     QStringList required = {};
 };
 
+// ---- Service orders ----------------------------------------------------------------------------
+
+Outcome orderNumber(const CliContext &context, int &numero)
+{
+    if (const store::Result read =
+            context.arguments.wholeNumber(QStringLiteral("--numero"), numero);
+        !read)
+        return badArguments(read.message());
+    return {};
+}
+
+QString shortDate(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy"))
+                          : QString(10, QLatin1Char(' '));
+}
+
+// The company's orders as text lines: number, entry, situation, client.
+Outcome ordens(CliContext &context)
+{
+    const CliArguments &arguments = context.arguments;
+    workshop::OrderFilter filter;
+    if (arguments.has(QStringLiteral("--situacao"))) {
+        filter.situacao = arguments.value(QStringLiteral("--situacao")).trimmed().toUpper();
+        if (!QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("E"),
+                         QStringLiteral("X")}
+                 .contains(filter.situacao))
+            return badArguments(QStringLiteral("--situacao: informe A, C, E ou X"));
+    }
+    if (arguments.has(QStringLiteral("--cliente"))) {
+        int code = 0;
+        if (const store::Result read = arguments.wholeNumber(QStringLiteral("--cliente"), code);
+            !read)
+            return badArguments(read.message());
+        filter.cliente = code;
+    }
+    if (arguments.has(QStringLiteral("--inicio")) != arguments.has(QStringLiteral("--fim")))
+        return badArguments(QStringLiteral("Informe --inicio e --fim juntos"));
+    if (arguments.has(QStringLiteral("--inicio"))) {
+        if (Outcome o = readPeriod(context, filter.inicio, filter.fim); o.status)
+            return o;
+        if (const store::Result period = extinguisher::checkPeriod(filter.inicio, filter.fim);
+            !period)
+            return badArguments(period.message());
+    }
+    store::Query orders;
+    if (const store::Result opened = workshop::openOrderList(orders, context.filial(), filter);
+        !opened)
+        return failed(opened.message());
+    QTextStream out(stdout);
+    for (; !orders.eof(); orders.next()) {
+        out << QString::number(orders.field(QStringLiteral("Num_OS")).asInteger()).rightJustified(8)
+            << "  " << shortDate(orders.field(QStringLiteral("Dt_Entrada")).asDate()) << "  "
+            << workshop::orderSituationText(orders.field(QStringLiteral("Situacao")).asString())
+                   .leftJustified(10)
+            << "  "
+            << QString::number(orders.field(QStringLiteral("Cod_CliFor")).asInteger())
+                   .rightJustified(6)
+            << "  " << workshop::orderClientName(orders) << '\n';
+    }
+    return {};
+}
+
+Outcome concluirOs(CliContext &context)
+{
+    workshop::Conclusion conclusion;
+    conclusion.filial = context.filial();
+    if (Outcome o = orderNumber(context, conclusion.numero); o.status)
+        return o;
+    conclusion.data = context.today;
+    if (context.arguments.has(QStringLiteral("--data"))) {
+        if (const store::Result read =
+                context.arguments.date(QStringLiteral("--data"), conclusion.data);
+            !read)
+            return badArguments(read.message());
+    }
+    conclusion.usuario = shell::session().UsuarioAtual;
+    conclusion.janela = QStringLiteral("extintor-cli");
+    if (const store::Result done = workshop::concluiOrdemServico(conclusion); !done)
+        return failed(done.message());
+    return {};
+}
+
+Outcome ordemServico(CliContext &context)
+{
+    int numero = 0;
+    if (Outcome o = orderNumber(context, numero); o.status)
+        return o;
+    QString option;
+    QString path;
+    if (Outcome o = outputPath(context, {QStringLiteral("--pdf")}, option, path); o.status)
+        return o;
+    workshop::ServiceOrderDocument document;
+    if (const store::Result opened =
+            document.open(context.filial(), numero,
+                          context.company->TFilial.field(QStringLiteral("Nome")).asString(),
+                          printing::Pages::WhileDrawn);
+        !opened)
+        return failed(opened.message());
+    return savePdf(document.prepare(context.today, printing::Pages::WhileDrawn), path);
+}
+
+Outcome relatorioManutencao(CliContext &context)
+{
+    int numero = 0;
+    if (Outcome o = orderNumber(context, numero); o.status)
+        return o;
+    QString option;
+    QString path;
+    if (Outcome o = outputPath(context, {QStringLiteral("--pdf")}, option, path); o.status)
+        return o;
+    workshop::MaintenanceReport report;
+    if (const store::Result opened = report.open(
+            context.filial(), numero, workshop::companyIdentity(context.company->TFilial),
+            printing::Pages::WhileDrawn);
+        !opened)
+        return failed(opened.message());
+    return savePdf(report.prepare(context.today, printing::Pages::WhileDrawn), path);
+}
+
 // The import prints its own messages and summary.
 Outcome importarParadox(CliContext &context)
 {
@@ -576,6 +701,36 @@ QList<Command> commands()
          {QStringLiteral("--inativos"), QStringLiteral("--por-estado")},
          clientesCidade,
          {QStringLiteral("--cidade")}},
+        {QStringLiteral("ordens"),
+         QStringLiteral("ordens [--situacao A|C|E|X] [--cliente C] [--inicio D --fim D]"),
+         {QStringLiteral("--situacao"), QStringLiteral("--cliente"), QStringLiteral("--inicio"),
+          QStringLiteral("--fim")},
+         {},
+         ordens},
+        {QStringLiteral("concluir-os"),
+         QStringLiteral("concluir-os --numero N [--data DD/MM/AAAA]"),
+         {QStringLiteral("--numero"), QStringLiteral("--data")},
+         {},
+         concluirOs,
+         {},
+         true,
+         {QStringLiteral("--numero")}},
+        {QStringLiteral("ordem-servico"),
+         QStringLiteral("ordem-servico --numero N --pdf ARQ"),
+         {QStringLiteral("--numero"), QStringLiteral("--pdf")},
+         {},
+         ordemServico,
+         {},
+         true,
+         {QStringLiteral("--numero")}},
+        {QStringLiteral("relatorio-manutencao"),
+         QStringLiteral("relatorio-manutencao --numero N --pdf ARQ"),
+         {QStringLiteral("--numero"), QStringLiteral("--pdf")},
+         {},
+         relatorioManutencao,
+         {},
+         true,
+         {QStringLiteral("--numero")}},
         {QStringLiteral("importar-paradox"),
          QStringLiteral("importar-paradox --origem DIR [--substituir] [--pular-duplicados]"),
          {QStringLiteral("--origem")},

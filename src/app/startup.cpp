@@ -21,6 +21,7 @@
 #include "store/table.h"
 #include "ui/windowconventions.h"
 #include "ui/windoworder.h"
+#include "workshop/ordensservico.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -173,6 +174,7 @@ void registerScreens()
     shell::setPesquisaMunicipio(&services::PesquisaMunicipio);
     printing::registerPrintingScreens();
     extinguisher::registerExtinguisherScreens();
+    workshop::registerWorkshopScreens();
     partners::registerPartnerScreens();
 }
 

@@ -1,5 +1,6 @@
 #include "extinguisher/movselos.h"
 
+#include "store/database.h"
 #include "store/prompt.h"
 #include "store/table.h"
 #include "ui/browseeditbuttons.h"
@@ -59,6 +60,26 @@ store::Result SealChanges::write(store::Table &history) const
             history.cancel();
             return r;
         }
+    }
+    return {};
+}
+
+store::Result SealChanges::write(store::Database &database,
+                                 const QVariantList &extinguisherKey) const
+{
+    // Numbered as the history table numbers a row a screen posts: the largest number plus
+    // one, taken while no other workstation numbers the table. A blank seal is stored as null.
+    static const QString sql = QStringLiteral(
+        "INSERT INTO histselo (Cod_Clifor, Cod_Predio, Num_Ordem, Inmetro, DataFim, Sequencia)"
+        " VALUES (?, ?, ?, ?, ?, (SELECT COALESCE(MAX(Sequencia), 0) + 1 FROM histselo))");
+    for (const Change &change : m_changes) {
+        const QString seal = change.seal.trimmed().isEmpty() ? QString() : change.seal;
+        QVariantList params = extinguisherKey;
+        params << (seal.isNull() ? QVariant() : QVariant(seal)) << change.until;
+        if (const store::Result r =
+                database.executeNumbered(QStringLiteral("histselo"), sql, params, nullptr);
+            !r)
+            return r;
     }
     return {};
 }

@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace store {
+class Database;
 class Table;
 }
 
@@ -33,6 +34,9 @@ public:
     bool contains(const QString &seal) const;
     // Appends the history rows to the seal history of the extinguisher being saved.
     store::Result write(store::Table &history) const;
+    // The same rows for the extinguisher with this key (client, building, order number),
+    // written straight to the database, for routines that service many extinguishers at once.
+    store::Result write(store::Database &database, const QVariantList &extinguisherKey) const;
 
 private:
     struct Change

@@ -38,6 +38,7 @@ const QList<TopMenu> &menus()
           {"Empresa1", "Empresa", &M::Empresa1Click, "TFoCadFilial"},
           {"Equipamentos1", "Equipamentos", &M::Equipamentos1Click, "TfoCadEquipamentos"},
           {"EquipDiversos1", "Equip.Diversos", &M::EquipDiversos1Click, "TfoCadEquipDiversos"},
+          {"OrdensServico1", "Ordens de Serviço", &M::OrdensServico1Click, "TfoOrdensServico"},
           {"Predios1", "Prédios", &M::Predios1Click, "TFoCadPredio"},
           {"Marca1", "Marcas", &M::Marca1Click, "TFoCadMarca"},
           {"Modelos1", "Modelos", &M::Modelos1Click, "TFoCadModelo"},
@@ -169,6 +170,10 @@ void TfoMenuExtintor::Equipamentos1Click()
 void TfoMenuExtintor::EquipDiversos1Click()
 {
     openScreen(QStringLiteral("TfoCadEquipDiversos"));
+}
+void TfoMenuExtintor::OrdensServico1Click()
+{
+    openScreen(QStringLiteral("TfoOrdensServico"));
 }
 void TfoMenuExtintor::Predios1Click()
 {

@@ -26,6 +26,7 @@ public:
     void Empresa1Click();
     void Equipamentos1Click();
     void EquipDiversos1Click();
+    void OrdensServico1Click();
     void Predios1Click();
     void Marca1Click();
     void Modelos1Click();

@@ -7,6 +7,7 @@
 #include "store/partner.h"
 #include "store/receivable.h"
 #include "store/stock.h"
+#include "store/workshop.h"
 
 #include <QHash>
 
@@ -24,6 +25,7 @@ struct Catalog
     {
         data = companyTables() + extinguisherTables() + partnerTables() + invoiceTables() +
                accessTables() + receivableTables() + stockTables();
+        data += workshopTables();
         maker = makerCompanyTables();
         // The lists are complete and never change again, so pointers into them stay valid.
         for (const QList<TableDef> *list : {&data, &maker}) {

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -284,7 +285,12 @@ Result Database::translate(const QString &localSql, const QVariantMap &params,
     if (const Result r = checkTablePaths(translated.tablePaths); !r)
         return noted(r);
     for (const QString &name : translated.parameters) {
-        const auto it = params.constFind(name.toLower());
+        auto it = params.constFind(name.toLower());
+        // Names match in any case, also where the caller spelt them otherwise.
+        if (it == params.constEnd())
+            it = std::find_if(params.keyValueBegin(), params.keyValueEnd(), [&name](const auto &p) {
+                     return p.first.compare(name, Qt::CaseInsensitive) == 0;
+                 }).base();
         if (it == params.constEnd())
             return noted(Result::failure(QStringLiteral("Parâmetro sem valor: %1").arg(name)));
         values.append(*it);
@@ -554,7 +560,7 @@ Result Database::tableDefinition(const QString &fileName, TableDef &out)
         out = *declared;
     } else {
         // A table another program made: its stored key still orders and identifies rows.
-        out = TableDef{name, {}, {}, {}, {}};
+        out = TableDef{name, {}, {}, {}, {}, {}};
         if (const Result r = m_backend->primaryKey(name, out.primaryKey); !r)
             return r;
     }
@@ -613,6 +619,29 @@ QVariant Database::bindValue(const QVariant &canonical) const
     return m_backend->bindValue(canonical);
 }
 
+Result Database::insertInitialRows(const TableDef &def)
+{
+    if (def.initialRows.isEmpty())
+        return {};
+    QStringList columns;
+    QStringList placeholders;
+    for (int i = 0; i < def.fields.size(); ++i) {
+        columns.append(def.fields[i].name);
+        placeholders.append(QLatin1Char(':') + def.fields[i].name);
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(def.name, columns.join(QStringLiteral(", ")),
+                                 placeholders.join(QStringLiteral(", ")));
+    for (const QVariantList &row : def.initialRows) {
+        QVariantMap params;
+        for (int i = 0; i < def.fields.size(); ++i)
+            params.insert(def.fields[i].name, row.value(i));
+        if (const Result r = execute(sql, params); !r)
+            return r;
+    }
+    return {};
+}
+
 Result Database::createMissingTables(const QList<TableDef> &tables)
 {
     QList<const TableDef *> missing;
@@ -628,6 +657,8 @@ Result Database::createMissingTables(const QList<TableDef> &tables)
         return transaction.begun();
     for (const TableDef *def : std::as_const(missing)) {
         if (const Result r = createTable(*def); !r)
+            return r;
+        if (const Result r = insertInitialRows(*def); !r)
             return r;
     }
     return transaction.commit();

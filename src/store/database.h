@@ -130,6 +130,7 @@ private:
     friend class Databases;
     Database(const QString &name, const ConnectionSpec &location, std::unique_ptr<Backend> backend);
     Result createMissingTables(const QList<TableDef> &tables);
+    Result insertInitialRows(const TableDef &def);
     Result translate(const QString &localSql, const QVariantMap &params, TranslatedSql &translated,
                      QVariantList &values) const;
     const TableDef *declaration(const QString &sqlName) const;

@@ -160,6 +160,12 @@ TableBuilder &TableBuilder::unique(const QString &fieldList)
     return *this;
 }
 
+TableBuilder &TableBuilder::initialRow(const QVariantList &values)
+{
+    m_def.initialRows.append(values);
+    return *this;
+}
+
 TableBuilder &TableBuilder::caseInsensitiveIndex(const QString &name, const QString &fieldList)
 {
     m_def.indexes.append({name, splitFieldList(fieldList), true});

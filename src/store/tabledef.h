@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace store {
 
@@ -51,6 +52,9 @@ struct TableDef
     QStringList primaryKey;
     QList<IndexDef> indexes;
     QList<QStringList> uniqueKeys; // further field lists that no two rows share
+    // Rows a newly created table starts with, values in field order (defaults the user may
+    // correct later); never written into a table that already exists.
+    QList<QVariantList> initialRows;
 
     int fieldIndex(const QString &fieldName) const; // any case; -1 when absent
     const FieldDef *field(const QString &fieldName) const;
@@ -79,6 +83,7 @@ public:
     TableBuilder &index(const QString &name, const QString &fieldList);
     TableBuilder &unique(const QString &fieldList);
     TableBuilder &caseInsensitiveIndex(const QString &name, const QString &fieldList);
+    TableBuilder &initialRow(const QVariantList &values);
     TableDef build() const { return m_def; }
     operator TableDef() const { return m_def; }
 

@@ -7,6 +7,7 @@
 #include "shell/logsistema.h"
 #include "store/database.h"
 #include "store/query.h"
+#include "workshop/serviceorders.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,6 +133,31 @@ bool seed()
                                                  {"Data_OS", QDate(2026, 1, 10)}});
 }
 
+// An open service order (number 1) of client 7 with its extinguisher at level 2, and the
+// company's INMETRO registration.
+bool seedServiceOrder()
+{
+    if (!addRow(QStringLiteral("ParametrosEmpresa.DB"), {{"filial", 1},
+                                                         {"CodParametro", 1},
+                                                         {"NomeParametro", "RegistroInmetro"},
+                                                         {"ValorStr", "004567/2026"}}))
+        return false;
+    workshop::OrderHeader header;
+    header.cliente = 7;
+    header.entrada = QDate(2026, 3, 2);
+    header.tecnico = QStringLiteral("José Lima");
+    int numero = 0;
+    if (!workshop::createOrder(1, header, numero).ok() ||
+        !workshop::addItems(1, numero, {{7, 1, QStringLiteral("001"), 0}}, nullptr).ok())
+        return false;
+    store::Database *db = nullptr;
+    return store::Databases::open(QStringLiteral("NORVAK"), &db).ok() &&
+           db->execute(QStringLiteral("UPDATE ORDSERVIT SET NIVEL = 2, RESULTADO = 'A',"
+                                      " SELO = 'NOVO777', LOTE = 'L9', PECAS = :P, KG_AGENTE = 4"),
+                       {{QStringLiteral("p"), QStringLiteral("Troca de válvula")}})
+               .ok();
+}
+
 } // namespace
 
 class tst_Cli : public QObject
@@ -169,12 +195,12 @@ private Q_SLOTS:
     void clientsImportedTwice();
     void clientImportsAtOnce_data() { testing::addBackendRows(); }
     void clientImportsAtOnce();
-}
-
     void helpOfEveryCommand_data();
     void helpOfEveryCommand();
     void missingFolderToldInPortuguese_data() { testing::addBackendRows(); }
     void missingFolderToldInPortuguese();
+    void serviceOrders_data();
+    void serviceOrders();
 };
 
 void tst_Cli::documents_data()
@@ -1132,6 +1158,126 @@ void tst_Cli::missingFolderToldInPortuguese()
     QVERIFY2(companion.errors().contains(
                  QStringLiteral(": a pasta não existe (%1)").arg(qt_error_string(ENOENT))),
              qPrintable(companion.errors()));
+}
+
+void tst_Cli::serviceOrders_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QList<QStringList>>("before"); // commands that succeed first
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("where"); // "pdf", "out" or "err"
+    QTest::addColumn<QStringList>("expected");
+    const QStringList conclude = {"concluir-os", "--numero", "1", "--data", "17/03/2026"};
+    struct Case
+    {
+        const char *name;
+        QList<QStringList> before;
+        QStringList arguments;
+        int status;
+        const char *where;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"ordens lists the open order",
+         {},
+         {"ordens", "--situacao", "A"},
+         0,
+         "out",
+         {"Aberta", "Padaria Central", "02/03/2026"}},
+        {"ordens by client and period",
+         {},
+         {"ordens", "--cliente", "7", "--inicio", "01/03/2026", "--fim", "31/03/2026"},
+         0,
+         "out",
+         {"       1  02/03/2026"}},
+        {"ordens with a wrong situation", {}, {"ordens", "--situacao", "Z"}, 2, "err", {"A, C, E"}},
+        {"ordens with half a period",
+         {},
+         {"ordens", "--inicio", "01/03/2026"},
+         2,
+         "err",
+         {"--fim"}},
+        {"ordem-servico pdf",
+         {},
+         {"ordem-servico", "--numero", "1", "--pdf", "@out"},
+         0,
+         "pdf",
+         {"ORDEM DE SERVIÇO Nº 1", "Padaria Central", "2 - Recarga", "Troca de válvula",
+          "José Lima"}},
+        {"concluir-os concludes",
+         {conclude},
+         {"ordens", "--situacao", "C"},
+         0,
+         "out",
+         {"Concluída", "Padaria Central"}},
+        {"concluir-os twice is refused",
+         {conclude},
+         conclude,
+         1,
+         "err",
+         {"não está aberta (situação: Concluída)"}},
+        {"concluir-os of an order not there",
+         {},
+         {"concluir-os", "--numero", "99"},
+         1,
+         "err",
+         {"Ordem de serviço 99 não cadastrada."}},
+        {"concluir-os without a number", {}, {"concluir-os"}, 2, "err", {"--numero"}},
+        {"concluir-os with a wrong date",
+         {},
+         {"concluir-os", "--numero", "1", "--data", "31/02/2026"},
+         2,
+         "err",
+         {"--data"}},
+        {"relatorio-manutencao after the conclusion",
+         {conclude},
+         {"relatorio-manutencao", "--numero", "1", "--pdf", "@out"},
+         0,
+         "pdf",
+         {"RELATÓRIO DE INSPEÇÃO E MANUTENÇÃO DE EXTINTORES", "Extintores Brasil Ltda",
+          "Registro INMETRO: 004567/2026", "Padaria Central", "NOVO777", "amarelo", "01/03/2026",
+          "17/03/2027", "PQS 4kg/4 KG", "C-77", "José Lima"}},
+        {"relatorio-manutencao of an open order",
+         {},
+         {"relatorio-manutencao", "--numero", "1", "--pdf", "@out"},
+         1,
+         "err",
+         {"não foi concluída"}},
+    };
+    for (const QString &backend : testing::testBackends()) {
+        for (const Case &c : cases) {
+            QTest::newRow(qPrintable(backend + QLatin1Char(' ') + QLatin1String(c.name)))
+                << backend << c.before << c.arguments << c.status << QString::fromLatin1(c.where)
+                << c.expected;
+        }
+    }
+}
+
+void tst_Cli::serviceOrders()
+{
+    QFETCH(QString, backend);
+    QFETCH(QList<QStringList>, before);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, where);
+    QFETCH(QStringList, expected);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    QVERIFY(seedServiceOrder());
+    Companion companion(tdb.location());
+    for (const QStringList &command : before)
+        QCOMPARE(companion.run(command), 0);
+    const QString out = companion.output(QStringLiteral("doc.pdf"));
+    arguments.replaceInStrings(QStringLiteral("@out"), out);
+    QCOMPARE(companion.run(arguments), status);
+    if (status != 0)
+        QVERIFY2(!QFile::exists(out), "a refused document wrote its file");
+    const QString text = where == QLatin1String("pdf")   ? testing::pdfText(out)
+                         : where == QLatin1String("out") ? QString::fromUtf8(companion.output())
+                                                         : companion.errors();
+    for (const QString &line : expected)
+        QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + text));
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

@@ -268,6 +268,7 @@ void TestStartUp::menuOpensEveryScreen()
         {"Empresa1", "Cadastro de Filiais"},
         {"Equipamentos1", "Cadastro de Equipamentos"},
         {"EquipDiversos1", "Cadastro de Materiais"},
+        {"OrdensServico1", "Ordens de Serviço"},
         {"Predios1", "Cadastro de Predios"},
         {"Marca1", "Cadastro de Marcas"},
         {"Modelos1", "Cadastro de Modelos"},

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void lostConnection();
     void networkFileSystems_data();
     void networkFileSystems();
+    void parametersInAnyCase_data();
+    void parametersInAnyCase();
 };
 
 void TestDatabase::aliasInAnyCase()
@@ -497,6 +499,41 @@ void TestDatabase::engineWordsFollowPortuguese()
     QVERIFY2(r.message().startsWith(QStringLiteral("O banco de dados não concluiu a operação.")),
              qPrintable(r.message()));
     QVERIFY2(r.message().contains(engineWords), qPrintable(r.message()));
+}
+
+void TestDatabase::parametersInAnyCase_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("given");
+    testing::forEachBackend([](const QString &backend) {
+        for (const char *given : {"codigo", "CODIGO", "Codigo", "cOdIgO"})
+            testing::backendRow(backend, given) << backend << QString::fromLatin1(given);
+    });
+}
+
+// Statements run straight on the database match their parameters by name in any case, as
+// queries do; a parameter spelt otherwise than in the text is not "without a value".
+void TestDatabase::parametersInAnyCase()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, given);
+    TEST_DATABASE(tdb, backend);
+    Database *db = tdb.database();
+    QVERIFY(db->createTable(TableBuilder(QStringLiteral("Casos.DB"))
+                                .integer(QStringLiteral("Codigo"))
+                                .primaryKey(QStringLiteral("Codigo"))));
+    const Result inserted =
+        db->execute(QStringLiteral("INSERT INTO CASOS (CODIGO) VALUES (:Codigo)"), {{given, 7}});
+    QVERIFY2(inserted.ok(), qPrintable(inserted.message()));
+    RowSet rows;
+    QVERIFY(db->select(QStringLiteral("SELECT CODIGO FROM CASOS WHERE CODIGO = :CODIGO"),
+                       {{given, 7}}, rows));
+    QCOMPARE(rows.rows.size(), size_t(1));
+    const Result missing =
+        db->execute(QStringLiteral("DELETE FROM CASOS WHERE CODIGO = :Outro"), {{given, 7}});
+    QVERIFY(!missing.ok());
+    QVERIFY2(missing.message().contains(QStringLiteral("Parâmetro sem valor")),
+             qPrintable(missing.message()));
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

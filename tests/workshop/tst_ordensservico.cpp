@@ -1,0 +1,174 @@
+#include "common/sampletables.h"
+#include "common/testdatabase.h"
+#include "shell/session.h"
+#include "store/prompt.h"
+#include "ui/dateedit.h"
+#include "ui/lookupcombo.h"
+#include "workshop/ordensservico.h"
+#include "workshopfixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using workshop::TfoOrdensServico;
+
+namespace {
+
+// The screen as the menu opens it, with the prompts scripted.
+class Screen
+{
+public:
+    Screen()
+    {
+        screen = new TfoOrdensServico;
+        screen->show();
+        QApplication::setActiveWindow(screen);
+        ready = QTest::qWaitForWindowActive(screen);
+    }
+    ~Screen()
+    {
+        if (screen)
+            screen->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    TfoOrdensServico *operator->() const { return screen; }
+
+    void type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void enter(QLineEdit *edit, const QString &text)
+    {
+        type(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    prompt::ScriptedService prompts;
+    QPointer<TfoOrdensServico> screen;
+    bool ready = false;
+};
+
+bool seed()
+{
+    return testing::addExtinguishers({
+               {10, 1, "1", "PQS4", "A100", "", {}},
+               {10, 1, "2", "PQS4", "A200", "", {}},
+               {10, 2, "1", "PQS4", "A300", "", {}},
+           }) &&
+           testing::addMaterial(7, QStringLiteral("JOAO"), QStringLiteral("PQS4"),
+                                QStringLiteral("M700"));
+}
+
+enum class Adding { TypedOrder, ScannedCylinder, Building, WalkIn };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Adding)
+
+class TestOrdensServico : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { shell::session().FilialAtual = 1; }
+    void workshopCycle_data();
+    void workshopCycle();
+};
+
+void TestOrdensServico::workshopCycle_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<Adding>("adding");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("sealsAfter"); // the register's seals after the conclusion
+    const QList<std::tuple<const char *, Adding, QString, QStringList>> cases = {
+        {"an order number typed", Adding::TypedOrder, "2", {"A100", "NOVO1", "A300", "M700"}},
+        {"a cylinder number scanned",
+         Adding::ScannedCylinder,
+         "CIL1",
+         {"NOVO1", "A200", "A300", "M700"}},
+        {"every extinguisher of the building",
+         Adding::Building,
+         "",
+         {"NOVO1", "NOVO2", "A300", "M700"}},
+        {"a walk-in cylinder", Adding::WalkIn, "7", {"A100", "A200", "A300", "NOVO1"}},
+    };
+    testing::forEachBackend([&](const QString &backend) {
+        for (const auto &[name, adding, typed, seals] : cases)
+            testing::backendRow(backend, name) << backend << adding << typed << seals;
+    });
+}
+
+void TestOrdensServico::workshopCycle()
+{
+    QFETCH(QString, backend);
+    QFETCH(Adding, adding);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, sealsAfter);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Screen s;
+    QVERIFY(s.ready);
+
+    // A new order of client 10's building 1 (a walk-in customer's when adding a loose cylinder).
+    s.click(s->btIncluir);
+    if (adding == Adding::WalkIn) {
+        s.type(s->edAvulsoNome, QStringLiteral("JOAO"));
+    } else {
+        s.type(s->edCliente, QStringLiteral("10"));
+        s->cbPredio->setKeyValue(1);
+    }
+    s.click(s->btGravarOS);
+    QVERIFY2(s.prompts.messages().isEmpty(), qPrintable(s.prompts.texts().join('|')));
+    QCOMPARE(s->qrOrdens.field(QStringLiteral("Num_OS")).asInteger(), 1);
+
+    switch (adding) {
+    case Adding::TypedOrder:
+    case Adding::ScannedCylinder:
+        s.enter(s->edNumero, typed);
+        break;
+    case Adding::Building:
+        s.click(s->btPredio);
+        break;
+    case Adding::WalkIn:
+        s.enter(s->edAvulso, typed);
+        break;
+    }
+    QVERIFY2(s.prompts.messages().isEmpty(), qPrintable(s.prompts.texts().join('|')));
+    QCOMPARE(s->tbItens.recordCount(), adding == Adding::Building ? 2 : 1);
+
+    // Level 2, approved, a new seal for each item.
+    for (int row = 0; row < s->tbItens.recordCount(); ++row) {
+        s->tbItens.moveTo(row);
+        s.click(s->btAlterarItem);
+        s.type(s->edNivel, QStringLiteral("2"));
+        s.type(s->edResultado, QStringLiteral("A"));
+        s.type(s->edSelo, QStringLiteral("NOVO%1").arg(row + 1));
+        s.click(s->btGravarItem);
+        QVERIFY2(s.prompts.messages().isEmpty(), qPrintable(s.prompts.texts().join('|')));
+    }
+
+    // No password is set for the conclusion's access code: it goes on at once.
+    s.click(s->btConcluir);
+    QCOMPARE(s.prompts.texts(), QStringList{QStringLiteral("Ordem de serviço 1 concluída.")});
+    QStringList seals = testing::tableSnapshot(QStringLiteral("EXEQUIP"),
+                                               QStringLiteral("COD_CLIFOR, COD_PREDIO, NUM_ORDEM"));
+    for (QString &row : seals)
+        row = row.section(QLatin1Char('|'), 9, 9); // Inmetro
+    seals.append(testing::firstRow(QStringLiteral("SELECT SELO FROM EXDIVERS WHERE CODIGO = 7"))
+                     .value("selo")
+                     .toString());
+    QCOMPARE(seals, sealsAfter);
+    QCOMPARE(testing::firstRow(QStringLiteral("SELECT SITUACAO FROM ORDSERV WHERE NUM_OS = 1"))
+                 .value("situacao")
+                 .toString(),
+             QStringLiteral("C"));
+}
+
+QTEST_MAIN(TestOrdensServico)
+#include "tst_ordensservico.moc"
