@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "backup/copiaseguranca.h"
 #include "extinguisher/extinguisherscreens.h"
 #include "partners/dmclifor.h"
 #include "partners/partnerscreens.h"
@@ -150,6 +151,7 @@ void registerScreens()
     printing::registerPrintingScreens();
     extinguisher::registerExtinguisherScreens();
     partners::registerPartnerScreens();
+    backup::registerBackupScreens();
 }
 
 store::Result StartUp::openData()

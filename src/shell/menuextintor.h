@@ -38,6 +38,7 @@ public:
     void ControledeselosdaInmetro1Click();
     void Extintores1Click();
     void AlteraNOrdemEquip1Click();
+    void CopiadeSeguranca1Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
