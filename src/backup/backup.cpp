@@ -29,8 +29,11 @@ public:
     explicit PartialCopy(const QString &path) : m_path(path) {}
     ~PartialCopy()
     {
-        if (!m_kept)
-            QFile::remove(m_path);
+        if (m_kept)
+            return;
+        // A copy that failed half-way may leave its journal too.
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(m_path + QLatin1String(suffix));
     }
     const QString &path() const { return m_path; }
     void keep() { m_kept = true; }

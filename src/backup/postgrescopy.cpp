@@ -102,7 +102,7 @@ store::Result rewriteScript(const QString &in, const QString &out, const QString
             QStringLiteral("Não foi possível preparar a restauração: %1")
                 .arg(source.isOpen() ? target.errorString() : source.errorString()));
     const QByteArray toName = alwaysQuoted(to).toUtf8();
-    QByteArray head;
+    QByteArray head = "SET client_min_messages TO warning;\n";
     if (replace)
         head += "DROP SCHEMA IF EXISTS " + toName + " CASCADE;\n";
     head += "CREATE SCHEMA IF NOT EXISTS " + toName + ";\n";
@@ -248,7 +248,7 @@ store::Result checkDump(const QString &file, QString *schema, QStringList *table
         return store::Result::failure(QStringLiteral("A verificação de %1 falhou: %2")
                                           .arg(QDir::toNativeSeparators(file), r.message()));
     // "215; 1259 16387 TABLE loja1 clifor postgres"
-    static const QRegularExpression entry(QStringLiteral("^\\d+; \\d+ \\d+ TABLE (\\S+) (\\S+) "),
+    static const QRegularExpression entry(QStringLiteral("^\\d+; \\d+ \\d+ TABLE (?!DATA )(\\S+) (\\S+) "),
                                           QRegularExpression::MultilineOption);
     QString found;
     QStringList names;

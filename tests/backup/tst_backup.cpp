@@ -1,7 +1,10 @@
 #include "backup/backup.h"
+#include "backup/copiaseguranca.h"
 #include "common/companion.h"
 #include "common/connectionargs.h"
 #include "common/testdatabase.h"
+#include "store/prompt.h"
+#include "ui/inputbox.h"
 #include "store/recordlock.h"
 
 #include <QDir>
@@ -11,7 +14,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSettings>
 #include <QSqlRecord>
+#include <QTableWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -135,6 +141,7 @@ public:
         if (!isPostgres(m_server))
             return;
         Reader reader(m_server, m_name);
+        reader.run(QStringLiteral("SET client_min_messages TO warning"));
         reader.run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(quoted(m_name)));
     }
 
@@ -213,6 +220,10 @@ private Q_SLOTS:
     void fullDestinationKeepsOlderCopies();
     void companionCommands_data() { testing::addBackendRows(); }
     void companionCommands();
+    void offerAtClosing_data();
+    void offerAtClosing();
+    void screenMakesAndListsCopies_data() { testing::addBackendRows(); }
+    void screenMakesAndListsCopies();
 };
 
 void TestBackup::copyWhileFourWritersInsertPairs()
@@ -494,7 +505,7 @@ void TestBackup::fullDestinationKeepsOlderCopies()
     QCOMPARE(
         companion.run({QStringLiteral("backup"), QStringLiteral("--destino"), work.path()}, limit),
         1);
-    QVERIFY2(companion.errors().contains(QLatin1String("não foi feita")),
+    QVERIFY2(companion.errors().contains(QStringLiteral("não foi feita")),
              qPrintable(companion.errors()));
     QCOMPARE(QDir(work.path()).entryList(QDir::Files),
              (QStringList{QFileInfo(before.first().path).fileName(),
@@ -529,12 +540,112 @@ void TestBackup::companionCommands()
     QCOMPARE(companion.run({QStringLiteral("restaurar"), QStringLiteral("--origem"), copy,
                             targetOption, live}),
              1);
-    QVERIFY2(companion.errors().contains(QLatin1String("já contém dados")),
+    QVERIFY2(companion.errors().contains(QStringLiteral("já contém dados")),
              qPrintable(companion.errors()));
     QCOMPARE(companion.run({QStringLiteral("restaurar"), QStringLiteral("--origem"), copy,
                             targetOption, fresh}),
              0);
 }
 
-QTEST_GUILESS_MAIN(TestBackup)
+void TestBackup::offerAtClosing_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<int>("lastCopyDaysAgo"); // negative: no copy
+    QTest::addColumn<QString>("warnAfterDays");
+    QTest::addColumn<bool>("asked");
+    testing::forEachBackend([](const QString &backend) {
+        testing::backendRow(backend, "no copy yet") << backend << -1 << QString() << true;
+        testing::backendRow(backend, "copy older than the days") << backend << 8 << QString()
+                                                                 << true;
+        testing::backendRow(backend, "recent copy") << backend << 2 << QString() << false;
+        testing::backendRow(backend, "days set lower") << backend << 2 << QStringLiteral("1")
+                                                       << true;
+        testing::backendRow(backend, "never asked") << backend << -1 << QStringLiteral("0")
+                                                    << false;
+    });
+}
+
+void TestBackup::offerAtClosing()
+{
+    QFETCH(QString, backend);
+    QFETCH(int, lastCopyDaysAgo);
+    QFETCH(QString, warnAfterDays);
+    QFETCH(bool, asked);
+    TEST_DATABASE(tdb, backend);
+    QTemporaryDir work;
+    {
+        QSettings ini(store::Databases::configFilePath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Backup/Destino"), work.path());
+        if (!warnAfterDays.isEmpty())
+            ini.setValue(QStringLiteral("Backup/AvisarAposDias"), warnAfterDays);
+    }
+    if (lastCopyDaysAgo >= 0) {
+        BackupMade made;
+        QVERIFY(makeBackup(*tdb.database(), settingsIn(work.path()), made));
+        // The same copy, as if taken that many days ago.
+        const QString prefix = QFileInfo(made.path).fileName().section(QLatin1Char('_'), 0, -3);
+        const QString older = newCopyPath(
+            work.path(), prefix, QDateTime::currentDateTime().addDays(-lastCopyDaysAgo),
+            QFileInfo(made.path).fileName().endsWith(QLatin1String(".dump"))
+                ? QStringLiteral(".dump")
+                : QStringLiteral(".sqlite3"));
+        QVERIFY(QFile::rename(checksumPath(made.path), checksumPath(older)));
+        QVERIFY(QFile::rename(made.path, older));
+    }
+    prompt::ScriptedService prompts;
+    prompts.answer(prompt::Yes);
+    offerBackupAtClosing();
+    if (!asked) {
+        QCOMPARE(prompts.texts(), QStringList());
+        return;
+    }
+    QCOMPARE(prompts.messages().size(), 2);
+    QVERIFY(prompts.texts().first().contains(QStringLiteral("Deseja fazer uma cópia agora?")));
+    QVERIFY2(prompts.texts().last().contains(QLatin1String("feita e verificada")),
+             qPrintable(prompts.texts().last()));
+    const CopyFile last = lastVerifiedCopy(listCopies(work.path()));
+    QVERIFY(last.taken.secsTo(QDateTime::currentDateTime()) < 120);
+}
+
+void TestBackup::screenMakesAndListsCopies()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QTemporaryDir work;
+    {
+        QSettings ini(store::Databases::configFilePath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Backup/Destino"), work.path());
+    }
+    prompt::ScriptedService prompts;
+    TfoCopiaSeguranca screen;
+    screen.show();
+    QCOMPARE(screen.gdCopias->rowCount(), 0);
+    QTest::mouseClick(screen.btCopiar, Qt::LeftButton);
+    QVERIFY2(prompts.texts().value(0).contains(QLatin1String("feita e verificada")),
+             qPrintable(prompts.texts().join(u'|')));
+    QCOMPARE(screen.gdCopias->rowCount(), 1);
+    QCOMPARE(screen.gdCopias->item(0, 3)->text(), QStringLiteral("Verificada"));
+    const QString copied = listCopies(work.path()).value(0).path;
+    QCOMPARE(screen.gdCopias->item(0, 0)->text(), QFileInfo(copied).fileName());
+
+    // Restored into the folder (or schema) typed.
+    const bool postgres = isPostgres(tdb.location());
+    const QString target = postgres ? schemaFor(tdb, "_tela") : work.filePath(QStringLiteral("tela"));
+    RestoredSchema restored(tdb.location(), target);
+    prompts.clear();
+    prompts.onDialog([&](QObject *dialog) {
+        auto *box = qobject_cast<ui::InputBox *>(dialog);
+        if (!box)
+            return 0;
+        box->setValue(target);
+        return 1;
+    });
+    QTest::mouseClick(screen.btRestaurar, Qt::LeftButton);
+    QVERIFY2(prompts.texts().value(0).contains(QLatin1String("restaurada e verificada")),
+             qPrintable(prompts.texts().join(u'|')));
+    if (!postgres)
+        QVERIFY(checkSqliteFile(store::sqliteDatabaseFile(target)));
+}
+
+QTEST_MAIN(TestBackup)
 #include "tst_backup.moc"
