@@ -265,15 +265,15 @@ void TestBackup::copyWhileFourWritersInsertPairs()
     const std::unique_ptr<Reader> copy =
         readCopy(made.path, tdb.location(), schemaFor(tdb, "_copia"));
     QVERIFY(copy);
-    const qint64 pairs = copy->number(
+    const qint64 rows = copy->number(
         QStringLiteral("SELECT count(*) FROM %1").arg(copy->table(QStringLiteral("pares"))));
-    QVERIFY2(pairs > 0, "the copy holds the pairs committed before it");
+    QVERIFY2(rows > 0, "the copy holds the pairs committed before it");
     QCOMPARE(copy->number(QStringLiteral("SELECT count(*) FROM (SELECT escritor, n FROM %1 "
                                          "GROUP BY escritor, n HAVING count(*) <> 2) halves")
                               .arg(copy->table(QStringLiteral("pares")))),
              qint64(0));
     // The writers went on during the copy: it is one moment, not the end.
-    QVERIFY(2 * written > pairs);
+    QVERIFY(2 * written > rows);
 }
 
 void TestBackup::restoreRoundTrip()
