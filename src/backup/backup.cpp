@@ -141,8 +141,8 @@ store::Result makeBackup(store::Database &database, const BackupSettings &settin
     const QString path = newCopyPath(folder, prefix, QDateTime::currentDateTime(),
                                      server ? QStringLiteral(".dump") : QStringLiteral(".sqlite3"));
     // The process in the name: two workstations copying in the same second never share it.
-    PartialCopy partial(
-        path + QStringLiteral(".%1.parcial").arg(QCoreApplication::applicationPid()));
+    PartialCopy partial(path +
+                        QStringLiteral(".%1.parcial").arg(QCoreApplication::applicationPid()));
     if (server) {
         QString schema;
         if (const store::Result r = schemaInUse(database, schema); !r)

@@ -248,8 +248,9 @@ store::Result checkDump(const QString &file, QString *schema, QStringList *table
         return store::Result::failure(QStringLiteral("A verificação de %1 falhou: %2")
                                           .arg(QDir::toNativeSeparators(file), r.message()));
     // "215; 1259 16387 TABLE loja1 clifor postgres"
-    static const QRegularExpression entry(QStringLiteral("^\\d+; \\d+ \\d+ TABLE (?!DATA )(\\S+) (\\S+) "),
-                                          QRegularExpression::MultilineOption);
+    static const QRegularExpression entry(
+        QStringLiteral("^\\d+; \\d+ \\d+ TABLE (?!DATA )(\\S+) (\\S+) "),
+        QRegularExpression::MultilineOption);
     QString found;
     QStringList names;
     for (auto it = entry.globalMatch(QString::fromUtf8(listing)); it.hasNext();) {

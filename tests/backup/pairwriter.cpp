@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QThread>
 
 int main(int argc, char *argv[])
 {
@@ -45,6 +46,9 @@ int main(int argc, char *argv[])
         }
         if (++committed == 1)
             out << "writing" << Qt::endl;
+        // A moment between saves, as people take: a writer looping without a pause could keep
+        // the others from their turn past their wait.
+        QThread::msleep(2);
     }
     out << committed << Qt::endl;
     return 0;

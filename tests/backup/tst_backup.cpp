@@ -555,13 +555,13 @@ void TestBackup::offerAtClosing_data()
     QTest::addColumn<bool>("asked");
     testing::forEachBackend([](const QString &backend) {
         testing::backendRow(backend, "no copy yet") << backend << -1 << QString() << true;
-        testing::backendRow(backend, "copy older than the days") << backend << 8 << QString()
-                                                                 << true;
+        testing::backendRow(backend, "copy older than the days")
+            << backend << 8 << QString() << true;
         testing::backendRow(backend, "recent copy") << backend << 2 << QString() << false;
-        testing::backendRow(backend, "days set lower") << backend << 2 << QStringLiteral("1")
-                                                       << true;
-        testing::backendRow(backend, "never asked") << backend << -1 << QStringLiteral("0")
-                                                    << false;
+        testing::backendRow(backend, "days set lower")
+            << backend << 2 << QStringLiteral("1") << true;
+        testing::backendRow(backend, "never asked")
+            << backend << -1 << QStringLiteral("0") << false;
     });
 }
 
@@ -584,11 +584,11 @@ void TestBackup::offerAtClosing()
         QVERIFY(makeBackup(*tdb.database(), settingsIn(work.path()), made));
         // The same copy, as if taken that many days ago.
         const QString prefix = QFileInfo(made.path).fileName().section(QLatin1Char('_'), 0, -3);
-        const QString older = newCopyPath(
-            work.path(), prefix, QDateTime::currentDateTime().addDays(-lastCopyDaysAgo),
-            QFileInfo(made.path).fileName().endsWith(QLatin1String(".dump"))
-                ? QStringLiteral(".dump")
-                : QStringLiteral(".sqlite3"));
+        const QString older =
+            newCopyPath(work.path(), prefix, QDateTime::currentDateTime().addDays(-lastCopyDaysAgo),
+                        QFileInfo(made.path).fileName().endsWith(QLatin1String(".dump"))
+                            ? QStringLiteral(".dump")
+                            : QStringLiteral(".sqlite3"));
         QVERIFY(QFile::rename(checksumPath(made.path), checksumPath(older)));
         QVERIFY(QFile::rename(made.path, older));
     }
@@ -630,7 +630,8 @@ void TestBackup::screenMakesAndListsCopies()
 
     // Restored into the folder (or schema) typed.
     const bool postgres = isPostgres(tdb.location());
-    const QString target = postgres ? schemaFor(tdb, "_tela") : work.filePath(QStringLiteral("tela"));
+    const QString target =
+        postgres ? schemaFor(tdb, "_tela") : work.filePath(QStringLiteral("tela"));
     RestoredSchema restored(tdb.location(), target);
     prompts.clear();
     prompts.onDialog([&](QObject *dialog) {
