@@ -16,6 +16,8 @@ build_packages=(
     libcups2-dev
     # The embedded browser of the on-line CNPJ consultation (about 250 MB).
     qt6-webengine-dev
+    # Copies and restores of data kept on a PostgreSQL server: pg_dump, pg_restore, psql.
+    postgresql-client
 )
 test_packages=(postgresql xvfb imagemagick poppler-utils sqlite3)
 # The private print server of the printing tests, with lp, lpadmin and cupsenable.

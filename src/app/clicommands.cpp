@@ -2,6 +2,7 @@
 
 #include "app/cliarguments.h"
 #include "app/clihelp.h"
+#include "app/clibackup.h"
 #include "app/cliimport.h"
 #include "extinguisher/expiryreport.h"
 #include "extinguisher/memorialreport.h"
@@ -495,6 +496,8 @@ struct Command
     // Imports fill a data directory that may have no company yet.
     bool needsCompany = true;
     QStringList required = {};
+    // A restore must not open (and so create) the data it is about to fill.
+    bool opensData = true;
 };
 
 // ---- Service orders ----------------------------------------------------------------------------
@@ -628,6 +631,22 @@ Outcome importarClientes(CliContext &context)
     return {importClients(context.arguments), QString()};
 }
 
+// The copies print their own messages.
+Outcome backupCommand(CliContext &context)
+{
+    return {makeBackupCopy(context.arguments), QString()};
+}
+
+Outcome copiasCommand(CliContext &context)
+{
+    return {listBackupCopies(context.arguments), QString()};
+}
+
+Outcome restaurarCommand(CliContext &context)
+{
+    return {restoreBackupCopy(context.arguments), QString()};
+}
+
 // What a command must be given before anything is opened.
 Outcome checkRequired(const CliArguments &arguments, const QStringList &required)
 {
@@ -747,6 +766,29 @@ QList<Command> commands()
          {},
          true,
          {QStringLiteral("--arquivo")}},
+        {QStringLiteral("backup"),
+         QStringLiteral("backup [--destino DIR]"),
+         {QStringLiteral("--destino")},
+         {},
+         backupCommand,
+         {},
+         false},
+        {QStringLiteral("copias"),
+         QStringLiteral("copias [--destino DIR]"),
+         {QStringLiteral("--destino")},
+         {},
+         copiasCommand,
+         {},
+         false},
+        {QStringLiteral("restaurar"),
+         QStringLiteral("restaurar --origem ARQ (--dados DIR | --schema NOME) [--substituir]"),
+         {QStringLiteral("--origem"), QStringLiteral("--schema")},
+         {QStringLiteral("--substituir")},
+         restaurarCommand,
+         {},
+         false,
+         {QStringLiteral("--origem")},
+         false},
     };
 }
 
@@ -761,6 +803,8 @@ Outcome run(const Command &command, const QStringList &options)
         return o;
     if (Outcome o = readToday(context); o.status)
         return o;
+    if (!command.opensData)
+        return command.run(context);
     if (Outcome o = chooseDataDirectory(context.arguments, !command.needsCompany); o.status)
         return o;
     if (Outcome o = checkOutputFiles(context.arguments); o.status)

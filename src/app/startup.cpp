@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "backup/copiaseguranca.h"
 #include "extinguisher/extinguisherscreens.h"
 #include "partners/data/dmclifor.h"
 #include "partners/registry/partnerscreens.h"
@@ -176,6 +177,7 @@ void registerScreens()
     extinguisher::registerExtinguisherScreens();
     workshop::registerWorkshopScreens();
     partners::registerPartnerScreens();
+    backup::registerBackupScreens();
 }
 
 store::Result StartUp::openData()

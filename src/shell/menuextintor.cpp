@@ -60,7 +60,9 @@ const QList<TopMenu> &menus()
         {"Utilitrios1",
          "Utilitários",
          {{"AlteraNOrdemEquip1", "Altera Nº Ordem Equip.", &M::AlteraNOrdemEquip1Click,
-           "TfoAlteraNumOrdem"}}},
+           "TfoAlteraNumOrdem"},
+          {"CopiadeSeguranca1", "Cópia de Segurança", &M::CopiadeSeguranca1Click,
+           "TfoCopiaSeguranca"}}},
         {"Ajuda1", "Ajuda", {{"Sobre1", "Sobre", &M::Sobre1Click, "TFoSobre"}}},
     };
     return table;
@@ -233,6 +235,10 @@ void TfoMenuExtintor::Extintores1Click()
 void TfoMenuExtintor::AlteraNOrdemEquip1Click()
 {
     openScreen(QStringLiteral("TfoAlteraNumOrdem"));
+}
+void TfoMenuExtintor::CopiadeSeguranca1Click()
+{
+    openScreen(QStringLiteral("TfoCopiaSeguranca"));
 }
 
 } // namespace shell

@@ -39,6 +39,7 @@ public:
     void ControledeselosdaInmetro1Click();
     void Extintores1Click();
     void AlteraNOrdemEquip1Click();
+    void CopiadeSeguranca1Click();
     void Sobre1Click();
 
     void setVisible(bool visible) override;

@@ -1,5 +1,6 @@
 #include "shell/menufilial.h"
 
+#include "shell/closingoffers.h"
 #include "shell/dmfilial.h"
 #include "shell/menuextintor.h"
 #include "shell/session.h"
@@ -116,6 +117,7 @@ void TMenuFilial::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    makeClosingOffers();
     FormClose();
     event->accept();
     QCoreApplication::quit();

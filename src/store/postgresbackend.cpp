@@ -64,8 +64,12 @@ public:
         db.setUserName(m_spec.user);
         db.setPassword(m_spec.password);
         // Keepalives free a dead workstation's record locks.
+        // The application name tells the schema, so that a restore into one schema is not
+        // held off by the record locks of another.
         db.setConnectOptions(QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=30;"
-                                            "keepalives_interval=10;keepalives_count=3"));
+                                            "keepalives_interval=10;keepalives_count=3;"
+                                            "application_name=%1")
+                                 .arg(recordLockApplicationName(m_spec.schema)));
         if (!db.open())
             return Result::failure(QStringLiteral("Não foi possível conectar ao servidor "
                                                   "PostgreSQL %1:%2 (banco %3): %4")

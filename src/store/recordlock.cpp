@@ -2,6 +2,7 @@
 #include "store/advisorylock.h"
 
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -142,6 +143,35 @@ std::unique_ptr<RecordLock> tryAdvisoryLock(const QString &connectionName, const
     }
     registry.keys.insert(held);
     return std::make_unique<AdvisoryRecordLock>(held);
+}
+
+QString recordLockApplicationName(const QString &schema)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]{0,50}$"));
+    return QStringLiteral("extintor:") +
+           (plain.match(schema).hasMatch() ? schema : QStringLiteral("?"));
+}
+
+Result otherSessionsHoldRecordLocks(const QString &connectionName, const QString &schema,
+                                    bool &held)
+{
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!db.isOpen())
+        return Result::failure(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    QSqlQuery query(db);
+    // Sessions of the workstations of other schemas are left out; any other session counts.
+    query.prepare(QStringLiteral(
+        "SELECT count(*) FROM pg_locks l LEFT JOIN pg_stat_activity a ON a.pid = l.pid "
+        "WHERE l.locktype = 'advisory' AND l.granted AND l.pid <> pg_backend_pid() "
+        "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+        "AND (a.application_name IS NULL OR a.application_name NOT LIKE 'extintor:%' "
+        "OR a.application_name IN ('extintor:', 'extintor:?', ?))"));
+    query.addBindValue(recordLockApplicationName(schema));
+    if (!query.exec() || !query.next())
+        return Result::failure(QStringLiteral("Não foi possível consultar os bloqueios: %1")
+                                   .arg(query.lastError().text()));
+    held = query.value(0).toLongLong() > 0;
+    return {};
 }
 
 } // namespace store

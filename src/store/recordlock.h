@@ -30,6 +30,9 @@ public:
     explicit FileRecordLocks(const QString &lockFilePath);
     // Null with a message in *error when another holder has the row.
     std::unique_ptr<RecordLock> tryLock(const QString &table, const QString &key, QString *error);
+    // Every row at once: null with a message while any workstation holds a lock. Held, it
+    // keeps others from locking rows, so the data can be replaced as a whole.
+    std::unique_ptr<RecordLock> tryLockAll(QString *error);
 
 private:
     QString m_path;
@@ -47,6 +50,16 @@ public:
 private:
     QString m_connectionName;
 };
+
+// The application name of the workstations' sessions working in a schema: "extintor:" and the
+// schema when it is a plain name, else a name no schema matches.
+QString recordLockApplicationName(const QString &schema);
+
+// Whether another session of the connection's database may hold an advisory record lock on a
+// row of `schema`: the lock keys are hashes, so only a session known by its application name
+// to work in another schema is left out.
+Result otherSessionsHoldRecordLocks(const QString &connectionName, const QString &schema,
+                                    bool &held);
 
 // The message of a refused lock.
 inline QString recordLockedMessage()

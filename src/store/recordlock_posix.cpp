@@ -76,6 +76,38 @@ std::unique_ptr<RecordLock> FileRecordLocks::tryLock(const QString &table, const
     return nullptr;
 }
 
+std::unique_ptr<RecordLock> FileRecordLocks::tryLockAll(QString *error)
+{
+    const int fd =
+        ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        setError(error, QStringLiteral("Não foi possível abrir o arquivo de bloqueios %1: %2")
+                            .arg(m_path, systemError(errno)));
+        return nullptr;
+    }
+    // From byte 0 to the end of any offset: every row's byte at once.
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    int rc;
+    do {
+        rc = ::fcntl(fd, F_OFD_SETLK, &lock);
+    } while (rc < 0 && errno == EINTR);
+    if (rc == 0)
+        return std::make_unique<FileRecordLock>(fd);
+    const int code = errno;
+    ::close(fd);
+    if (code == EAGAIN || code == EACCES) {
+        setError(error, QStringLiteral("Há registros em uso por outra estação de trabalho."));
+    } else {
+        setError(error, QStringLiteral("Não foi possível bloquear os registros em %1: %2")
+                            .arg(m_path, systemError(code)));
+    }
+    return nullptr;
+}
+
 } // namespace store
 
 #endif // Q_OS_UNIX

@@ -280,6 +280,7 @@ void TestStartUp::menuOpensEveryScreen()
         {"ControledeselosdaInmetro1", "Relatório de Controle de Selos da Inmetro"},
         {"Extintores1", "Consulta Selos de Extintores"},
         {"AlteraNOrdemEquip1", "Altera Número de Ordem dos Equipamentos"},
+        {"CopiadeSeguranca1", "Cópia de Segurança"},
     };
     for (const auto &[component, caption] : items) {
         QAction *action = foMenuExtintor->item(component);
