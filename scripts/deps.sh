@@ -16,12 +16,16 @@ build_packages=(
     libcups2-dev
     # The embedded browser of the on-line CNPJ consultation (about 250 MB).
     qt6-webengine-dev
+    # QR codes on the extinguishers' labels.
+    libqrencode-dev
 )
 test_packages=(postgresql xvfb imagemagick poppler-utils sqlite3)
 # The private print server of the printing tests, with lp, lpadmin and cupsenable.
 test_packages+=(cups cups-bsd cups-client)
 # The reference database of the tests: an embedded Firebird file, created with isql-fb.
 test_packages+=(firebird3.0-server-core firebird3.0-utils)
+# Reading the labels' QR codes back from the rendered PDF.
+test_packages+=(zbar-tools)
 
 usage() {
     echo "usage: $0 [--test]" >&2

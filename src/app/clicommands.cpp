@@ -2,6 +2,7 @@
 
 #include "app/cliarguments.h"
 #include "app/cliimport.h"
+#include "app/clilabels.h"
 #include "extinguisher/expiryreport.h"
 #include "extinguisher/memorialreport.h"
 #include "extinguisher/powderreport.h"
@@ -492,6 +493,13 @@ Outcome importarClientes(CliContext &context)
     return {importClients(context.arguments), QString()};
 }
 
+Outcome etiquetas(CliContext &context)
+{
+    QString message;
+    const int status = printClientLabels(context.arguments, message);
+    return {status, message};
+}
+
 // What a command must be given before anything is opened.
 Outcome checkRequired(const CliArguments &arguments, const QStringList &required)
 {
@@ -581,6 +589,16 @@ QList<Command> commands()
          {},
          true,
          {QStringLiteral("--arquivo")}},
+        {QStringLiteral("etiquetas"),
+         QStringLiteral("etiquetas --cliente C [--predio P] [--modelo 21|14|65|zpl] "
+                        "[--posicao N] (--pdf ARQ | --zpl ARQ)"),
+         {QStringLiteral("--cliente"), QStringLiteral("--predio"), QStringLiteral("--modelo"),
+          QStringLiteral("--posicao"), QStringLiteral("--pdf"), QStringLiteral("--zpl")},
+         {},
+         etiquetas,
+         {},
+         true,
+         {QStringLiteral("--cliente")}},
     };
 }
 
