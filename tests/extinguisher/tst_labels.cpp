@@ -7,6 +7,7 @@
 #include "printing/etiquetas.h"
 #include "extinguisher/labelcodes.h"
 #include "printing/labels.h"
+#include "printing/reportpreview.h"
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "ui/clientchooser.h"
@@ -366,6 +367,13 @@ void TestLabels::labelTexts()
         QVERIFY(!last.fills.isEmpty());
         for (const QRectF &square : last.fills)
             QVERIFY(last.box.contains(square));
+        // The preview keeps its pages in a spool: the codes come back from it whole.
+        printing::ReportPreview preview(report);
+        QVERIFY(preview.status().ok());
+        const printing::PreparedReport shown = preview.report();
+        QCOMPARE(shown.pages.size(), report.pages.size());
+        QCOMPARE(shown.bandsNamed(band).last()->fills, last.fills);
+        QCOMPARE(shown.bandsNamed(band).last()->texts.size(), last.texts.size());
     }
 }
 
