@@ -18,6 +18,8 @@ build_packages=(
     qt6-webengine-dev
     # Copies and restores of data kept on a PostgreSQL server: pg_dump, pg_restore, psql.
     postgresql-client
+    # QR codes on the extinguishers' labels.
+    libqrencode-dev
 )
 test_packages=(postgresql xvfb imagemagick poppler-utils sqlite3)
 # The private print server of the printing tests, with lp, lpadmin and cupsenable.
@@ -27,6 +29,8 @@ test_packages+=(firebird3.0-server-core firebird3.0-utils)
 # The installed desktop entry and AppStream metadata are validated; the Debian package is
 # built (scripts/package.sh) and checked with lintian.
 test_packages+=(desktop-file-utils appstream lintian fakeroot)
+# Reading the labels' QR codes back from the rendered PDF.
+test_packages+=(zbar-tools)
 
 usage() {
     echo "usage: $0 [--test]" >&2

@@ -4,6 +4,7 @@
 #include "app/clihelp.h"
 #include "app/clibackup.h"
 #include "app/cliimport.h"
+#include "app/clilabels.h"
 #include "extinguisher/expiryreport.h"
 #include "extinguisher/memorialreport.h"
 #include "extinguisher/powderreport.h"
@@ -647,6 +648,13 @@ Outcome restaurarCommand(CliContext &context)
     return {restoreBackupCopy(context.arguments), QString()};
 }
 
+Outcome etiquetas(CliContext &context)
+{
+    QString message;
+    const int status = printClientLabels(context.arguments, message);
+    return {status, message};
+}
+
 // What a command must be given before anything is opened.
 Outcome checkRequired(const CliArguments &arguments, const QStringList &required)
 {
@@ -789,6 +797,16 @@ QList<Command> commands()
          false,
          {QStringLiteral("--origem")},
          false},
+        {QStringLiteral("etiquetas"),
+         QStringLiteral("etiquetas --cliente C [--predio P] [--modelo 21|14|65|zpl] "
+                        "[--posicao N] (--pdf ARQ | --zpl ARQ)"),
+         {QStringLiteral("--cliente"), QStringLiteral("--predio"), QStringLiteral("--modelo"),
+          QStringLiteral("--posicao"), QStringLiteral("--pdf"), QStringLiteral("--zpl")},
+         {},
+         etiquetas,
+         {},
+         true,
+         {QStringLiteral("--cliente")}},
     };
 }
 

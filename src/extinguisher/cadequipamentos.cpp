@@ -1,7 +1,9 @@
 #include "extinguisher/cadequipamentos.h"
 
+#include "extinguisher/labelcodes.h"
 #include "extinguisher/movselos.h"
 #include "extinguisher/sealcheck.h"
+#include "printing/etiquetas.h"
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
@@ -11,6 +13,7 @@
 #include "ui/clientchooser.h"
 #include "ui/datasetgrid.h"
 #include "ui/dateedit.h"
+#include "ui/enterastab.h"
 #include "ui/formlayout.h"
 #include "ui/fieldbinder.h"
 #include "ui/listsearch.h"
@@ -25,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSplitter>
@@ -184,6 +188,8 @@ void TfoCadEquipamentos::buildOperacao()
     });
     DBGrid2->setDataset(&qrEquip);
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
+    // Several extinguishers may be picked for their labels.
+    DBGrid2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     title->setBuddy(DBGrid2);
     edSeq = searchEdit("edSeq", QStringLiteral("Nº Ordem"), equipments);
     edCil = searchEdit("edCil", QStringLiteral("Cilindro"), equipments);
@@ -192,6 +198,7 @@ void TfoCadEquipamentos::buildOperacao()
     btAlterar = button("btAlterar", QStringLiteral("Alterar"), equipments);
     btExcluir = button("btExcluir", QStringLiteral("Excluir"), equipments);
     btFechar = button("btFechar", QStringLiteral("Fechar"), equipments);
+    buildLabels(equipments);
 
     m_equipSearch = new ui::ListSearch(
         &qrEquip,
@@ -212,8 +219,9 @@ void TfoCadEquipamentos::buildOperacao()
     searchRow->addWidget(edSeq, 1);
     searchRow->addWidget(edCil, 1);
     searchRow->addWidget(edInm, 1);
+    searchRow->addWidget(edEtiqueta, 1);
     searchRow->addStretch(1);
-    for (QPushButton *b : {btIncluir, btAlterar, btExcluir, btFechar})
+    for (QPushButton *b : {btIncluir, btAlterar, btExcluir, btEtiquetas, btFechar})
         searchRow->addWidget(b);
     auto *equipmentLayout = new QVBoxLayout(equipments);
     equipmentLayout->setContentsMargins(0, 0, 0, 0);
@@ -352,9 +360,9 @@ void TfoCadEquipamentos::buildCadastro()
 
 void TfoCadEquipamentos::setTabOrders()
 {
-    const QList<QWidget *> operacao = {DBGrid1,   edCodCli,  edNomCli, edFantasia, btOK,
-                                       DBGrid2,   edSeq,     edCil,    edInm,      btIncluir,
-                                       btAlterar, btExcluir, btFechar};
+    const QList<QWidget *> operacao = {DBGrid1,   edCodCli,  edNomCli,   edFantasia, btOK,
+                                       DBGrid2,   edSeq,     edCil,      edInm,      edEtiqueta,
+                                       btIncluir, btAlterar, btExcluir, btEtiquetas, btFechar};
     const QList<QWidget *> cadastro = {
         DBEdit7,           dbPredio,          edOrdem,       btOkChave, DBLookupComboBox1,
         DBLookupComboBox3, DBLookupComboBox2, DBEdit3,       DBEdit4,   DbeDataVctCarga,
@@ -413,9 +421,11 @@ void TfoCadEquipamentos::AbreEquipamentos(int ordem)
     if (!clientSelected()) {
         qrEquip.close();
         qrEquip.clearSql();
+        m_listedClient = 0;
         return;
     }
     const qint64 client = Clientes->qrCli()->field(QStringLiteral("Cod_Clifor")).asInteger();
+    m_listedClient = client;
     // Back on the extinguisher under the cursor when it is still this client's.
     const QStringList lines = {QStringLiteral("SELECT * FROM EXEQUIP WHERE COD_CLIFOR = ") +
                                    QString::number(client),
@@ -659,6 +669,114 @@ void TfoCadEquipamentos::Button1Click()
     prompt::showModal(foMovSelos);
     // Released when closed; the extinguisher stays in editing.
     delete foMovSelos.data();
+}
+
+void TfoCadEquipamentos::buildLabels(QWidget *parent)
+{
+    edEtiqueta = searchEdit("edEtiqueta", QStringLiteral("Etiqueta (QR)"), parent);
+    edEtiqueta->setToolTip(QStringLiteral("Leia a etiqueta do extintor com o leitor, ou digite "
+                                          "o código e tecle Enter"));
+    // The scanner ends the code with Enter: the field acts on it instead of moving on.
+    ui::keepEnterKey(edEtiqueta);
+    connect(edEtiqueta, &QLineEdit::returnPressed, this, &TfoCadEquipamentos::edEtiquetaEnter);
+    btEtiquetas = button("btEtiquetas", QStringLiteral("Etiquetas"), parent);
+    connect(btEtiquetas, &QPushButton::clicked, this, &TfoCadEquipamentos::btEtiquetasClick);
+}
+
+void TfoCadEquipamentos::btEtiquetasClick()
+{
+    if (m_mode != Mode::Browsing)
+        return;
+    if (!qrEquip.isOpen() || qrEquip.isEmpty()) {
+        prompt::information(QStringLiteral("Escolha o cliente e tecle OK para listar os seus "
+                                           "extintores!"));
+        return;
+    }
+    QMenu menu(this);
+    const int selected = int(DBGrid2->selectionModel()->selectedRows().size());
+    menu.addAction(QStringLiteral("Todos os extintores do cliente"), this,
+                   [this] { EtiquetasClick(LabelScope::Client); });
+    menu.addAction(QStringLiteral("Extintores do prédio %1")
+                       .arg(tbPredio.locate(kPredio, qrEquip.field(kPredio).value())
+                                ? tbPredio.field(QStringLiteral("Descricao")).asString()
+                                : qrEquip.field(kPredio).asString()),
+                   this, [this] { EtiquetasClick(LabelScope::Building); });
+    menu.addAction(QStringLiteral("Extintores selecionados (%1)").arg(selected), this,
+                   [this] { EtiquetasClick(LabelScope::Selected); });
+    menu.exec(btEtiquetas->mapToGlobal(QPoint(0, btEtiquetas->height())));
+}
+
+store::Result TfoCadEquipamentos::labelsFor(LabelScope scope,
+                                            QList<printing::LabelRecord> &labels)
+{
+    const qint64 client = m_listedClient;
+    switch (scope) {
+    case LabelScope::Client:
+        return clientLabels(client, -1, labels);
+    case LabelScope::Building:
+        return clientLabels(client, int(qrEquip.field(kPredio).asInteger()), labels);
+    case LabelScope::Selected:
+        break;
+    }
+    QList<ExtinguisherKey> keys;
+    QList<int> rows;
+    for (const QModelIndex &index : DBGrid2->selectionModel()->selectedRows())
+        rows.append(index.row());
+    // Without a selection of its own the grid stands on one row: that one.
+    if (rows.isEmpty() && qrEquip.currentRow() >= 0)
+        rows.append(qrEquip.currentRow());
+    for (const int row : rows) {
+        keys.append({qrEquip.valueAt(row, qrEquip.fieldIndex(kCliFor)).toLongLong(),
+                     qrEquip.valueAt(row, qrEquip.fieldIndex(kPredio)).toInt(),
+                     qrEquip.valueAt(row, qrEquip.fieldIndex(kOrdem)).toString()});
+    }
+    return extinguisherLabels(keys, labels);
+}
+
+void TfoCadEquipamentos::EtiquetasClick(LabelScope scope)
+{
+    if (m_mode != Mode::Browsing || !qrEquip.isOpen() || qrEquip.isEmpty())
+        return;
+    QList<printing::LabelRecord> labels;
+    if (const store::Result read = labelsFor(scope, labels); !read) {
+        prompt::error(read.message());
+        return;
+    }
+    printing::imprimeEtiquetas(labels, this);
+}
+
+void TfoCadEquipamentos::edEtiquetaEnter()
+{
+    if (m_mode != Mode::Browsing || edEtiqueta->text().trimmed().isEmpty())
+        return;
+    // With a client's list open, a label of another client is refused; otherwise the label
+    // chooses the client.
+    const qint64 chosen = qrEquip.isOpen() ? m_listedClient : 0;
+    const ScanResult scan = findScannedExtinguisher(edEtiqueta->text(), chosen);
+    if (!scan.found()) {
+        if (scan.status == ScanResult::Status::Failed)
+            prompt::error(scan.message);
+        else
+            prompt::information(scan.message);
+        // The next scan replaces what was read.
+        edEtiqueta->setFocus();
+        edEtiqueta->selectAll();
+        return;
+    }
+    if (chosen == 0) {
+        if (!Clientes->qrCli()->locate(QStringLiteral("Cod_Clifor"), scan.key.client)) {
+            prompt::information(QStringLiteral("O cliente %1 não está na lista de clientes.")
+                                    .arg(scan.key.client));
+            edEtiqueta->setFocus();
+            edEtiqueta->selectAll();
+            return;
+        }
+        AbreEquipamentos(m_ordemEquip);
+    }
+    qrEquip.locate(QStringLiteral("Cod_CliFor;Cod_Predio;Num_Ordem"),
+                   {scan.key.client, scan.key.building, scan.key.order});
+    edEtiqueta->clear();
+    DBGrid2->setFocus();
 }
 
 } // namespace extinguisher

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extinguisher/movselos.h"
+#include "printing/labels.h"
 #include "store/query.h"
 #include "store/table.h"
 #include "ui/screen.h"
@@ -50,6 +51,8 @@ class TfoCadEquipamentos final : public ui::Screen
     Q_OBJECT
 public:
     enum class Mode { Browsing, ChoosingKey, EditingNew, EditingExisting };
+    // Which extinguishers get labels.
+    enum class LabelScope { Client, Building, Selected };
 
     explicit TfoCadEquipamentos(QWidget *parent = nullptr);
     ~TfoCadEquipamentos() override;
@@ -66,6 +69,10 @@ public:
     void btCancelarClick();
     void ComboBox1Change(int index);
     void Button1Click();
+    void btEtiquetasClick(); // the choice of labels
+    void EtiquetasClick(LabelScope scope);
+    // A code read by a scanner or typed in the label field, ended by Enter.
+    void edEtiquetaEnter();
 
     // Data sets, shared with the seal-change dialog.
     store::Query qrEquip;
@@ -94,6 +101,8 @@ public:
     QPushButton *btAlterar = nullptr;
     QPushButton *btExcluir = nullptr;
     QPushButton *btFechar = nullptr;
+    QLineEdit *edEtiqueta = nullptr;
+    QPushButton *btEtiquetas = nullptr;
     // "Cadastro":
     QWidget *TabSheet2 = nullptr;
     QGroupBox *Panel1 = nullptr;
@@ -136,9 +145,12 @@ private:
     bool clientSelected() const;
     bool sealIsFree();
     bool deleteSealHistory(const QVariantList &key);
+    void buildLabels(QWidget *parent);
+    store::Result labelsFor(LabelScope scope, QList<printing::LabelRecord> &labels);
 
     Mode m_mode = Mode::Browsing;
     int m_ordemEquip = 1;
+    qint64 m_listedClient = 0; // whose extinguishers the list shows
     // Seals the extinguisher gives up in this edit, filed in the history with its save.
     SealChanges m_sealChanges;
     ui::FieldBinder *m_binder = nullptr;

@@ -1,8 +1,10 @@
 #include "extinguisher/consultaextintores.h"
 
+#include "extinguisher/labelcodes.h"
 #include "store/prompt.h"
 #include "ui/named.h"
 #include "ui/datasetgrid.h"
+#include "ui/enterastab.h"
 #include "ui/listsearch.h"
 
 #include <QApplication>
@@ -52,6 +54,11 @@ TfoConsultaExtintores::TfoConsultaExtintores(QWidget *parent)
 
     edInm = searchEdit("edInm", QStringLiteral("Selo Inmetro"), this);
     Edit1 = searchEdit("Edit1", QStringLiteral("Cilindro"), this);
+    edEtiqueta = searchEdit("edEtiqueta", QStringLiteral("Etiqueta (QR)"), this);
+    edEtiqueta->setToolTip(QStringLiteral("Leia a etiqueta do extintor com o leitor, ou digite "
+                                          "o código e tecle Enter"));
+    // The scanner ends the code with Enter: the field acts on it instead of moving on.
+    ui::keepEnterKey(edEtiqueta);
     CheckBox1 = named(new QCheckBox(QStringLiteral("Somente Clientes Ativos"), this), "CheckBox1");
     btFechar = named(new QPushButton(QStringLiteral("Fechar"), this), "btFechar");
 
@@ -68,6 +75,7 @@ TfoConsultaExtintores::TfoConsultaExtintores(QWidget *parent)
     searchRow->addWidget(searchLabel);
     searchRow->addWidget(edInm, 1);
     searchRow->addWidget(Edit1, 1);
+    searchRow->addWidget(edEtiqueta, 1);
     searchRow->addWidget(CheckBox1);
     searchRow->addStretch(1);
     searchRow->addWidget(btFechar);
@@ -75,13 +83,16 @@ TfoConsultaExtintores::TfoConsultaExtintores(QWidget *parent)
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(searchRow);
     setTabOrder(edInm, Edit1);
-    setTabOrder(Edit1, CheckBox1);
+    setTabOrder(Edit1, edEtiqueta);
+    setTabOrder(edEtiqueta, CheckBox1);
     setTabOrder(CheckBox1, btFechar);
     setTabOrder(btFechar, DBGrid1);
     resize(900, 560);
 
     connect(CheckBox1, &QCheckBox::toggled, this, &TfoConsultaExtintores::CheckBox1Click);
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(edEtiqueta, &QLineEdit::returnPressed, this,
+            &TfoConsultaExtintores::edEtiquetaEnter);
 }
 
 TfoConsultaExtintores::~TfoConsultaExtintores()
@@ -123,6 +134,45 @@ void TfoConsultaExtintores::AbreSelos()
 void TfoConsultaExtintores::CheckBox1Click()
 {
     AbreSelos();
+}
+
+void TfoConsultaExtintores::edEtiquetaEnter()
+{
+    if (edEtiqueta->text().trimmed().isEmpty())
+        return;
+    const ScanResult scan = findScannedExtinguisher(edEtiqueta->text());
+    int found = -1;
+    if (scan.found()) {
+        // The list carries no building: the seal and cylinder tell the extinguisher apart.
+        const int client = qrEquip.fieldIndex(QStringLiteral("COD_CLIFOR"));
+        const int order = qrEquip.fieldIndex(QStringLiteral("NUM_ORDEM"));
+        const int seal = qrEquip.fieldIndex(QStringLiteral("INMETRO"));
+        const int cylinder = qrEquip.fieldIndex(QStringLiteral("CILINDRO"));
+        for (int row = 0; row < qrEquip.recordCount() && found < 0; ++row) {
+            if (qrEquip.valueAt(row, client).toLongLong() == scan.key.client &&
+                qrEquip.valueAt(row, order).toString() == scan.key.order &&
+                qrEquip.valueAt(row, seal).toString() == scan.seal &&
+                qrEquip.valueAt(row, cylinder).toString() == scan.cylinder)
+                found = row;
+        }
+    }
+    if (found < 0) {
+        if (scan.status == ScanResult::Status::Failed)
+            prompt::error(scan.message);
+        else if (!scan.found())
+            prompt::information(scan.message);
+        else
+            prompt::information(QStringLiteral("O extintor da etiqueta não está na lista "
+                                               "(cliente %1 inativo ou não cadastrado).")
+                                    .arg(scan.key.client));
+        // The next scan replaces what was read.
+        edEtiqueta->setFocus();
+        edEtiqueta->selectAll();
+        return;
+    }
+    qrEquip.moveTo(found);
+    edEtiqueta->clear();
+    DBGrid1->setFocus();
 }
 
 } // namespace extinguisher

@@ -50,12 +50,15 @@ public:
 
     // Handlers, by the controls' names.
     void CheckBox1Click();
+    // A code read by a scanner or typed in the label field, ended by Enter.
+    void edEtiquetaEnter();
 
     store::Query qrEquip;
 
     ui::DatasetGrid *DBGrid1 = nullptr;
     QLineEdit *edInm = nullptr; // seal
     QLineEdit *Edit1 = nullptr; // cylinder
+    QLineEdit *edEtiqueta = nullptr;
     QCheckBox *CheckBox1 = nullptr;
     QPushButton *btFechar = nullptr;
 

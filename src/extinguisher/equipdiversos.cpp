@@ -1,6 +1,8 @@
 #include "extinguisher/equipdiversos.h"
 
+#include "extinguisher/labelcodes.h"
 #include "extinguisher/sealcheck.h"
+#include "printing/etiquetas.h"
 #include "store/prompt.h"
 #include "store/saveroutines.h"
 #include "ui/named.h"
@@ -165,20 +167,26 @@ void TfoCadEquipDiversos::buildLista()
     btAlterar = button("btAlterar", QStringLiteral("Alterar"), TabSheet1);
     btExcluir = button("btExcluir", QStringLiteral("Excluir"), TabSheet1);
     btFechar = button("btFechar", QStringLiteral("Fechar"), TabSheet1);
+    btEtiquetas = button("btEtiquetas", QStringLiteral("Etiquetas"), TabSheet1);
+    btEtiquetas->setToolTip(QStringLiteral("Etiquetas com código QR dos materiais "
+                                           "selecionados"));
+    // Several materials may be picked for their labels.
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(btEtiquetas, &QPushButton::clicked, this, &TfoCadEquipDiversos::btEtiquetasClick);
 
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(QStringLiteral("Pesquisar:"), TabSheet1));
     for (QLineEdit *edit : {Edit1, Edit2, Edit3, Edit4})
         searchRow->addWidget(edit, 1);
     searchRow->addStretch(1);
-    for (QPushButton *b : {btIncluir, btAlterar, btExcluir, btFechar})
+    for (QPushButton *b : {btIncluir, btAlterar, btExcluir, btEtiquetas, btFechar})
         searchRow->addWidget(b);
     auto *layout = new QVBoxLayout(TabSheet1);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(searchRow);
 
-    const QList<QWidget *> chain = {DBGrid1,   Edit1,     Edit2,     Edit3,   Edit4,
-                                    btIncluir, btAlterar, btExcluir, btFechar};
+    const QList<QWidget *> chain = {DBGrid1,   Edit1,     Edit2,     Edit3,       Edit4,
+                                    btIncluir, btAlterar, btExcluir, btEtiquetas, btFechar};
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain.at(i - 1), chain.at(i));
     PageControl1->addTab(TabSheet1, QStringLiteral("Lista"));
@@ -400,6 +408,27 @@ void TfoCadEquipDiversos::btCancelarClick()
     m_binder->refresh();
     ui::showOnlyPage(PageControl1, TabSheet1);
     DBGrid1->setFocus();
+}
+
+void TfoCadEquipDiversos::btEtiquetasClick()
+{
+    if (tbDiv.isEditing() || !qrDiv.isOpen() || qrDiv.isEmpty())
+        return;
+    QList<int> rows;
+    for (const QModelIndex &index : DBGrid1->selectionModel()->selectedRows())
+        rows.append(index.row());
+    // Without a selection of its own the grid stands on one row: that one.
+    if (rows.isEmpty() && qrDiv.currentRow() >= 0)
+        rows.append(qrDiv.currentRow());
+    QList<qint64> codes;
+    for (const int row : rows)
+        codes.append(qrDiv.valueAt(row, qrDiv.fieldIndex(kCodigo)).toLongLong());
+    QList<printing::LabelRecord> labels;
+    if (const store::Result read = looseLabels(codes, labels); !read) {
+        prompt::error(read.message());
+        return;
+    }
+    printing::imprimeEtiquetas(labels, this);
 }
 
 } // namespace extinguisher

@@ -53,6 +53,7 @@ public:
     void btExcluirClick();
     void btGravarClick();
     void btCancelarClick();
+    void btEtiquetasClick(); // labels of the selected materials
 
     store::Query qrDiv;
     store::Table tbDiv;
@@ -71,6 +72,7 @@ public:
     QPushButton *btAlterar = nullptr;
     QPushButton *btExcluir = nullptr;
     QPushButton *btFechar = nullptr;
+    QPushButton *btEtiquetas = nullptr;
     // "Cadastro":
     QWidget *TabSheet2 = nullptr;
     QLineEdit *DBEdit1 = nullptr;                 // code

@@ -246,6 +246,10 @@ void PageSpool::append(const PreparedPage &page)
             Writer(m_part).box(frame, top);
             part();
         }
+        // The squares of codes never repeat from label to label: written in place.
+        out.number(quint64(band.fills.size()));
+        for (const QRectF &fill : band.fills)
+            out.box(fill, top);
     }
     Record record;
     if (put(m_buffer, record))
@@ -319,6 +323,9 @@ PreparedPage PageSpool::page(int index) const
             frame = shape.box(top);
             ok = ok && shape.ok();
         }
+        band.fills.resize(in.count());
+        for (QRectF &fill : band.fills)
+            fill = in.box(top);
     }
     if (!ok || !in.ok() || !in.atEnd()) {
         damaged();

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 
 #include <algorithm>
@@ -268,6 +269,14 @@ void PreparedReport::paintPage(QPainter &painter, const PreparedPage &page)
         painter.setBrush(Qt::NoBrush);
         for (const QRectF &frame : band.frames)
             painter.drawRect(toDevice(frame));
+        if (!band.fills.isEmpty()) {
+            // One path for the band: squares that touch fill as one shape, without seams.
+            QPainterPath path;
+            path.setFillRule(Qt::WindingFill);
+            for (const QRectF &fill : band.fills)
+                path.addRect(toDevice(fill));
+            painter.fillPath(path, Qt::black);
+        }
         painter.setPen(Qt::black);
         for (const PreparedText &text : band.texts) {
             // Set only when it changes: a font set anew is looked up again at each text.

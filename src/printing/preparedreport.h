@@ -82,6 +82,9 @@ struct PreparedBand
     QList<PreparedImage> images;
     QList<PreparedLine> lines;
     QList<QRectF> frames;
+    // Black filled rectangles: the squares of a printed code, drawn as vectors so that they
+    // stay sharp at any size.
+    QList<QRectF> fills;
 
     // The texts of the band from left to right; the text of one named element.
     QStringList textsInOrder() const;

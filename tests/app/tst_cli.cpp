@@ -201,6 +201,8 @@ private Q_SLOTS:
     void missingFolderToldInPortuguese();
     void serviceOrders_data();
     void serviceOrders();
+    void labels_data();
+    void labels();
 };
 
 void tst_Cli::documents_data()
@@ -341,6 +343,20 @@ void tst_Cli::badArgumentsWriteNothing_data()
                                           << QStringLiteral("Opção repetida: --uf");
     QTest::newRow("by city, city without a name")
         << cidades + QStringList{"--cidade"} << QStringLiteral("Falta o valor de --cidade");
+    const QStringList labels = {"etiquetas", "--cliente", "7"};
+    QTest::newRow("labels, no output")
+        << labels << QStringLiteral("Informe uma e só uma destas opções: --pdf, --zpl");
+    QTest::newRow("labels, unknown stock") << labels + QStringList{"--modelo", "30", "--pdf", "@out"}
+                                           << QStringLiteral("Informe --modelo 21, 14, 65 ou zpl");
+    QTest::newRow("labels, position past the sheet")
+        << labels + QStringList{"--posicao", "22", "--pdf", "@out"}
+        << QStringLiteral("--posicao: de 1 a 21");
+    QTest::newRow("labels, thermal stock in a PDF")
+        << labels + QStringList{"--modelo", "zpl", "--pdf", "@out"}
+        << QStringLiteral("--modelo zpl gera --zpl");
+    QTest::newRow("labels, client of another company")
+        << QStringList{"etiquetas", "--cliente", "9", "--pdf", "@out"}
+        << QStringLiteral("--cliente: cliente 9 não cadastrado na empresa 1");
 }
 
 void tst_Cli::badArgumentsWriteNothing()
@@ -1278,6 +1294,71 @@ void tst_Cli::serviceOrders()
                                                          : companion.errors();
     for (const QString &line : expected)
         QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + text));
+}
+
+void tst_Cli::labels_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("content"); // what the file holds: the codes read back, or text
+    testing::forEachBackend([](const QString &backend) {
+        testing::backendRow(backend, "a used sheet of 65 from position 3")
+            << backend
+            << QStringList{"etiquetas", "--cliente", "7", "--modelo", "65", "--posicao", "3",
+                           "--pdf", "@out"}
+            << 0 << "EXT:7:1:001";
+        testing::backendRow(backend, "one building on sheets of 14")
+            << backend
+            << QStringList{"etiquetas", "--cliente", "7", "--predio", "1", "--modelo", "14",
+                           "--pdf", "@out"}
+            << 0 << "EXT:7:1:001";
+        testing::backendRow(backend, "thermal printer")
+            << backend << QStringList{"etiquetas", "--cliente", "7", "--zpl", "@out"} << 0
+            << "^FDMA,EXT:7:1:001^FS";
+        // An empty sheet handed out would pass for the client's labels.
+        testing::backendRow(backend, "a building without extinguishers")
+            << backend
+            << QStringList{"etiquetas", "--cliente", "7", "--predio", "2", "--pdf", "@out"} << 1
+            << "";
+    });
+}
+
+void tst_Cli::labels()
+{
+    QFETCH(QString, backend);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, content);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Companion companion(tdb.location());
+    const QString out = companion.output(QStringLiteral("etiquetas.out"));
+    arguments.replaceInStrings(QStringLiteral("@out"), out);
+    QCOMPARE(companion.run(arguments), status);
+    if (status != 0) {
+        QVERIFY(companion.errors().contains(QStringLiteral("não tem extintores")));
+        QVERIFY(!QFile::exists(out));
+        return;
+    }
+    QVERIFY2(companion.errors().isEmpty(), qPrintable(companion.errors()));
+    if (arguments.contains(QStringLiteral("--zpl"))) {
+        const QByteArray zpl = testing::fileBytes(out);
+        QCOMPARE(zpl.count("^XA"), 1);
+        QVERIFY2(zpl.contains(content.toUtf8()), zpl.constData());
+        return;
+    }
+    // The PDF read back by a real decoder, as the scanner will read the label.
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), out,
+                  companion.output(QStringLiteral("page"))});
+    QVERIFY(render.waitForFinished(60000) && render.exitCode() == 0);
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
+                                           companion.output(QStringLiteral("page-1.png"))});
+    QVERIFY(zbar.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), content);
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

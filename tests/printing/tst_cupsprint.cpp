@@ -3,6 +3,7 @@
 // this test on 127.0.0.1.
 
 #include "printing/impres.h"
+#include "printing/labels.h"
 #include "printing/preparedreport.h"
 #include "printing/reportpreview.h"
 #include "printing/textoutput.h"
@@ -399,6 +400,7 @@ private Q_SLOTS:
     void previewPrintsOnTheReportsPaper_data();
     void previewPrintsOnTheReportsPaper();
     void serverStartsEveryTime();
+    void zplLabelsArriveByteForByte();
 
 private:
     // Prints from the preview, choosing the queue in the print dialog.
@@ -558,6 +560,24 @@ void TestCupsPrint::previewPrintsOneDocument()
     for (int page = 1; page <= 3; ++page)
         QVERIFY2(pdf.text.contains(QStringLiteral("CLIENTE PAGINA %1").arg(page)),
                  qPrintable(pdf.text));
+}
+
+void TestCupsPrint::zplLabelsArriveByteForByte()
+{
+    printing::LabelRecord label;
+    label.code = QStringLiteral("EXT:10:1:1");
+    label.client = QStringLiteral("PADARIA AÇO");
+    const QByteArray zpl = printing::zplLabels({label, label}, printing::ZplSettings());
+    QVERIFY(printing::sendZpl(zpl, rawQueue).ok());
+    const QList<QByteArray> jobs = m_matrix.waitForJobs(1);
+    // One job holding the labels exactly as made: the thermal printer reads ZPL, not a page.
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs.first(), zpl);
+    // Without a printer named there is nowhere to send them: the user is told where to set it.
+    const store::Result unnamed = printing::sendZpl(zpl, QString());
+    QVERIFY(!unnamed.ok());
+    QVERIFY2(unnamed.message().contains(QStringLiteral("[Etiquetas]")),
+             qPrintable(unnamed.message()));
 }
 
 void TestCupsPrint::refusedJob_data()
