@@ -16,12 +16,16 @@ build_packages=(
     libcups2-dev
     # The embedded browser of the on-line CNPJ consultation (about 250 MB).
     qt6-webengine-dev
+    # Sending the expiry notices by e-mail (SMTP, STARTTLS and TLS).
+    libcurl4-openssl-dev
 )
 test_packages=(postgresql xvfb imagemagick poppler-utils sqlite3)
 # The private print server of the printing tests, with lp, lpadmin and cupsenable.
 test_packages+=(cups cups-bsd cups-client)
 # The reference database of the tests: an embedded Firebird file, created with isql-fb.
 test_packages+=(firebird3.0-server-core firebird3.0-utils)
+# The SMTP server the mail tests start on 127.0.0.1, and the certificate they make for it.
+test_packages+=(python3-aiosmtpd openssl)
 
 usage() {
     echo "usage: $0 [--test]" >&2

@@ -2,6 +2,7 @@
 
 #include "app/cliarguments.h"
 #include "app/cliimport.h"
+#include "app/clinotices.h"
 #include "extinguisher/expiryreport.h"
 #include "extinguisher/memorialreport.h"
 #include "extinguisher/powderreport.h"
@@ -492,6 +493,12 @@ Outcome importarClientes(CliContext &context)
     return {importClients(context.arguments), QString()};
 }
 
+// The notices print their own lines and summary.
+Outcome avisosVencimento(CliContext &context)
+{
+    return {sendExpiryNotices(context.arguments, context.today), QString()};
+}
+
 // What a command must be given before anything is opened.
 Outcome checkRequired(const CliArguments &arguments, const QStringList &required)
 {
@@ -581,6 +588,14 @@ QList<Command> commands()
          {},
          true,
          {QStringLiteral("--arquivo")}},
+        {QStringLiteral("avisos-vencimento"),
+         QStringLiteral("avisos-vencimento --mes MM/AAAA [--simular] [--reenviar] [--cliente C]"),
+         {QStringLiteral("--mes"), QStringLiteral("--cliente")},
+         {QStringLiteral("--simular"), QStringLiteral("--reenviar")},
+         avisosVencimento,
+         {},
+         true,
+         {QStringLiteral("--mes")}},
     };
 }
 
