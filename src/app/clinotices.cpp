@@ -92,8 +92,7 @@ int sendExpiryNotices(const CliArguments &arguments, const QDate &today)
                .arg(sent)
                .arg(failed)
                .arg(skipped);
-    if (const store::Result r = notices.recordRun(QStringLiteral("extintor-cli"), sent, failed);
-        !r) {
+    if (const store::Result r = notices.recordRun(sent, failed); !r) {
         err << r.message() << '\n';
         return CliFailed;
     }

@@ -38,8 +38,7 @@ QString situationText(const NoticeClient &client)
 } // namespace
 
 TfoAvisosVencimento::TfoAvisosVencimento(QWidget *parent)
-    : ui::Screen(QStringLiteral("foAvisosVencimento"), QStringLiteral("Avisos de Vencimento"),
-                 parent)
+    : ui::Screen(noticeWindowName(), QStringLiteral("Avisos de Vencimento"), parent)
 {
     edMes = named(new QLineEdit(this), "edMes");
     edMes->setInputMask(QStringLiteral("99/9999;_"));
@@ -285,7 +284,7 @@ void TfoAvisosVencimento::btEnviarClick()
         pbProgresso->setValue(pbProgresso->value() + 1);
     }
     setSending(false);
-    const store::Result audited = notices.recordRun(objectName(), sent, failed);
+    const store::Result audited = notices.recordRun(sent, failed);
     QString summary = QStringLiteral("Avisos enviados: %1; com falha: %2.").arg(sent).arg(failed);
     if (m_cancelled)
         summary += QStringLiteral("\nEnvio cancelado pelo usuário.");

@@ -411,10 +411,10 @@ store::Result ExpiryNotices::record(const NoticeClient &client, const QString &s
     return transaction.commit();
 }
 
-store::Result ExpiryNotices::recordRun(const QString &window, int sent, int failed)
+store::Result ExpiryNotices::recordRun(int sent, int failed)
 {
     return shell::gravaLogSistema(
-        QDateTime::currentDateTime(), m_filial, window, QStringLiteral("R"),
+        QDateTime::currentDateTime(), m_filial, noticeWindowName(), QStringLiteral("R"),
         shell::session().UsuarioAtual, QStringLiteral("AVISOVENC"),
         QStringLiteral("Avisos de vencimento %1: %2 enviado(s), %3 com falha")
             .arg(noticePeriod(m_month))

@@ -85,6 +85,12 @@ struct NoticeSender
 };
 store::Result readNoticeSender(int filial, NoticeSender &out);
 
+// The window name the notices' audit entries carry, from the screen or the companion.
+inline QString noticeWindowName()
+{
+    return QStringLiteral("foAvisosVencimento");
+}
+
 // One run of notices for a month: each client's message sent and recorded on its own, so a
 // failure of one never stops the others.
 class ExpiryNotices
@@ -98,7 +104,7 @@ public:
     // A client already reached this month is skipped unless resend.
     NoticeResult send(const NoticeClient &client, bool resend);
     // The audit entry of the run, once the run ended.
-    store::Result recordRun(const QString &window, int sent, int failed);
+    store::Result recordRun(int sent, int failed);
 
     // The message a client would get, composed (for the listing of a simulation too).
     mail::MailMessage message(const NoticeClient &client, const QByteArray &pdf) const;

@@ -84,7 +84,8 @@ def main():
 
         def authenticator(server, session, envelope, mechanism, auth_data):
             ok = auth_data.login.decode() == user and auth_data.password.decode() == password
-            return AuthResult(success=ok, auth_data=user if ok else None)
+            # Not handled: the library answers the refusal itself.
+            return AuthResult(success=ok, handled=False, auth_data=user if ok else None)
 
         # With TLS from the start the library does not know the line is encrypted: it only
         # asks for STARTTLS before a login.

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QJsonArray>
@@ -374,11 +375,13 @@ void TestExpiryNotices::delivery()
     }
     // The run is audited once.
     const QString log = shell::tabelaLogSistema(QDate::currentDate());
-    QCOMPARE(queryRows(QStringLiteral("SELECT Filial, Acao, Tabela, Log FROM \"%1\"").arg(log)),
-             QStringList{QStringLiteral("1|R|AVISOVENC|Avisos de vencimento 03/2026: %1 "
-                                        "enviado(s), %2 com falha")
-                             .arg(c.reached.size())
-                             .arg(4 - c.reached.size())});
+    QCOMPARE(
+        queryRows(QStringLiteral("SELECT Filial, Janela, Acao, Usuario, Tabela, Log FROM \"%1\"")
+                      .arg(log)),
+        QStringList{QStringLiteral("1|foAvisosVencimento|R|Nenhum|AVISOVENC|Avisos de "
+                                   "vencimento 03/2026: %1 enviado(s), %2 com falha")
+                        .arg(c.reached.size())
+                        .arg(4 - c.reached.size())});
 }
 
 void TestExpiryNotices::runsOfAMonth()
@@ -595,6 +598,27 @@ void TestExpiryNotices::screen()
     QCOMPARE(grid->item(0, TfoAvisosVencimento::ColEnviar)->checkState(), Qt::Unchecked);
     QCOMPARE(cell(0, TfoAvisosVencimento::ColSituacao), QStringLiteral("Já enviado"));
     QCOMPARE(grid->item(2, TfoAvisosVencimento::ColEnviar)->checkState(), Qt::Checked);
+
+    // Cancelled once the first client is done, the run stops before the next one.
+    prompts.clear();
+    QObject::connect(screen->pbProgresso, &QProgressBar::valueChanged, screen, [&](int value) {
+        if (value == 1) {
+            QVERIFY(screen->btCancelar->isEnabled());
+            QVERIFY(!screen->btEnviar->isEnabled());
+            QTest::mouseClick(screen->btCancelar, Qt::LeftButton);
+        }
+    });
+    prompts.answer(prompt::Yes);
+    QTest::mouseClick(screen->btEnviar, Qt::LeftButton);
+    QCOMPARE(prompts.texts(),
+             QStringList({"Confirma o envio do aviso de vencimento de 03/2026 a 2 cliente(s)?",
+                          "Avisos enviados: 1; com falha: 0.\nEnvio cancelado pelo usuário."}));
+    QCOMPARE(server.messages().size(), 3);
+    QCOMPARE(clientOf(server.messages().last()), 13);
+    QCOMPARE(cell(2, TfoAvisosVencimento::ColSituacao), QStringLiteral("Enviado"));
+    QCOMPARE(cell(3, TfoAvisosVencimento::ColSituacao), QStringLiteral("Falhou: sem e-mail"));
+    QVERIFY(screen->btEnviar->isEnabled());
+    QVERIFY(!screen->btCancelar->isEnabled());
     screen->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
