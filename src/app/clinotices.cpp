@@ -31,9 +31,23 @@ int sendExpiryNotices(const CliArguments &arguments, const QDate &today)
         }
         only.append(code);
     }
+    const int filial = shell::session().FilialAtual;
+    if (!only.isEmpty()) {
+        bool registered = false;
+        if (const store::Result r = extinguisher::isCompanyClient(filial, only.first(), registered);
+            !r) {
+            err << r.message() << '\n';
+            return CliFailed;
+        }
+        if (!registered) {
+            err << QStringLiteral("--cliente: cliente %1 não cadastrado na empresa %2\n")
+                       .arg(only.first())
+                       .arg(filial);
+            return CliBadArguments;
+        }
+    }
     const bool simulate = arguments.has(QStringLiteral("--simular"));
     const bool resend = arguments.has(QStringLiteral("--reenviar"));
-    const int filial = shell::session().FilialAtual;
 
     QList<extinguisher::NoticeClient> clients;
     if (const store::Result r = extinguisher::listNoticeClients(filial, month, only, clients); !r) {

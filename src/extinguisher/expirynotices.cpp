@@ -243,6 +243,19 @@ store::Result listNoticeClients(int filial, const QDate &month, const QList<int>
     return {};
 }
 
+store::Result isCompanyClient(int filial, int code, bool &registered)
+{
+    store::Query query;
+    query.addSql(QStringLiteral("SELECT COD_CLIFOR FROM CLIFOR"));
+    query.addSql(QStringLiteral(" WHERE FILIAL = :PFILIAL AND COD_CLIFOR = :PCLIENTE"));
+    query.setParam(QStringLiteral("PFILIAL"), filial);
+    query.setParam(QStringLiteral("PCLIENTE"), code);
+    if (const store::Result r = query.open(); !r)
+        return r;
+    registered = !query.isEmpty();
+    return {};
+}
+
 store::Result noticePdf(int filial, const QDate &month, int client, const QDate &today,
                         QByteArray &pdf)
 {
@@ -314,7 +327,7 @@ mail::MailMessage ExpiryNotices::message(const NoticeClient &client, const QByte
     const NoticeValues values{client.name, monthInWords(m_month), client.count, m_sender.company,
                               m_sender.phone};
     mail::MailMessage message;
-    message.fromName = m_settings.senderName.isEmpty() ? m_sender.company : m_settings.senderName;
+    message.fromName = m_sender.company;
     message.fromAddress = m_from;
     message.to = client.addresses;
     message.subject = fillNoticeTemplate(m_text.subject, values);

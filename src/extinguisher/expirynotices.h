@@ -65,6 +65,9 @@ struct NoticeClient
 store::Result listNoticeClients(int filial, const QDate &month, const QList<int> &clients,
                                 QList<NoticeClient> &out);
 
+// Whether the code is a client registered in the company.
+store::Result isCompanyClient(int filial, int code, bool &registered);
+
 // The expiry report of one client for the month, as PDF bytes.
 store::Result noticePdf(int filial, const QDate &month, int client, const QDate &today,
                         QByteArray &pdf);

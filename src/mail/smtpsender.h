@@ -19,7 +19,6 @@ struct MailSettings
     QString user;
     QString password;
     QString sender;     // envelope and From address; empty: the caller's own
-    QString senderName; // the name shown beside it
     QString caFile;     // certificates trusted beside the system's (a private server's own)
 };
 

@@ -462,6 +462,9 @@ void TestExpiryNotices::settings_data()
         testing::backendRow(backend, "client not a number")
             << backend << QStringList{"--mes", "03/2026", "--cliente", "1 OR 1=1"} << good << 2
             << "--cliente";
+        testing::backendRow(backend, "another company's client")
+            << backend << QStringList{"--mes", "03/2026", "--cliente", "30"} << good << 2
+            << "--cliente: cliente 30 não cadastrado na empresa 1";
         QVariantMap noHost = good;
         noHost.remove(QStringLiteral("Host"));
         testing::backendRow(backend, "no server") << backend << QStringList{"--mes", "03/2026"}
