@@ -20,6 +20,8 @@ build_packages=(
     postgresql-client
     # QR codes on the extinguishers' labels.
     libqrencode-dev
+    # Sending the expiry notices by e-mail (SMTP, STARTTLS and TLS).
+    libcurl4-openssl-dev
 )
 test_packages=(postgresql xvfb imagemagick poppler-utils sqlite3)
 # The private print server of the printing tests, with lp, lpadmin and cupsenable.
@@ -31,6 +33,8 @@ test_packages+=(firebird3.0-server-core firebird3.0-utils)
 test_packages+=(desktop-file-utils appstream lintian fakeroot)
 # Reading the labels' QR codes back from the rendered PDF.
 test_packages+=(zbar-tools)
+# The SMTP server the mail tests start on 127.0.0.1, and the certificate they make for it.
+test_packages+=(python3-aiosmtpd openssl)
 
 usage() {
     echo "usage: $0 [--test]" >&2

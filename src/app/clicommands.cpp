@@ -5,6 +5,7 @@
 #include "app/clibackup.h"
 #include "app/cliimport.h"
 #include "app/clilabels.h"
+#include "app/clinotices.h"
 #include "extinguisher/expiryreport.h"
 #include "extinguisher/memorialreport.h"
 #include "extinguisher/powderreport.h"
@@ -655,6 +656,12 @@ Outcome etiquetas(CliContext &context)
     return {status, message};
 }
 
+// The notices print their own lines and summary.
+Outcome avisosVencimento(CliContext &context)
+{
+    return {sendExpiryNotices(context.arguments, context.today), QString()};
+}
+
 // What a command must be given before anything is opened.
 Outcome checkRequired(const CliArguments &arguments, const QStringList &required)
 {
@@ -807,6 +814,14 @@ QList<Command> commands()
          {},
          true,
          {QStringLiteral("--cliente")}},
+        {QStringLiteral("avisos-vencimento"),
+         QStringLiteral("avisos-vencimento --mes MM/AAAA [--simular] [--reenviar] [--cliente C]"),
+         {QStringLiteral("--mes"), QStringLiteral("--cliente")},
+         {QStringLiteral("--simular"), QStringLiteral("--reenviar")},
+         avisosVencimento,
+         {},
+         true,
+         {QStringLiteral("--mes")}},
     };
 }
 

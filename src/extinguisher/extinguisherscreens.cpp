@@ -20,6 +20,7 @@ void registerExtinguisherScreens()
     registry.add(QStringLiteral("TfoRelControleselosinmetro"), foRelControleselosinmetro);
     registry.add(QStringLiteral("TfoConsultaExtintores"), foConsultaExtintores);
     registry.add(QStringLiteral("TfoAlteraNumOrdem"), foAlteraNumOrdem);
+    registry.add(QStringLiteral("TfoAvisosVencimento"), foAvisosVencimento);
 }
 
 } // namespace extinguisher

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extinguisher/alteranumordem.h"
+#include "extinguisher/avisosvencimento.h"
 #include "extinguisher/cadequipamentos.h"
 #include "extinguisher/consultaextintores.h"
 #include "extinguisher/equipdiversos.h"

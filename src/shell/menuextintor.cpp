@@ -53,7 +53,9 @@ const QList<TopMenu> &menus()
            "TfoRelMemorial"},
           {"ConsumodePQ1", "Consumo de PQ", &M::ConsumodePQ1Click, "TfoRelConsumoPo"},
           {"ControledeselosdaInmetro1", "Controle de Selos da Inmetro",
-           &M::ControledeselosdaInmetro1Click, "TfoRelControleselosinmetro"}}},
+           &M::ControledeselosdaInmetro1Click, "TfoRelControleselosinmetro"},
+          {"AvisosdeVencimento1", "Avisos de Vencimento", &M::AvisosdeVencimento1Click,
+           "TfoAvisosVencimento"}}},
         {"Consultas1",
          "Consultas",
          {{"Extintores1", "Selos", &M::Extintores1Click, "TfoConsultaExtintores"}}},
@@ -226,6 +228,11 @@ void TfoMenuExtintor::ControledeselosdaInmetro1Click()
 void TfoMenuExtintor::Sobre1Click()
 {
     openScreen(QStringLiteral("TFoSobre"));
+}
+
+void TfoMenuExtintor::AvisosdeVencimento1Click()
+{
+    openScreen(QStringLiteral("TfoAvisosVencimento"));
 }
 
 void TfoMenuExtintor::Extintores1Click()

@@ -37,6 +37,7 @@ public:
     void MemorialdeExtintores1Click();
     void ConsumodePQ1Click();
     void ControledeselosdaInmetro1Click();
+    void AvisosdeVencimento1Click();
     void Extintores1Click();
     void AlteraNOrdemEquip1Click();
     void CopiadeSeguranca1Click();

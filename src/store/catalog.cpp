@@ -4,6 +4,7 @@
 #include "store/company.h"
 #include "store/extinguisher.h"
 #include "store/invoice.h"
+#include "store/notice.h"
 #include "store/partner.h"
 #include "store/receivable.h"
 #include "store/stock.h"
@@ -26,6 +27,7 @@ struct Catalog
         data = companyTables() + extinguisherTables() + partnerTables() + invoiceTables() +
                accessTables() + receivableTables() + stockTables();
         data += workshopTables();
+        data += noticeTables();
         maker = makerCompanyTables();
         // The lists are complete and never change again, so pointers into them stay valid.
         for (const QList<TableDef> *list : {&data, &maker}) {

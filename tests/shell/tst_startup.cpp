@@ -278,6 +278,7 @@ void TestStartUp::menuOpensEveryScreen()
         {"MemorialdeExtintores1", "Relatório Memorial Descritivo dos Extintores de Incêndio"},
         {"ConsumodePQ1", "Relatório de Consumo de PQ"},
         {"ControledeselosdaInmetro1", "Relatório de Controle de Selos da Inmetro"},
+        {"AvisosdeVencimento1", "Avisos de Vencimento"},
         {"Extintores1", "Consulta Selos de Extintores"},
         {"AlteraNOrdemEquip1", "Altera Número de Ordem dos Equipamentos"},
         {"CopiadeSeguranca1", "Cópia de Segurança"},
