@@ -241,8 +241,8 @@ void TfoOrdensServico::buildItems()
     edSelo = bound("edSelo", QStringLiteral("Selo"), 15);
     edLote = bound("edLote", QStringLiteral("Lote"), 8);
     lbAnel = named(new QLabel(Panel2), "lbAnel");
-    btAlterarItem = button("btAlterarItem", QStringLiteral("Alterar i&tem"), Panel2);
-    btGravarItem = button("btGravarItem", QStringLiteral("&Gravar item"), Panel2);
+    btAlterarItem = button("btAlterarItem", QStringLiteral("A&lterar item"), Panel2);
+    btGravarItem = button("btGravarItem", QStringLiteral("Gra&var item"), Panel2);
     btCancelarItem = button("btCancelarItem", QStringLiteral("Ca&ncelar item"), Panel2);
     auto *form = new QGridLayout(Panel2);
     ui::addFields(form,

@@ -65,10 +65,11 @@ store::Result keepLastNumber(store::Database &db, int filial, int numero)
                       row);
 }
 
-// Changes an order's situation under its record lock, audited in the same transaction.
+// Changes an order's situation under its record lock, audited in the same transaction; a note
+// is added to the remark as it stands then.
 store::Result changeSituation(int filial, int numero, const QString &from, const QString &set,
                               const QVariantMap &values, const QString &log, const QString &usuario,
-                              const QString &janela)
+                              const QString &janela, const QString &note = {})
 {
     store::Database *db = nullptr;
     if (const store::Result r = openAlias(db); !r)
@@ -82,7 +83,7 @@ store::Result changeSituation(int filial, int numero, const QString &from, const
     if (!transaction.begun())
         return transaction.begun();
     store::Query order;
-    order.setSql(QStringLiteral("SELECT SITUACAO FROM ORDSERV"
+    order.setSql(QStringLiteral("SELECT SITUACAO, OBSERVACAO FROM ORDSERV"
                                 " WHERE FILIAL = :PFILIAL AND NUM_OS = :PNUMERO"));
     order.setParam(QStringLiteral("PFILIAL"), filial);
     order.setParam(QStringLiteral("PNUMERO"), numero);
@@ -100,8 +101,16 @@ store::Result changeSituation(int filial, int numero, const QString &from, const
     QVariantMap params = values;
     params.insert(QStringLiteral("PFILIAL"), filial);
     params.insert(QStringLiteral("PNUMERO"), numero);
+    QString assignments = set;
+    if (!note.isEmpty()) {
+        const QString before = order.field(QStringLiteral("Observacao")).asString().trimmed();
+        const QString remark = before.isEmpty() ? note : before + QStringLiteral(" / ") + note;
+        assignments += QStringLiteral(", OBSERVACAO = :POBSNOTA");
+        // The remark's width: the newest note is what must show, so an old remark gives way.
+        params.insert(QStringLiteral("POBSNOTA"), remark.size() > 200 ? remark.right(200) : remark);
+    }
     if (const store::Result r =
-            db->execute(QStringLiteral("UPDATE ORDSERV SET ") + set +
+            db->execute(QStringLiteral("UPDATE ORDSERV SET ") + assignments +
                             QStringLiteral(" WHERE FILIAL = :PFILIAL AND NUM_OS = :PNUMERO"),
                         params);
         !r)
@@ -315,24 +324,10 @@ store::Result cancelOrder(int filial, int numero, const QString &reason, const Q
     const QString why = reason.trimmed();
     if (why.isEmpty())
         return store::Result::failure(QStringLiteral("Informe o motivo do cancelamento."));
-    // The reason joins the remark already there, which is cut to its width by the store.
-    store::Query order;
-    order.setSql(QStringLiteral("SELECT OBSERVACAO FROM ORDSERV"
-                                " WHERE FILIAL = :PFILIAL AND NUM_OS = :PNUMERO"));
-    order.setParam(QStringLiteral("PFILIAL"), filial);
-    order.setParam(QStringLiteral("PNUMERO"), numero);
-    if (const store::Result r = order.open(); !r)
-        return r;
-    order.first();
-    const QString before = order.isEmpty()
-                               ? QString()
-                               : order.field(QStringLiteral("Observacao")).asString().trimmed();
-    const QString remark = (before.isEmpty() ? QString() : before + QStringLiteral(" / ")) +
-                           QStringLiteral("Cancelada: ") + why;
-    return changeSituation(
-        filial, numero, orderOpen, QStringLiteral("SITUACAO = :PSITUACAO, OBSERVACAO = :POBS"),
-        {{QStringLiteral("PSITUACAO"), orderCancelled}, {QStringLiteral("POBS"), remark.left(200)}},
-        QStringLiteral("Cancelamento OS %1: %2").arg(numero).arg(why), usuario, janela);
+    return changeSituation(filial, numero, orderOpen, QStringLiteral("SITUACAO = :PSITUACAO"),
+                           {{QStringLiteral("PSITUACAO"), orderCancelled}},
+                           QStringLiteral("Cancelamento OS %1: %2").arg(numero).arg(why), usuario,
+                           janela, QStringLiteral("Cancelada: ") + why);
 }
 
 store::Result deliverOrder(int filial, int numero, const QDate &day, const QString &usuario,
