@@ -286,8 +286,9 @@ void tst_Cli::badArgumentsWriteNothing_data()
     const QStringList labels = {"etiquetas", "--cliente", "7"};
     QTest::newRow("labels, no output")
         << labels << QStringLiteral("Informe uma e só uma destas opções: --pdf, --zpl");
-    QTest::newRow("labels, unknown stock") << labels + QStringList{"--modelo", "30", "--pdf", "@out"}
-                                           << QStringLiteral("Informe --modelo 21, 14, 65 ou zpl");
+    QTest::newRow("labels, unknown stock")
+        << labels + QStringList{"--modelo", "30", "--pdf", "@out"}
+        << QStringLiteral("Informe --modelo 21, 14, 65 ou zpl");
     QTest::newRow("labels, position past the sheet")
         << labels + QStringList{"--posicao", "22", "--pdf", "@out"}
         << QStringLiteral("--posicao: de 1 a 21");
