@@ -146,6 +146,7 @@ private Q_SLOTS:
     void serverDown();
     void labels_data();
     void labels();
+    void labelsOntoTheDatabase();
 };
 
 void tst_Cli::documents_data()
@@ -768,6 +769,24 @@ void tst_Cli::labels()
                                            companion.output(QStringLiteral("page-1.png"))});
     QVERIFY(zbar.waitForFinished(60000));
     QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), content);
+}
+
+void tst_Cli::labelsOntoTheDatabase()
+{
+    TEST_DATABASE(tdb, QStringLiteral("sqlite"));
+    QVERIFY(seed());
+    const QDir data(tdb.dataDirectory());
+    const QString path = data.filePath(QStringLiteral("norvak.sqlite3"));
+    store::Databases::closeAll();
+    const QByteArray before = testing::fileBytes(path);
+    Companion companion(tdb.location());
+    // The ZPL file is no PDF, yet it would replace the data all the same.
+    QCOMPARE(companion.run(QStringList{"etiquetas", "--dados", data.path(), "--cliente", "7",
+                                       "--zpl", path}),
+             2);
+    QVERIFY2(companion.errors().contains(QStringLiteral("é do banco de dados")),
+             qPrintable(companion.errors()));
+    QCOMPARE(testing::fileBytes(path), before);
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)
