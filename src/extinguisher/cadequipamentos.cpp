@@ -360,8 +360,8 @@ void TfoCadEquipamentos::buildCadastro()
 
 void TfoCadEquipamentos::setTabOrders()
 {
-    const QList<QWidget *> operacao = {DBGrid1,   edCodCli,  edNomCli,   edFantasia, btOK,
-                                       DBGrid2,   edSeq,     edCil,      edInm,      edEtiqueta,
+    const QList<QWidget *> operacao = {DBGrid1,   edCodCli,  edNomCli,  edFantasia,  btOK,
+                                       DBGrid2,   edSeq,     edCil,     edInm,       edEtiqueta,
                                        btIncluir, btAlterar, btExcluir, btEtiquetas, btFechar};
     const QList<QWidget *> cadastro = {
         DBEdit7,           dbPredio,          edOrdem,       btOkChave, DBLookupComboBox1,
@@ -706,8 +706,7 @@ void TfoCadEquipamentos::btEtiquetasClick()
     menu.exec(btEtiquetas->mapToGlobal(QPoint(0, btEtiquetas->height())));
 }
 
-store::Result TfoCadEquipamentos::labelsFor(LabelScope scope,
-                                            QList<printing::LabelRecord> &labels)
+store::Result TfoCadEquipamentos::labelsFor(LabelScope scope, QList<printing::LabelRecord> &labels)
 {
     const qint64 client = m_listedClient;
     switch (scope) {
@@ -765,8 +764,8 @@ void TfoCadEquipamentos::edEtiquetaEnter()
     }
     if (chosen == 0) {
         if (!Clientes->qrCli()->locate(QStringLiteral("Cod_Clifor"), scan.key.client)) {
-            prompt::information(QStringLiteral("O cliente %1 não está na lista de clientes.")
-                                    .arg(scan.key.client));
+            prompt::information(
+                QStringLiteral("O cliente %1 não está na lista de clientes.").arg(scan.key.client));
             edEtiqueta->setFocus();
             edEtiqueta->selectAll();
             return;

@@ -91,8 +91,7 @@ TfoConsultaExtintores::TfoConsultaExtintores(QWidget *parent)
 
     connect(CheckBox1, &QCheckBox::toggled, this, &TfoConsultaExtintores::CheckBox1Click);
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
-    connect(edEtiqueta, &QLineEdit::returnPressed, this,
-            &TfoConsultaExtintores::edEtiquetaEnter);
+    connect(edEtiqueta, &QLineEdit::returnPressed, this, &TfoConsultaExtintores::edEtiquetaEnter);
 }
 
 TfoConsultaExtintores::~TfoConsultaExtintores()

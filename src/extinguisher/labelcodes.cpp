@@ -154,7 +154,8 @@ ScanResult findScannedExtinguisher(const QString &text, qint64 expectedClient)
     }
     result.key = code.key;
     store::Query query;
-    query.addSql(QStringLiteral("SELECT E.COD_CLIFOR, E.INMETRO, E.CILINDRO, C.NOME FROM EXEQUIP E"));
+    query.addSql(
+        QStringLiteral("SELECT E.COD_CLIFOR, E.INMETRO, E.CILINDRO, C.NOME FROM EXEQUIP E"));
     query.addSql(QStringLiteral("  LEFT OUTER JOIN CLIFOR C ON C.COD_CLIFOR = E.COD_CLIFOR"
                                 " AND C.FILIAL = :PFILIAL"));
     query.addSql(QStringLiteral(" WHERE E.COD_CLIFOR = :PCLIENTE AND E.COD_PREDIO = :PPREDIO"
@@ -186,10 +187,9 @@ ScanResult findScannedExtinguisher(const QString &text, qint64 expectedClient)
     }
     if (expectedClient != 0 && code.key.client != expectedClient) {
         result.status = ScanResult::Status::OtherClient;
-        const QString who = owner.isEmpty() ? QString::number(code.key.client)
-                                            : QStringLiteral("%1 - %2")
-                                                  .arg(code.key.client)
-                                                  .arg(owner);
+        const QString who = owner.isEmpty()
+                                ? QString::number(code.key.client)
+                                : QStringLiteral("%1 - %2").arg(code.key.client).arg(owner);
         result.message = QStringLiteral("Este extintor é de outro cliente: %1 (cliente "
                                         "escolhido: %2).")
                              .arg(who)
@@ -226,13 +226,12 @@ store::Result extinguisherLabels(const QList<ExtinguisherKey> &keys,
         wanted.insert(extinguisherLabelCode(key));
     }
     QVariantMap params;
-    const QString where =
-        QStringLiteral(" WHERE E.COD_CLIFOR IN (%1)").arg(inList(QStringLiteral("PC"), clients, params));
-    return readLabels(where, params,
-                      [&](const ExtinguisherKey &key) {
-                          return wanted.contains(extinguisherLabelCode(key));
-                      },
-                      labels);
+    const QString where = QStringLiteral(" WHERE E.COD_CLIFOR IN (%1)")
+                              .arg(inList(QStringLiteral("PC"), clients, params));
+    return readLabels(
+        where, params,
+        [&](const ExtinguisherKey &key) { return wanted.contains(extinguisherLabelCode(key)); },
+        labels);
 }
 
 store::Result looseLabels(const QList<qint64> &codes, QList<printing::LabelRecord> &labels)
@@ -248,8 +247,8 @@ store::Result looseLabels(const QList<qint64> &codes, QList<printing::LabelRecor
     query.addSql(QStringLiteral("SELECT D.CODIGO, D.CLIENTE, D.CIDADE, D.TIPO, D.CILINDRO,"
                                 " T.ABREV FROM EXDIVERS D"));
     query.addSql(QStringLiteral("  LEFT OUTER JOIN EXTIPO T ON T.COD_TIPO = D.TIPO"));
-    query.addSql(QStringLiteral(" WHERE D.CODIGO IN (%1)")
-                     .arg(inList(QStringLiteral("PD"), codes, params)));
+    query.addSql(
+        QStringLiteral(" WHERE D.CODIGO IN (%1)").arg(inList(QStringLiteral("PD"), codes, params)));
     query.addSql(QStringLiteral(" ORDER BY D.CODIGO"));
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
         query.setParam(it.key(), it.value());

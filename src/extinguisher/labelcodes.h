@@ -48,7 +48,7 @@ struct ScanResult
     };
     Status status = Status::NotACode;
     ExtinguisherKey key;
-    QString seal;     // Found: the extinguisher's seal and cylinder numbers
+    QString seal; // Found: the extinguisher's seal and cylinder numbers
     QString cylinder;
     QString message; // for the user, when not Found
     bool found() const { return status == Status::Found; }

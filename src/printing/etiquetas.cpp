@@ -24,9 +24,8 @@ TfoEtiquetas::TfoEtiquetas(const QList<LabelRecord> &labels, QWidget *parent)
     setObjectName(QStringLiteral("foEtiquetas"));
     setWindowTitle(QStringLiteral("Etiquetas com Código QR"));
     lbQuantidade = named(new QLabel(this), "lbQuantidade");
-    lbQuantidade->setText(labels.size() == 1
-                              ? QStringLiteral("1 etiqueta")
-                              : QStringLiteral("%1 etiquetas").arg(labels.size()));
+    lbQuantidade->setText(labels.size() == 1 ? QStringLiteral("1 etiqueta")
+                                             : QStringLiteral("%1 etiquetas").arg(labels.size()));
     cbModelo = named(new QComboBox(this), "cbModelo");
     for (const LabelModel model :
          {LabelModel::Sheet21, LabelModel::Sheet14, LabelModel::Sheet65, LabelModel::Zpl})
@@ -104,20 +103,17 @@ void TfoEtiquetas::btImprimirClick()
         prompt::error(read.message());
         return;
     }
-    if (const store::Result sent = sendZpl(zplLabels(m_labels, settings), settings.output);
-        !sent)
+    if (const store::Result sent = sendZpl(zplLabels(m_labels, settings), settings.output); !sent)
         prompt::error(sent.message());
 }
 
 void TfoEtiquetas::btArquivoClick()
 {
     const bool thermal = model() == LabelModel::Zpl;
-    const QString path =
-        prompt::saveFileName(QStringLiteral("Salvar como"),
-                             thermal ? QStringLiteral("Etiquetas.zpl")
-                                     : QStringLiteral("Etiquetas.Pdf"),
-                             thermal ? QStringLiteral("Arquivos ZPL (*.zpl)")
-                                     : QStringLiteral("Arquivos PDF (*.pdf)"));
+    const QString path = prompt::saveFileName(
+        QStringLiteral("Salvar como"),
+        thermal ? QStringLiteral("Etiquetas.zpl") : QStringLiteral("Etiquetas.Pdf"),
+        thermal ? QStringLiteral("Arquivos ZPL (*.zpl)") : QStringLiteral("Arquivos PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     store::Result saved;

@@ -44,8 +44,7 @@ void addLabel(PreparedPage &page, const QRectF &box, const LabelRecord &label, c
     const double margin = std::max(1.0, box.height() * 0.05);
     // Two modules of white above and below at least, so that the codes of labels one under
     // the other are read apart.
-    const double side =
-        std::min(box.height() * qr.size() / (qr.size() + 4.0), box.width() * 0.45);
+    const double side = std::min(box.height() * qr.size() / (qr.size() + 4.0), box.width() * 0.45);
     const double module = side / qr.size();
     const QPointF corner(box.left() + std::max(margin, 2 * module),
                          box.top() + (box.height() - side) / 2);
@@ -62,9 +61,8 @@ void addLabel(PreparedPage &page, const QRectF &box, const LabelRecord &label, c
         std::floor(std::clamp(std::min(textWidth / 4, lineRoom / (0.3528 * 1.25)), 5.0, 9.0));
     ReportFont plain{QString(), points, false};
     ReportFont bold{QString(), points, true};
-    const QString order = label.order.isEmpty()
-                              ? label.caption
-                              : QStringLiteral("Nº Ordem: ") + label.order;
+    const QString order =
+        label.order.isEmpty() ? label.caption : QStringLiteral("Nº Ordem: ") + label.order;
     const QList<std::tuple<QString, QString, ReportFont>> lines = {
         {LabelElement::company, label.company, bold},
         {LabelElement::client, label.client, plain},
@@ -203,8 +201,7 @@ store::Result layOutLabels(const QList<LabelRecord> &labels, LabelModel model, i
         const qsizetype pageIndex = position / sheet.count();
         while (report.pages.size() <= pageIndex)
             report.pages.append(PreparedPage());
-        addLabel(report.pages[pageIndex], sheet.labelBox(int(position % sheet.count())), label,
-                 qr);
+        addLabel(report.pages[pageIndex], sheet.labelBox(int(position % sheet.count())), label, qr);
     }
     return {};
 }
@@ -212,7 +209,8 @@ store::Result layOutLabels(const QList<LabelRecord> &labels, LabelModel model, i
 store::Result readZplSettings(ZplSettings &settings)
 {
     ZplSettings read;
-    if (const store::Result r = readMillimetres(QStringLiteral("LarguraMm"), read.width, read.width);
+    if (const store::Result r =
+            readMillimetres(QStringLiteral("LarguraMm"), read.width, read.width);
         !r)
         return r;
     if (const store::Result r =
@@ -223,8 +221,8 @@ store::Result readZplSettings(ZplSettings &settings)
         !r)
         return r;
     if (read.dpi != 152 && read.dpi != 203 && read.dpi != 300 && read.dpi != 600) {
-        return store::Result::failure(shell::configWrongValue(section, QStringLiteral("Dpi"),
-                                                              QString::number(read.dpi)));
+        return store::Result::failure(
+            shell::configWrongValue(section, QStringLiteral("Dpi"), QString::number(read.dpi)));
     }
     read.output = shell::configValue(section, QStringLiteral("Impressora"));
     settings = read;
@@ -253,12 +251,16 @@ QByteArray zplLabels(const QList<LabelRecord> &labels, const ZplSettings &settin
         const int fits = std::max(textWidth * 2 / fontHeight, 1);
         out += "^XA\n^CI28\n";
         out += "^PW" + QByteArray::number(width) + "\n^LL" + QByteArray::number(height) + "\n";
-        out += "^FO" + QByteArray::number(margin) + ',' + QByteArray::number(margin) + "^BQN,2,"
-               + QByteArray::number(magnification) + "^FDMA," + zplText(label.code) + "^FS\n";
-        const QString order = label.order.isEmpty() ? label.caption
-                                                    : QStringLiteral("Nº Ordem: ") + label.order;
+        out += "^FO" + QByteArray::number(margin) + ',' + QByteArray::number(margin) + "^BQN,2," +
+               QByteArray::number(magnification) + "^FDMA," + zplText(label.code) + "^FS\n";
+        const QString order =
+            label.order.isEmpty() ? label.caption : QStringLiteral("Nº Ordem: ") + label.order;
         const QStringList lines = {
-            label.company, label.client, label.building, order, label.type,
+            label.company,
+            label.client,
+            label.building,
+            order,
+            label.type,
             label.cylinder.isEmpty() ? QString() : QStringLiteral("Cilindro: ") + label.cylinder};
         int top = margin;
         for (const QString &line : lines) {

@@ -13,14 +13,14 @@ namespace printing {
 // One adhesive label: the code it carries and the texts printed beside it.
 struct LabelRecord
 {
-    QString code;     // the QR code's content
-    QString company;  // the company's short name
-    QString client;   // cut to the label's width when printed
+    QString code;    // the QR code's content
+    QString company; // the company's short name
+    QString client;  // cut to the label's width when printed
     QString building;
-    QString order;    // "Nº Ordem"; empty for a loose cylinder
-    QString type;     // type / capacity
+    QString order; // "Nº Ordem"; empty for a loose cylinder
+    QString type;  // type / capacity
     QString cylinder;
-    QString caption;  // beside the code instead of "Nº Ordem" (a loose cylinder's number)
+    QString caption; // beside the code instead of "Nº Ordem" (a loose cylinder's number)
 };
 
 // The label stock: A4 sheets of 21, 14 or 65 labels, or a thermal printer's roll in ZPL.
@@ -35,9 +35,9 @@ struct LabelSheet
 {
     int columns = 0;
     int rows = 0;
-    double width = 0;  // one label
+    double width = 0; // one label
     double height = 0;
-    double left = 0;   // the first label's corner
+    double left = 0; // the first label's corner
     double top = 0;
     double pitchX = 0; // from one label's left edge to the next
     double pitchY = 0;

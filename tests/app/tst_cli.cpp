@@ -203,6 +203,7 @@ private Q_SLOTS:
     void serviceOrders();
     void labels_data();
     void labels();
+    void labelsOntoTheDatabase();
 };
 
 void tst_Cli::documents_data()
@@ -346,8 +347,9 @@ void tst_Cli::badArgumentsWriteNothing_data()
     const QStringList labels = {"etiquetas", "--cliente", "7"};
     QTest::newRow("labels, no output")
         << labels << QStringLiteral("Informe uma e só uma destas opções: --pdf, --zpl");
-    QTest::newRow("labels, unknown stock") << labels + QStringList{"--modelo", "30", "--pdf", "@out"}
-                                           << QStringLiteral("Informe --modelo 21, 14, 65 ou zpl");
+    QTest::newRow("labels, unknown stock")
+        << labels + QStringList{"--modelo", "30", "--pdf", "@out"}
+        << QStringLiteral("Informe --modelo 21, 14, 65 ou zpl");
     QTest::newRow("labels, position past the sheet")
         << labels + QStringList{"--posicao", "22", "--pdf", "@out"}
         << QStringLiteral("--posicao: de 1 a 21");
@@ -1359,6 +1361,24 @@ void tst_Cli::labels()
                                            companion.output(QStringLiteral("page-1.png"))});
     QVERIFY(zbar.waitForFinished(60000));
     QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), content);
+}
+
+void tst_Cli::labelsOntoTheDatabase()
+{
+    TEST_DATABASE(tdb, QStringLiteral("sqlite"));
+    QVERIFY(seed());
+    const QDir data(tdb.dataDirectory());
+    const QString path = data.filePath(QStringLiteral("norvak.sqlite3"));
+    store::Databases::closeAll();
+    const QByteArray before = testing::fileBytes(path);
+    Companion companion(tdb.location());
+    // The ZPL file is no PDF, yet it would replace the data all the same.
+    QCOMPARE(companion.run(QStringList{"etiquetas", "--dados", data.path(), "--cliente", "7",
+                                       "--zpl", path}),
+             2);
+    QVERIFY2(companion.errors().contains(QStringLiteral("é do banco de dados")),
+             qPrintable(companion.errors()));
+    QCOMPARE(testing::fileBytes(path), before);
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

@@ -59,9 +59,9 @@ bool seed()
                                         {"Ativo", active}});
     }
     const QList<std::tuple<int, int, QString, QString, QString>> equipment = {
-        {10, 1, "1", "PQS4", "C-100"}, {10, 1, "2", "CO26", "C-200"},
-        {10, 1, "3", "PQS4", ""},      {10, 1, "4", "", "C-400"},
-        {10, 2, "1", "PQS4", "C-500"}, {10, 2, "12345", "CO26", "CIL1234567"},
+        {10, 1, "1", "PQS4", "C-100"},   {10, 1, "2", "CO26", "C-200"},
+        {10, 1, "3", "PQS4", ""},        {10, 1, "4", "", "C-400"},
+        {10, 2, "1", "PQS4", "C-500"},   {10, 2, "12345", "CO26", "CIL1234567"},
         {10, 2, "007", "PQS4", "C-700"}, {20, 1, "1", "PQS4", "B-1"},
         {30, 1, "1", "PQS4", "G-1"}};
     int seal = 1000;
@@ -82,7 +82,7 @@ bool seed()
 }
 
 // Client 10's codes in key order (building, then order number as text).
-const QStringList client10Codes = {"EXT:10:1:1", "EXT:10:1:2",     "EXT:10:1:3", "EXT:10:1:4",
+const QStringList client10Codes = {"EXT:10:1:1",   "EXT:10:1:2", "EXT:10:1:3",    "EXT:10:1:4",
                                    "EXT:10:2:007", "EXT:10:2:1", "EXT:10:2:12345"};
 
 QStringList codesOf(const QList<printing::LabelRecord> &labels)
@@ -122,8 +122,8 @@ QList<QImage> render(const QString &pdf, int dpi, const QString &folder)
     if (!pdftoppm.waitForFinished(120000) || pdftoppm.exitCode() != 0)
         return {};
     QList<QImage> pages;
-    QStringList files = QDir(folder).entryList({QStringLiteral("page*.png")}, QDir::Files,
-                                               QDir::Name);
+    QStringList files =
+        QDir(folder).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
     for (const QString &file : files)
         pages.append(QImage(QDir(folder).filePath(file)));
     return pages;
@@ -269,11 +269,9 @@ void TestLabels::parseCode_data()
     QTest::newRow("extinguisher") << "EXT:10:2:12345" << ext(10, 2, "12345");
     QTest::newRow("order number as stored, zeros kept") << "EXT:10:2:007" << ext(10, 2, "007");
     QTest::newRow("building 0") << "EXT:7:0:1" << ext(7, 0, "1");
-    QTest::newRow("blanks and lower case from a scanner") << "  ext:10:1:3\r\n"
-                                                          << ext(10, 1, "3");
+    QTest::newRow("blanks and lower case from a scanner") << "  ext:10:1:3\r\n" << ext(10, 1, "3");
     QTest::newRow("loose cylinder") << "DIV:42" << loose;
-    QTest::newRow("largest client") << "EXT:2147483647:32767:1"
-                                    << ext(2147483647, 32767, "1");
+    QTest::newRow("largest client") << "EXT:2147483647:32767:1" << ext(2147483647, 32767, "1");
     QTest::newRow("client past 32 bits") << "EXT:2147483648:1:1" << invalid;
     QTest::newRow("building past 16 bits") << "EXT:1:32768:1" << invalid;
     QTest::newRow("order number of six characters") << "EXT:1:1:123456" << invalid;
@@ -318,8 +316,7 @@ void TestLabels::clientLabels()
     QVERIFY(labels.isEmpty());
 
     // Chosen extinguishers of two clients, in key order; an unknown key is left out.
-    const QList<ExtinguisherKey> keys = {
-        {20, 1, "1"}, {10, 2, "007"}, {10, 1, "9"}, {10, 1, "1"}};
+    const QList<ExtinguisherKey> keys = {{20, 1, "1"}, {10, 2, "007"}, {10, 1, "9"}, {10, 1, "1"}};
     QVERIFY(extinguisher::extinguisherLabels(keys, labels).ok());
     QCOMPARE(codesOf(labels), QStringList({"EXT:10:1:1", "EXT:10:2:007", "EXT:20:1:1"}));
 
@@ -357,8 +354,8 @@ void TestLabels::labelTexts()
         for (const printing::PreparedText &text : last.texts) {
             QVERIFY2(last.box.contains(text.box), qPrintable(text.name));
             QVERIFY2(text.font.points >= 5, qPrintable(text.name));
-            const QString wanted = text.name == cylinder ? QStringLiteral("Cilindro: CIL1234567")
-                                                         : text.text;
+            const QString wanted =
+                text.name == cylinder ? QStringLiteral("Cilindro: CIL1234567") : text.text;
             // What is not the name fits whole on every stock but the smallest.
             if (model != LabelModel::Sheet65 && text.name != client)
                 QCOMPARE(text.text, wanted);
@@ -459,9 +456,9 @@ void TestLabels::pdfDecodes()
             if (wanted.isEmpty()) {
                 QImage white(picture.size(), picture.format());
                 white.fill(Qt::white);
-                QVERIFY2(picture == white, qPrintable(QStringLiteral("position %1 of page %2")
-                                                          .arg(at + 1)
-                                                          .arg(page + 1)));
+                QVERIFY2(
+                    picture == white,
+                    qPrintable(QStringLiteral("position %1 of page %2").arg(at + 1).arg(page + 1)));
             }
         }
     }
@@ -508,12 +505,24 @@ void TestLabels::zplSettings_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("refused"); // empty: accepted
-    QTest::newRow("none: the defaults") << "" << "" << "";
-    QTest::newRow("width with a decimal comma") << "LarguraMm" << "101,6" << "";
-    QTest::newRow("600 dpi") << "Dpi" << "600" << "";
-    QTest::newRow("width in words") << "LarguraMm" << "larga" << "LarguraMm";
-    QTest::newRow("height of a metre") << "AlturaMm" << "1000" << "AlturaMm";
-    QTest::newRow("resolution no printer has") << "Dpi" << "250" << "Dpi";
+    QTest::newRow("none: the defaults") << ""
+                                        << ""
+                                        << "";
+    QTest::newRow("width with a decimal comma") << "LarguraMm"
+                                                << "101,6"
+                                                << "";
+    QTest::newRow("600 dpi") << "Dpi"
+                             << "600"
+                             << "";
+    QTest::newRow("width in words") << "LarguraMm"
+                                    << "larga"
+                                    << "LarguraMm";
+    QTest::newRow("height of a metre") << "AlturaMm"
+                                       << "1000"
+                                       << "AlturaMm";
+    QTest::newRow("resolution no printer has") << "Dpi"
+                                               << "250"
+                                               << "Dpi";
 }
 
 void TestLabels::zplSettings()
@@ -632,17 +641,26 @@ void TestLabels::scanIntoRegistry_data()
     QTest::addColumn<QString>("message"); // a part of the message shown; empty: none
     testing::forEachBackend([](const QString &backend) {
         testing::backendRow(backend, "a label chooses the client and the extinguisher")
-            << backend << 0 << "EXT:10:2:12345" << "10/2/12345" << "";
+            << backend << 0 << "EXT:10:2:12345"
+            << "10/2/12345"
+            << "";
         testing::backendRow(backend, "a label of the client listed")
-            << backend << 10 << "ext:10:2:007" << "10/2/007" << "";
-        testing::backendRow(backend, "another client's label")
-            << backend << 10 << "EXT:20:1:1" << "" << "outro cliente: 20 - BETA";
+            << backend << 10 << "ext:10:2:007"
+            << "10/2/007"
+            << "";
+        testing::backendRow(backend, "another client's label") << backend << 10 << "EXT:20:1:1"
+                                                               << ""
+                                                               << "outro cliente: 20 - BETA";
         testing::backendRow(backend, "an extinguisher not registered")
-            << backend << 10 << "EXT:10:1:99" << "" << "Extintor não cadastrado";
-        testing::backendRow(backend, "a loose cylinder's label")
-            << backend << 0 << "DIV:1" << "" << "material avulso";
-        testing::backendRow(backend, "not a label")
-            << backend << 10 << "1001" << "" << "não reconhecido";
+            << backend << 10 << "EXT:10:1:99"
+            << ""
+            << "Extintor não cadastrado";
+        testing::backendRow(backend, "a loose cylinder's label") << backend << 0 << "DIV:1"
+                                                                 << ""
+                                                                 << "material avulso";
+        testing::backendRow(backend, "not a label") << backend << 10 << "1001"
+                                                    << ""
+                                                    << "não reconhecido";
     });
 }
 
@@ -689,13 +707,20 @@ void TestLabels::scanIntoSealConsultation_data()
     QTest::addColumn<QString>("message"); // a part of the message shown; empty: none
     testing::forEachBackend([](const QString &backend) {
         testing::backendRow(backend, "a label finds its extinguisher")
-            << backend << false << "EXT:10:2:1" << "1005" << "";
+            << backend << false << "EXT:10:2:1"
+            << "1005"
+            << "";
         testing::backendRow(backend, "an order number used in two buildings")
-            << backend << false << "EXT:10:1:1" << "1001" << "";
+            << backend << false << "EXT:10:1:1"
+            << "1001"
+            << "";
         testing::backendRow(backend, "another company's client is listed too")
-            << backend << false << "EXT:30:1:1" << "1009" << "";
-        testing::backendRow(backend, "unknown")
-            << backend << false << "EXT:10:3:1" << "1001" << "Extintor não cadastrado";
+            << backend << false << "EXT:30:1:1"
+            << "1009"
+            << "";
+        testing::backendRow(backend, "unknown") << backend << false << "EXT:10:3:1"
+                                                << "1001"
+                                                << "Extintor não cadastrado";
     });
 }
 
