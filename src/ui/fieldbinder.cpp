@@ -229,6 +229,9 @@ void FieldBinder::show(Binding &binding)
                 editor->setMaxLength(field.width());
         }
         editor->setText(field.asString());
+        // A text longer than the field shows from its start (the user reads it from there),
+        // not from its end where setting it leaves the cursor.
+        editor->setCursorPosition(0);
         break;
     }
     case Kind::Date: {

@@ -66,6 +66,14 @@ QMargins frameMarginsOf(const QWidget *window)
         return {};
     if (known)
         return seen;
+    // Platforms without a window system draw no frame unless they say so.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        if (window->isVisible() && window->testAttribute(Qt::WA_WState_Created))
+            known = true; // shown, and still unframed: seen = none
+        if (known || !window->isVisible())
+            return seen;
+    }
     // Before the window system has framed any: a generous title bar and borders.
     const int border = 4;
     const int title = qMax(window->style()->pixelMetric(QStyle::PM_TitleBarHeight), 30);

@@ -136,6 +136,7 @@ class TestFieldBinder : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void longTextShowsItsStart();
     void showsTheCurrentRow_data();
     void showsTheCurrentRow();
     void browsingRefusesInput();
@@ -569,6 +570,20 @@ void TestFieldBinder::pictures()
     form.foto->clear();
     QVERIFY(stored(*form.data, "Foto").isNull());
     QCOMPARE(prompts.messages().size(), 1);
+}
+
+void TestFieldBinder::longTextShowsItsStart()
+{
+    Form form;
+    // Narrower than "Po ABC": the field shows the text's start, where it is read from.
+    form.descricao->setFixedWidth(form.descricao->fontMetrics().horizontalAdvance("Po") + 8);
+    form.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window));
+    QCOMPARE(form.descricao->text(), QStringLiteral("Po ABC"));
+    QCOMPARE(form.descricao->cursorPosition(), 0);
+    QVERIFY(form.data->moveTo(1));
+    QCOMPARE(form.descricao->text(), QStringLiteral("CO2"));
+    QCOMPARE(form.descricao->cursorPosition(), 0);
 }
 
 QTEST_MAIN(TestFieldBinder)

@@ -659,8 +659,11 @@ void TFoCadastroCliFor::CarregaCampos()
     store::Table &clifor = m_dm->TClifor;
     m_vendedorLiberado = false;
     DBLCBoxVendedor->setReadOnly(model() == 121);
-    for (const auto &[edit, field] : std::as_const(m_unbound))
+    for (const auto &[edit, field] : std::as_const(m_unbound)) {
         edit->setText(clifor.field(field).asString());
+        // A text longer than the field shows from its start, as it is read.
+        edit->setCursorPosition(0);
+    }
     const QDate cadastro = clifor.field(QStringLiteral("DATA_CAD")).asDate();
     MeDataCad->setDate(cadastro.isValid() ? cadastro : QDate::currentDate());
     CheckIcmsReduzido->setChecked(clifor.field(QStringLiteral("ICM")).asFloat() > 0);
