@@ -109,8 +109,10 @@ QStringList savedLabelCodes(Screen &s, const QString &path)
         labels->btArquivoClick();
         return 1;
     });
-    // The button's mnemonic, as the keyboard reaches it.
-    QTest::keyClick(s.screen, Qt::Key_S, Qt::AltModifier);
+    // The button's mnemonic, typed where the scanner left the focus; the button clicks itself
+    // a moment later, as it shows the press.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWaitFor([&] { return !s.prompts.messages().isEmpty(); });
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("<no file>")};
