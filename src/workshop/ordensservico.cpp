@@ -1,5 +1,7 @@
 #include "workshop/ordensservico.h"
 
+#include "extinguisher/labelcodes.h"
+#include "printing/etiquetas.h"
 #include "printing/reportpreview.h"
 #include "services/selecaomultipla.h"
 #include "shell/senhaoperacao.h"
@@ -137,10 +139,11 @@ void TfoOrdensServico::buildList()
     btEntregar = button("btEntregar", QStringLiteral("&Entregar"), this);
     btImprimir = button("btImprimir", QStringLiteral("Im&primir OS"), this);
     btRelatorio = button("btRelatorio", QStringLiteral("Relatório de &Manutenção"), this);
+    btEtiquetas = button("btEtiquetas", QStringLiteral("Etiqueta&s"), this);
     btFechar = button("btFechar", QStringLiteral("Fec&har"), this);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b :
-         {btIncluir, btAlterar, btCancelarOS, btConcluir, btEntregar, btImprimir, btRelatorio})
+    for (QPushButton *b : {btIncluir, btAlterar, btCancelarOS, btConcluir, btEntregar, btImprimir,
+                           btRelatorio, btEtiquetas})
         buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(btFechar);
@@ -158,6 +161,7 @@ void TfoOrdensServico::buildList()
     connect(btEntregar, &QPushButton::clicked, this, &TfoOrdensServico::btEntregarClick);
     connect(btImprimir, &QPushButton::clicked, this, &TfoOrdensServico::btImprimirClick);
     connect(btRelatorio, &QPushButton::clicked, this, &TfoOrdensServico::btRelatorioClick);
+    connect(btEtiquetas, &QPushButton::clicked, this, &TfoOrdensServico::btEtiquetasClick);
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -211,8 +215,9 @@ void TfoOrdensServico::buildItems()
     DBGrid2->setDataset(&tbItens);
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
 
-    edNumero = lineEdit("edNumero", 10, this);
-    edNumero->setPlaceholderText(QStringLiteral("Nº ordem ou cilindro + Enter"));
+    // Wide enough for the longest label code.
+    edNumero = lineEdit("edNumero", 30, this);
+    edNumero->setPlaceholderText(QStringLiteral("Nº ordem, cilindro ou etiqueta + Enter"));
     edAvulso = lineEdit("edAvulso", 9, this);
     edAvulso->setPlaceholderText(QStringLiteral("Avulso (código) + Enter"));
     btPredio = button("btPredio", QStringLiteral("Extintores do pré&dio"), this);
@@ -521,42 +526,131 @@ void TfoOrdensServico::btRelatorioClick()
     printing::showPreview(report.prepare(QDate::currentDate()));
 }
 
-void TfoOrdensServico::addSources(const QList<ItemSource> &sources)
+void TfoOrdensServico::btEtiquetasClick()
+{
+    if (currentOrder() == 0)
+        return;
+    // The items on screen are the order's: their keys need no further read.
+    const int clientColumn = tbItens.fieldIndex(QStringLiteral("Cod_CliFor"));
+    const int buildingColumn = tbItens.fieldIndex(QStringLiteral("Cod_Predio"));
+    const int orderColumn = tbItens.fieldIndex(QStringLiteral("Num_Ordem"));
+    const int materialColumn = tbItens.fieldIndex(QStringLiteral("Cod_Divers"));
+    QList<extinguisher::ExtinguisherKey> keys;
+    QList<qint64> materials;
+    for (int row = 0; row < tbItens.recordCount(); ++row) {
+        if (const qint64 material = tbItens.valueAt(row, materialColumn).toLongLong())
+            materials.append(material);
+        else
+            keys.append({tbItens.valueAt(row, clientColumn).toLongLong(),
+                         tbItens.valueAt(row, buildingColumn).toInt(),
+                         tbItens.valueAt(row, orderColumn).toString()});
+    }
+    QList<printing::LabelRecord> labels;
+    QList<printing::LabelRecord> looseOnes;
+    store::Result read = extinguisher::extinguisherLabels(keys, labels);
+    if (read)
+        read = extinguisher::looseLabels(materials, looseOnes);
+    if (!prompt::succeeded(read))
+        return;
+    labels.append(looseOnes);
+    printing::imprimeEtiquetas(labels, this);
+}
+
+bool TfoOrdensServico::addSources(const QList<ItemSource> &sources)
 {
     if (sources.isEmpty()) {
         prompt::information(QStringLiteral("Nenhum extintor encontrado."));
-        return;
+        return false;
     }
     int added = 0;
     if (!prompt::succeeded(addItems(shell::session().FilialAtual, currentOrder(), sources, &added)))
-        return;
+        return false;
     prompt::succeeded(tbItens.refresh());
     if (added < sources.size())
         prompt::information(
             QStringLiteral("%1 extintor(es) já estavam na ordem.").arg(sources.size() - added));
+    return true;
+}
+
+bool TfoOrdensServico::addLooseCylinder(qint64 code)
+{
+    store::Query material;
+    material.setSql(QStringLiteral("SELECT CODIGO FROM EXDIVERS WHERE CODIGO = :PCODIGO"));
+    material.setParam(QStringLiteral("PCODIGO"), code);
+    if (!prompt::succeeded(material.open()))
+        return false;
+    if (material.isEmpty()) {
+        prompt::information(QStringLiteral("Material avulso %1 não cadastrado.").arg(code));
+        return false;
+    }
+    ItemSource source;
+    source.material = code;
+    return addSources({source});
+}
+
+bool TfoOrdensServico::addScanned(const QString &code, qint64 client, int building)
+{
+    const extinguisher::ScanResult scan = extinguisher::findScannedExtinguisher(code, client);
+    if (!scan.found()) {
+        if (scan.status == extinguisher::ScanResult::Status::Failed)
+            prompt::error(scan.message);
+        else
+            prompt::information(scan.message);
+        return false;
+    }
+    // An order of one building takes that building's extinguishers only, as typed numbers do.
+    if (building != 0 && scan.key.building != building) {
+        prompt::information(QStringLiteral("O extintor Nº Ordem %1 é do prédio %2; esta ordem de "
+                                           "serviço é do prédio %3.")
+                                .arg(scan.key.order)
+                                .arg(scan.key.building)
+                                .arg(building));
+        return false;
+    }
+    ItemSource source;
+    source.client = scan.key.client;
+    source.building = scan.key.building;
+    source.order = scan.key.order;
+    return addSources({source});
 }
 
 void TfoOrdensServico::edNumeroReturn()
 {
     if (!orderIsOpen())
         return;
-    const qint64 client = qrOrdens.field(QStringLiteral("Cod_CliFor")).asInteger();
-    if (client == 0) {
-        prompt::information(QStringLiteral("Ordem de cliente avulso: informe o código do "
-                                           "material avulso."));
-        edAvulso->setFocus();
-        return;
+    const QString typed = edNumero->text();
+    const extinguisher::ScannedCode code = extinguisher::parseLabelCode(typed);
+    bool added = false;
+    if (code.kind == extinguisher::ScannedCode::Kind::Loose) {
+        added = addLooseCylinder(code.loose);
+    } else {
+        const qint64 client = qrOrdens.field(QStringLiteral("Cod_CliFor")).asInteger();
+        if (client == 0) {
+            prompt::information(QStringLiteral("Ordem de cliente avulso: informe o código do "
+                                               "material avulso."));
+            edAvulso->setFocus();
+            return;
+        }
+        OrderHeading heading;
+        if (!prompt::succeeded(
+                readOrderHeading(shell::session().FilialAtual, currentOrder(), heading)))
+            return;
+        if (code.kind == extinguisher::ScannedCode::Kind::Extinguisher) {
+            added = addScanned(typed, client, heading.predio);
+        } else {
+            QList<ItemSource> sources;
+            if (!prompt::succeeded(findByNumbers(client, heading.predio, {typed}, sources)))
+                return;
+            added = addSources(sources);
+        }
     }
-    OrderHeading heading;
-    if (!prompt::succeeded(readOrderHeading(shell::session().FilialAtual, currentOrder(), heading)))
-        return;
-    QList<ItemSource> sources;
-    if (!prompt::succeeded(findByNumbers(client, heading.predio, {edNumero->text()}, sources)))
-        return;
-    addSources(sources);
-    // Ready for the next number, typed or scanned.
-    edNumero->clear();
+    // Ready for the next number, typed or scanned; one that added nothing stays selected for
+    // the next to replace.
     edNumero->setFocus();
+    if (added)
+        edNumero->clear();
+    else
+        edNumero->selectAll();
 }
 
 void TfoOrdensServico::edAvulsoReturn()
@@ -569,18 +663,8 @@ void TfoOrdensServico::edAvulsoReturn()
         prompt::information(QStringLiteral("Informe o código do material avulso."));
         return;
     }
-    store::Query material;
-    material.setSql(QStringLiteral("SELECT CODIGO FROM EXDIVERS WHERE CODIGO = :PCODIGO"));
-    material.setParam(QStringLiteral("PCODIGO"), code);
-    if (!prompt::succeeded(material.open()))
+    if (!addLooseCylinder(code))
         return;
-    if (material.isEmpty()) {
-        prompt::information(QStringLiteral("Material avulso %1 não cadastrado.").arg(code));
-        return;
-    }
-    ItemSource source;
-    source.material = code;
-    addSources({source});
     edAvulso->clear();
     edAvulso->setFocus();
 }

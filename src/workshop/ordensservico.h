@@ -45,7 +45,8 @@ public:
     void btEntregarClick();
     void btImprimirClick();
     void btRelatorioClick();
-    void edNumeroReturn();   // an order or cylinder number typed (or scanned)
+    void btEtiquetasClick(); // the labels of the order's items
+    void edNumeroReturn();   // an order or cylinder number, or a label's code, typed or scanned
     void edAvulsoReturn();   // a loose cylinder's code
     void btPredioClick();    // every extinguisher of the order's building
     void btPesquisarClick(); // picked from the register
@@ -72,6 +73,7 @@ public:
     QPushButton *btEntregar = nullptr;
     QPushButton *btImprimir = nullptr;
     QPushButton *btRelatorio = nullptr;
+    QPushButton *btEtiquetas = nullptr;
     QPushButton *btFechar = nullptr;
     // Header of the order being included or altered.
     QGroupBox *Panel1 = nullptr;
@@ -114,7 +116,10 @@ private:
     int currentOrder() const;
     QString currentSituation() const;
     bool orderIsOpen(); // tells the user when it is not
-    void addSources(const QList<ItemSource> &sources);
+    // Each tells the user why nothing was added, and then returns false.
+    bool addSources(const QList<ItemSource> &sources);
+    bool addLooseCylinder(qint64 code);
+    bool addScanned(const QString &code, qint64 client, int building); // a label's code
     void showHeaderEditing(bool editing);
 
     int m_editing = -1; // -1 none, 0 a new order, else the order altered

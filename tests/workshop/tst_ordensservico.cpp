@@ -1,5 +1,6 @@
 #include "common/sampletables.h"
 #include "common/testdatabase.h"
+#include "printing/etiquetas.h"
 #include "shell/session.h"
 #include "store/prompt.h"
 #include "ui/dateedit.h"
@@ -8,8 +9,11 @@
 #include "workshopfixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using workshop::TfoOrdensServico;
@@ -66,6 +70,59 @@ bool seed()
 
 enum class Adding { TypedOrder, ScannedCylinder, Building, WalkIn };
 
+// An open order of client 10's building 1, included through the screen.
+bool includeOrder(Screen &s)
+{
+    s.click(s->btIncluir);
+    s.type(s->edCliente, QStringLiteral("10"));
+    s->cbPredio->setKeyValue(1);
+    s.click(s->btGravarOS);
+    return s.prompts.messages().isEmpty() &&
+           s->qrOrdens.field(QStringLiteral("Num_OS")).asInteger() == 1;
+}
+
+// The order's items as "client/building/order", or "DIV n" for a loose cylinder.
+QStringList items(store::Dataset &list)
+{
+    QStringList out;
+    for (int row = 0; row < list.recordCount(); ++row) {
+        const auto value = [&](const char *field) {
+            return list.valueAt(row, list.fieldIndex(QLatin1String(field))).toString();
+        };
+        out.append(value("Cod_Divers").toLongLong() != 0
+                       ? QStringLiteral("DIV %1").arg(value("Cod_Divers"))
+                       : QStringLiteral("%1/%2/%3")
+                             .arg(value("Cod_CliFor"), value("Cod_Predio"), value("Num_Ordem")));
+    }
+    return out;
+}
+
+// The codes of the labels the label dialog saves as a thermal printer's file, in print order.
+QStringList savedLabelCodes(Screen &s, const QString &path)
+{
+    s.prompts.answerFile(path);
+    s.prompts.onDialog([](QObject *dialog) {
+        auto *labels = qobject_cast<printing::TfoEtiquetas *>(dialog);
+        if (!labels)
+            return 0;
+        labels->setModel(printing::LabelModel::Zpl);
+        labels->btArquivoClick();
+        return 1;
+    });
+    // The button's mnemonic, typed where the scanner left the focus; the button clicks itself
+    // a moment later, as it shows the press.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWaitFor([&] { return !s.prompts.messages().isEmpty(); });
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no file>")};
+    QStringList codes;
+    static const QRegularExpression field(QStringLiteral("\\^FDMA,([^^]*)\\^FS"));
+    for (auto it = field.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();)
+        codes.append(it.next().captured(1));
+    return codes;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Adding)
@@ -78,6 +135,10 @@ private Q_SLOTS:
     void initTestCase() { shell::session().FilialAtual = 1; }
     void workshopCycle_data();
     void workshopCycle();
+    void scanLabel_data();
+    void scanLabel();
+    void orderLabels_data() { testing::addBackendRows(); }
+    void orderLabels();
 };
 
 void TestOrdensServico::workshopCycle_data()
@@ -168,6 +229,74 @@ void TestOrdensServico::workshopCycle()
                  .value("situacao")
                  .toString(),
              QStringLiteral("C"));
+}
+
+void TestOrdensServico::scanLabel_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("scanned");
+    QTest::addColumn<QStringList>("itemsAfter");
+    QTest::addColumn<QString>("message"); // a part of the one message shown; empty: none
+    const QList<std::tuple<const char *, QString, QStringList, QString>> cases = {
+        {"an extinguisher's label", "EXT:10:1:2", {"10/1/2"}, ""},
+        {"a loose cylinder's label", "DIV:7", {"DIV 7"}, ""},
+        {"another client's label", "EXT:20:1:1", {}, "outro cliente: 20"},
+        {"an extinguisher not registered", "EXT:10:1:99", {}, "Extintor não cadastrado"},
+        {"a loose cylinder not registered", "DIV:99", {}, "Material avulso 99 não cadastrado"},
+        {"another building than the order's", "EXT:10:2:1", {}, "é do prédio 2"},
+    };
+    testing::forEachBackend([&](const QString &backend) {
+        for (const auto &[name, scanned, itemsAfter, message] : cases)
+            testing::backendRow(backend, name) << backend << scanned << itemsAfter << message;
+    });
+}
+
+void TestOrdensServico::scanLabel()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, scanned);
+    QFETCH(QStringList, itemsAfter);
+    QFETCH(QString, message);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    QVERIFY(testing::addExtinguishers({{20, 1, "1", "PQS4", "B100", "", {}}}));
+    Screen s;
+    QVERIFY(s.ready);
+    QVERIFY2(includeOrder(s), qPrintable(s.prompts.texts().join('|')));
+
+    // As a USB scanner sends it: the code's keys, then Enter.
+    s.enter(s->edNumero, scanned);
+    QCOMPARE(items(s->tbItens), itemsAfter);
+    QVERIFY(s->edNumero->hasFocus());
+    if (message.isEmpty()) {
+        QVERIFY2(s.prompts.messages().isEmpty(), qPrintable(s.prompts.texts().join('|')));
+        QVERIFY(s->edNumero->text().isEmpty());
+    } else {
+        QCOMPARE(s.prompts.messages().size(), 1);
+        QVERIFY2(s.prompts.texts().first().contains(message),
+                 qPrintable(s.prompts.texts().first()));
+        // What was read stays, selected, for the next scan to replace.
+        QCOMPARE(s->edNumero->selectedText(), scanned);
+    }
+}
+
+void TestOrdensServico::orderLabels()
+{
+    QFETCH(QString, backend);
+    TEST_DATABASE(tdb, backend);
+    QVERIFY(seed());
+    Screen s;
+    QVERIFY(s.ready);
+    QVERIFY2(includeOrder(s), qPrintable(s.prompts.texts().join('|')));
+    for (const char *code : {"DIV:7", "EXT:10:1:2", "EXT:10:1:1"})
+        s.enter(s->edNumero, QString::fromLatin1(code));
+    QVERIFY2(s.prompts.messages().isEmpty(), qPrintable(s.prompts.texts().join('|')));
+
+    QTemporaryDir folder;
+    const QStringList codes = savedLabelCodes(s, folder.filePath(QStringLiteral("etiquetas.zpl")));
+    // Only the question where to save; the register's in key order, then the loose one.
+    QCOMPARE(s.prompts.texts(), QStringList{"<save file>"});
+    QCOMPARE(codes, (QStringList{"EXT:10:1:1", "EXT:10:1:2", "DIV:7"}));
 }
 
 QTEST_MAIN(TestOrdensServico)
