@@ -189,26 +189,6 @@ QString literal(const QDate &date)
     return QLatin1Char('\'') + date.toString(Qt::ISODate) + QLatin1Char('\'');
 }
 
-// One value the data set answers; an invalid variant when it cannot.
-QVariant scalar(const QString &sql)
-{
-    store::Database *db = nullptr;
-    if (!store::Databases::open(QStringLiteral("NORVAK"), &db))
-        return {};
-    store::RowSet rows;
-    if (!db->selectNative(sql, {}, {}, rows) || rows.rows.empty())
-        return {};
-    const store::Cell cell = store::RowReader::cell(rows.rows.front(), 0);
-    switch (cell.kind) {
-    case store::Cell::Integer:
-        return cell.integer;
-    case store::Cell::Text:
-        return cell.text();
-    default:
-        return {};
-    }
-}
-
 QString cliDate(const QDate &date)
 {
     return date.toString(QStringLiteral("dd/MM/yyyy"));

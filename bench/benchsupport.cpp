@@ -205,10 +205,21 @@ ShellRun medianRun(const QList<ShellRun> &runs)
 
 PairedRuns pairedRuns(const Command &a, const Command &b, int pairs)
 {
+    auto run = [](const Command &command) {
+        QHash<QString, QByteArray> saved;
+        for (auto it = command.environment.begin(); it != command.environment.end(); ++it) {
+            saved.insert(it.key(), qgetenv(it.key().toUtf8().constData()));
+            qputenv(it.key().toUtf8().constData(), it.value().toUtf8());
+        }
+        const ShellRun figures = timedRun(command.program, command.arguments);
+        for (auto it = saved.begin(); it != saved.end(); ++it)
+            qputenv(it.key().toUtf8().constData(), it.value());
+        return figures;
+    };
     QList<ShellRun> runsA, runsB;
     for (int i = 0; i < pairs; ++i) {
-        runsA.append(timedRun(a.program, a.arguments));
-        runsB.append(timedRun(b.program, b.arguments));
+        runsA.append(run(a));
+        runsB.append(run(b));
     }
     return {medianRun(runsA), medianRun(runsB)};
 }
@@ -218,6 +229,25 @@ QString ratioText(double value, double reference)
     if (value < 0 || reference <= 0)
         return QStringLiteral("?");
     return QString::number(value / reference, 'f', 2);
+}
+
+QVariant scalar(const QString &sql)
+{
+    store::Database *db = nullptr;
+    if (!store::Databases::open(QStringLiteral("NORVAK"), &db))
+        return {};
+    store::RowSet rows;
+    if (!db->selectNative(sql, {}, {}, rows) || rows.rows.empty())
+        return {};
+    const store::Cell cell = store::RowReader::cell(rows.rows.front(), 0);
+    switch (cell.kind) {
+    case store::Cell::Integer:
+        return cell.integer;
+    case store::Cell::Text:
+        return cell.text();
+    default:
+        return {};
+    }
 }
 
 QString shellProgram()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <QVariant>
 
 namespace bench {
 
@@ -56,6 +57,7 @@ struct Command
 {
     QString program;
     QStringList arguments;
+    QHash<QString, QString> environment; // set for this command's runs only
 };
 
 // Medians of `pairs` runs of each command, run in turn (a, b, a, b, ...) so that a shared
@@ -70,6 +72,9 @@ PairedRuns pairedRuns(const Command &a, const Command &b, int pairs);
 
 // "x.xx" for a ratio of two figures, "?" when either is unknown.
 QString ratioText(double value, double reference);
+
+// One value the data set (the alias) answers; an invalid variant when it cannot.
+QVariant scalar(const QString &sql);
 
 // The sqlite3 shell, or empty when it is missing.
 QString shellProgram();

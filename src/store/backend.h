@@ -36,6 +36,9 @@ public:
     virtual Result prepare(const QString &sql, std::unique_ptr<PreparedStatement> &out);
 
     virtual bool tableExists(const QString &sqlName) = 0;
+    // Every table of the schema, by lower-case name, with its stored columns in order, in one
+    // question to the engine: asked table by table, a distant server costs a round trip each.
+    virtual Result catalog(QHash<QString, ColumnList> &out) = 0;
     // Stored columns in order, typed from the stored column types.
     virtual Result columns(const QString &sqlName, ColumnList &out) = 0;
     // Fields of the stored primary key, in key order; empty when the table has none.

@@ -644,10 +644,18 @@ Result Database::insertInitialRows(const TableDef &def)
 
 Result Database::createMissingTables(const QList<TableDef> &tables)
 {
+    QHash<QString, ColumnList> stored;
+    if (const Result r = m_backend->catalog(stored); !r)
+        return noted(r);
     QList<const TableDef *> missing;
     for (const TableDef &def : tables) {
-        if (!m_backend->tableExists(def.name))
+        if (!stored.contains(def.name.toLower()))
             missing.append(&def);
+    }
+    // The stored tables' columns are known now: opening them asks nothing more.
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        applyDeclarations(*it, {it.key()});
+        m_columnCache.insert(it.key(), *it);
     }
     if (missing.isEmpty())
         return {};

@@ -207,6 +207,32 @@ public:
         return r && !rows.rows.empty();
     }
 
+    Result catalog(QHash<QString, ColumnList> &out) override
+    {
+        if (const Result r = reconnectIfLost(); !r)
+            return r;
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        if (const Result r = run(q,
+                                 QStringLiteral("SELECT table_name, column_name, data_type, "
+                                                "character_maximum_length FROM "
+                                                "information_schema.columns WHERE table_schema = "
+                                                "current_schema() ORDER BY table_name, "
+                                                "ordinal_position"),
+                                 {});
+            !r)
+            return r;
+        out.clear();
+        while (q.next()) {
+            QString type = q.value(2).toString();
+            if (!q.value(3).isNull())
+                type += QStringLiteral("(%1)").arg(q.value(3).toInt());
+            out[q.value(0).toString().toLower()].append(
+                fieldFromColumnType(q.value(1).toString(), type));
+        }
+        return {};
+    }
+
     Result columns(const QString &sqlName, ColumnList &out) override
     {
         if (const Result r = reconnectIfLost(); !r)

@@ -501,6 +501,26 @@ public:
         return r && !rows.rows.empty();
     }
 
+    Result catalog(QHash<QString, ColumnList> &out) override
+    {
+        RowSet rows;
+        if (const Result r = select(QStringLiteral("SELECT m.name, p.name, p.type FROM "
+                                                   "sqlite_master m, pragma_table_info(m.name) p "
+                                                   "WHERE m.type = 'table' ORDER BY m.name, p.cid"),
+                                    {}, rows);
+            !r)
+            return r;
+        out.clear();
+        for (const QByteArray &row : rows.rows) {
+            RowReader reader(row);
+            const QString table = reader.next().text().toLower();
+            const QString name = reader.next().text();
+            const QString type = reader.next().text();
+            out[table].append(fieldFromColumnType(name, type));
+        }
+        return {};
+    }
+
     Result columns(const QString &sqlName, ColumnList &out) override
     {
         RowSet rows;
