@@ -60,7 +60,8 @@ constexpr SearchOrder searchOrders[] = {
     {"Vendedor / Cidade", "cod_vend1, cidade, nome", "Cod_Vend1", nullptr},
     {"Vendedor / Nome", "cod_vend1, nome", "Cod_Vend1", nullptr},
     {"Fone", "cod_clifor", "Cod_Clifor", nullptr},
-    {"Cidade", "cod_clifor", "CIDADE", nullptr},
+    // The list takes the salesperson / city / name index under this order.
+    {"Cidade", "cod_vend1, cidade, nome", "CIDADE", nullptr},
     {"Bairro", "cod_clifor", "Cod_Clifor", nullptr},
     {"Endereço", "cod_clifor", "Cod_Clifor", nullptr},
 };
