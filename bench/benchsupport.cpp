@@ -144,6 +144,20 @@ qint64 tableBytes(const QString &root, const QStringList &tables)
     return QFileInfo(QDir(dataDirectory(root)).filePath(QStringLiteral("norvak.sqlite3"))).size();
 }
 
+// CPU time (user + system) of the children this process has waited for, in ms; -1 when unknown.
+double childrenCpuMs()
+{
+#ifdef Q_OS_UNIX
+    rusage usage{};
+    if (getrusage(RUSAGE_CHILDREN, &usage) != 0)
+        return -1;
+    const auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+#else
+    return -1;
+#endif
+}
+
 // Peak memory comes from GNU time where present: the rusage of a child we spawn ourselves would
 // start from our own resident size, which an exec'd child inherits as its high-water mark.
 ShellRun timedRun(const QString &program, const QStringList &arguments)
@@ -155,6 +169,7 @@ ShellRun timedRun(const QString &program, const QStringList &arguments)
     const bool measurePeak = !timeProgram.isEmpty() && peakFile.open();
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
+    const double childrenCpuBefore = childrenCpuMs();
     QElapsedTimer timer;
     timer.start();
     if (measurePeak)
@@ -175,6 +190,9 @@ ShellRun timedRun(const QString &program, const QStringList &arguments)
         if (figures.size() == 3)
             run.cpuMs = (figures[1].toDouble() + figures[2].toDouble()) * 1000;
     }
+    // GNU time gives hundredths of a second; the kernel's count of reaped children is finer.
+    if (const double cpu = childrenCpuMs() - childrenCpuBefore; childrenCpuBefore >= 0 && cpu > 0)
+        run.cpuMs = cpu;
     return run;
 }
 
