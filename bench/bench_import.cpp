@@ -1,15 +1,18 @@
 // Bringing in the previous installation's extinguishers: the Paradox import against the
 // sqlite3 shell importing the same rows from a CSV file.
 //
-//   bench_import [--rows N] [--rounds K] [--work DIR]
+//   bench_import [--rows N] [--pairs K] [--work DIR]
 //
 // Generates once (in DIR, by default one folder per size in the temporary folder) a Paradox
 // EXEQUIP.DB of N extinguishers (1,000,000 by default) with pxlib's writer and a CSV file of
-// the same rows. Each round imports both into fresh data directories, in alternating order:
-// the companion's `importar-paradox` and the shell's `.import`, each a process of its own and
-// each into a table with the same declaration and indexes. Prints the times of each round and
-// the median ratio against its goal (at most twice the shell), and exits 0 whatever it is.
+// the same rows. Each of K pairs (5 by default) imports both into fresh data directories, in
+// alternating order: the companion's `importar-paradox` and the reference, the shell's
+// `.import`, each a process of its own and each into a table with the same declaration and
+// indexes. Prints the wall and CPU times (user + system) of each pair, their medians and the
+// ratios of the medians against the goal (at most twice the shell, the verdict on CPU time,
+// which other work on a shared machine disturbs less), and exits 0 whatever they are.
 
+#include "benchsupport.h"
 #include "common/paradoxwriter.h"
 #include "importing/pxlib.h"
 #include "store/database.h"
@@ -17,12 +20,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTextStream>
-
-#include <algorithm>
 
 namespace {
 
@@ -59,12 +58,12 @@ QVariantList extinguisher(int i)
 const QList<testing::ParadoxFieldSpec> &fields()
 {
     static const QList<testing::ParadoxFieldSpec> list = {
-        {"Cod_CliFor", pxfLong, 4},  {"Cod_Predio", pxfShort, 2}, {"Num_Ordem", pxfAlpha, 5},
-        {"Cod_Marca", pxfAlpha, 5},  {"Cod_Tipo", pxfAlpha, 8},   {"Cod_Modelo", pxfShort, 2},
-        {"Dt_Carga", pxfDate, 4},    {"Dt_Reteste", pxfDate, 4},  {"DtVctCarga", pxfDate, 4},
-        {"Inmetro", pxfAlpha, 15},   {"Cilindro", pxfAlpha, 10},  {"Localizacao", pxfAlpha, 30},
-        {"Observacao", pxfAlpha, 40}, {"Situacao", pxfAlpha, 1},  {"Num_Lote", pxfAlpha, 8},
-        {"Num_OS", pxfLong, 4},      {"Data_OS", pxfDate, 4},     {"Dt_Inspecao", pxfDate, 4}};
+        {"Cod_CliFor", pxfLong, 4},   {"Cod_Predio", pxfShort, 2}, {"Num_Ordem", pxfAlpha, 5},
+        {"Cod_Marca", pxfAlpha, 5},   {"Cod_Tipo", pxfAlpha, 8},   {"Cod_Modelo", pxfShort, 2},
+        {"Dt_Carga", pxfDate, 4},     {"Dt_Reteste", pxfDate, 4},  {"DtVctCarga", pxfDate, 4},
+        {"Inmetro", pxfAlpha, 15},    {"Cilindro", pxfAlpha, 10},  {"Localizacao", pxfAlpha, 30},
+        {"Observacao", pxfAlpha, 40}, {"Situacao", pxfAlpha, 1},   {"Num_Lote", pxfAlpha, 8},
+        {"Num_OS", pxfLong, 4},       {"Data_OS", pxfDate, 4},     {"Dt_Inspecao", pxfDate, 4}};
     return list;
 }
 
@@ -115,20 +114,12 @@ bool freshDirectory(const QString &directory)
     return true;
 }
 
-double timed(const QString &program, const QStringList &arguments)
+bench::ShellRun timed(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
+    const bench::ShellRun run = bench::timedRun(program, arguments);
+    if (run.ms < 0)
         out() << "  " << program << " failed" << Qt::endl;
-        return -1;
-    }
-    return double(timer.nsecsElapsed()) / 1e6;
+    return run;
 }
 
 // The shell's run needs the tables already there, as the import finds them.
@@ -136,13 +127,8 @@ bool createTables(const QString &directory)
 {
     return timed(QStringLiteral(EXTINTOR_CLI_PATH),
                  {QStringLiteral("importar-paradox"), QStringLiteral("--dados"), directory,
-                  QStringLiteral("--origem"), directory}) >= 0;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
+                  QStringLiteral("--origem"), directory})
+               .ms >= 0;
 }
 
 } // namespace
@@ -156,54 +142,60 @@ int main(int argc, char *argv[])
         return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
     };
     const int rows = option(QStringLiteral("--rows"), QStringLiteral("1000000")).toInt();
-    const int rounds = option(QStringLiteral("--rounds"), QStringLiteral("3")).toInt();
+    const int rounds =
+        bench::pairsOption(args, option(QStringLiteral("--rounds"), QStringLiteral("5")).toInt());
     const QString work = option(QStringLiteral("--work"),
                                 QDir::tempPath() + QStringLiteral("/extintor-bench-import-") +
                                     QString::number(rows));
-    if (rows <= 0 || rounds <= 0 || !generate(work, rows)) {
+    if (rows <= 0 || !generate(work, rows)) {
         out() << "bench_import: could not prepare the data" << Qt::endl;
         return 1;
     }
     const QString paradox = work + QStringLiteral("/paradox");
     const QString csv = work + QStringLiteral("/exequip.csv");
-    QList<double> ratios;
-    out() << "Importing " << rows << " extinguishers, " << rounds << " rounds" << Qt::endl;
+    bench::Samples oursTimes;
+    bench::Samples shellTimes;
+    out() << "Importing " << rows << " extinguishers, " << rounds << " interleaved pairs\n"
+          << "reference: the sqlite3 shell's .import of the same rows from a CSV file into the "
+             "same table and indexes, a whole process"
+          << Qt::endl;
     for (int round = 0; round < rounds; ++round) {
         const QString ours = work + QStringLiteral("/ours");
         const QString shell = work + QStringLiteral("/shell");
-        double oursMs = -1;
-        double shellMs = -1;
+        bench::ShellRun oursRun;
+        bench::ShellRun shellRun;
         for (int turn = 0; turn < 2; ++turn) {
             // Alternating which goes first keeps a warm cache from favouring one side.
             if ((turn + round) % 2 == 0) {
                 freshDirectory(ours);
-                oursMs = timed(QStringLiteral(EXTINTOR_CLI_PATH),
-                               {QStringLiteral("importar-paradox"), QStringLiteral("--dados"),
-                                ours, QStringLiteral("--origem"), paradox});
+                oursRun = timed(QStringLiteral(EXTINTOR_CLI_PATH),
+                                {QStringLiteral("importar-paradox"), QStringLiteral("--dados"),
+                                 ours, QStringLiteral("--origem"), paradox});
             } else {
                 freshDirectory(shell);
                 if (!createTables(shell))
                     return 1;
-                shellMs = timed(QStringLiteral("sqlite3"),
-                                {store::sqliteDatabaseFile(shell),
-                                 QStringLiteral(".import --csv --skip 1 %1 exequip").arg(csv)});
+                shellRun = timed(QStringLiteral("sqlite3"),
+                                 {store::sqliteDatabaseFile(shell),
+                                  QStringLiteral(".import --csv --skip 1 %1 exequip").arg(csv)});
             }
         }
-        if (oursMs < 0 || shellMs < 0)
+        if (oursRun.ms < 0 || shellRun.ms < 0)
             return 1;
-        ratios.append(oursMs / shellMs);
-        out() << QStringLiteral("  round %1: importar-paradox %2 ms, sqlite3 .import %3 ms, "
-                                "ratio %4")
+        oursTimes.add(oursRun);
+        shellTimes.add(shellRun);
+        out() << QStringLiteral("  pair %1: importar-paradox %2; sqlite3 .import %3")
                      .arg(round + 1)
-                     .arg(oursMs, 0, 'f', 0)
-                     .arg(shellMs, 0, 'f', 0)
-                     .arg(oursMs / shellMs, 0, 'f', 2)
+                     .arg(bench::timesText(oursRun.ms, oursRun.cpuMs),
+                          bench::timesText(shellRun.ms, shellRun.cpuMs))
               << Qt::endl;
     }
-    const double ratio = median(ratios);
-    out() << QStringLiteral("Median ratio %1 (goal: at most 2.00): %2")
-                 .arg(ratio, 0, 'f', 2)
-                 .arg(ratio <= 2.0 ? QStringLiteral("PASS") : QStringLiteral("FAIL"))
+    const bool pass = shellTimes.cpu() > 0 && oursTimes.cpu() <= 2.0 * shellTimes.cpu();
+    out() << "Medians: importar-paradox " << bench::timesText(oursTimes) << "; sqlite3 .import "
+          << bench::timesText(shellTimes) << '\n'
+          << QStringLiteral("cpu ratio %1 (wall ratio %2), goal <= 2.00: %3")
+                 .arg(bench::ratioText(oursTimes.cpu(), shellTimes.cpu()),
+                      bench::ratioText(oursTimes.wall(), shellTimes.wall()), bench::verdict(pass))
           << Qt::endl;
     return 0;
 }

@@ -11,9 +11,12 @@
 // that opening, and checks: the SQLite integrity check, every seal the writer printed present
 // in the history, and the extinguisher carrying the last seal its history says it got (the two
 // writes of a save stand or fall together). It prints the totals against their goals (no row
-// lost, no damage, no half-saved extinguisher) and the reopening time after a crash next to a
-// clean one, and exits 0 whatever they are: it measures.
+// lost, no damage, no half-saved extinguisher) and the reopening time after a crash against
+// its reference, the same data reopened cleanly right after it (each round a pair): the medians
+// of the pairs in wall time and CPU time (user + system). It exits 0 whatever they are: it
+// measures.
 
+#include "benchsupport.h"
 #include "store/database.h"
 #include "store/query.h"
 #include "store/saveroutines.h"
@@ -88,17 +91,23 @@ struct RoundResult
     int lost = 0;
     bool sound = true;
     bool consistent = true;
-    qint64 reopenNs = 0;
+    bench::ShellRun reopen; // after the crash
+    bench::ShellRun clean;  // right after that, the reference
 };
 
-qint64 timedOpen(const QString &directory, store::Database **db)
+// Wall and CPU time of opening the data afresh; negative on failure.
+bench::ShellRun timedOpen(const QString &directory, store::Database **db)
 {
     store::Databases::closeAll();
+    const double cpuStart = bench::processCpuMs();
     QElapsedTimer timer;
     timer.start();
     if (!openData(directory, db))
-        return -1;
-    return timer.nsecsElapsed();
+        return {};
+    bench::ShellRun run;
+    run.ms = timer.nsecsElapsed() / 1e6;
+    run.cpuMs = bench::processCpuMs() - cpuStart;
+    return run;
 }
 
 // Reopens the data after the writer died and checks it against what the writer said.
@@ -107,8 +116,14 @@ RoundResult checkAfterCrash(const QString &directory, const QStringList &said)
     RoundResult result;
     result.acknowledged = int(said.size());
     store::Database *db = nullptr;
-    result.reopenNs = timedOpen(directory, &db);
-    if (result.reopenNs < 0) {
+    result.reopen = timedOpen(directory, &db);
+    if (result.reopen.ms < 0) {
+        result.sound = false;
+        return result;
+    }
+    // The reference: the same data opened again, nothing left to recover.
+    result.clean = timedOpen(directory, &db);
+    if (result.clean.ms < 0) {
         result.sound = false;
         return result;
     }
@@ -172,7 +187,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(seed.lastError()));
         return 1;
     }
-    const qint64 cleanOpenNs = timedOpen(directory, &db);
     store::Databases::closeAll();
 
     QTextStream out(stdout);
@@ -180,8 +194,8 @@ int main(int argc, char *argv[])
     int lost = 0;
     int damaged = 0;
     int halfSaved = 0;
-    qint64 slowestReopenNs = 0;
-    qint64 totalReopenNs = 0;
+    bench::Samples reopens;
+    bench::Samples cleanOpens;
     int nextSeal = 2;
     for (int round = 0; round < rounds; ++round) {
         QProcess writer;
@@ -198,8 +212,10 @@ int main(int argc, char *argv[])
         lost += result.lost;
         damaged += result.sound ? 0 : 1;
         halfSaved += result.consistent ? 0 : 1;
-        slowestReopenNs = qMax(slowestReopenNs, result.reopenNs);
-        totalReopenNs += result.reopenNs;
+        if (result.reopen.ms >= 0 && result.clean.ms >= 0) {
+            reopens.add(result.reopen);
+            cleanOpens.add(result.clean);
+        }
         // The next writer goes on after the last seal that may have reached the disk.
         store::Query last;
         last.setSql(QStringLiteral("SELECT Inmetro FROM EXEQUIP"));
@@ -213,12 +229,13 @@ int main(int argc, char *argv[])
     out << "  acknowledged saves lost:            " << lost << "   (goal: 0)\n";
     out << "  rounds with a damaged database:     " << damaged << "   (goal: 0)\n";
     out << "  rounds with a half-saved change:    " << halfSaved << "   (goal: 0)\n";
-    const double meanReopenMs = totalReopenNs / 1e6 / rounds;
-    out << QStringLiteral("  reopening after a crash: mean %1 ms, slowest %2 ms; clean: %3 ms "
-                          "(ratio %4x)\n")
-               .arg(meanReopenMs, 0, 'f', 2)
-               .arg(slowestReopenNs / 1e6, 0, 'f', 2)
-               .arg(cleanOpenNs / 1e6, 0, 'f', 2)
-               .arg(cleanOpenNs > 0 ? meanReopenMs * 1e6 / cleanOpenNs : 0, 0, 'f', 1);
+    out << "  reference: the same data reopened cleanly right after each reopening; medians of "
+        << reopens.wallMs.size() << " pairs\n";
+    out << "  reopening after a crash: " << bench::timesText(reopens) << " (slowest wall "
+        << QString::number(reopens.largestWall(), 'f', 2) << " ms)\n";
+    out << "  clean reopening:         " << bench::timesText(cleanOpens) << '\n';
+    out << "  after a crash / clean: cpu ratio "
+        << bench::ratioText(reopens.cpu(), cleanOpens.cpu()) << " (wall ratio "
+        << bench::ratioText(reopens.wall(), cleanOpens.wall()) << ")\n";
     return 0;
 }

@@ -1,18 +1,19 @@
-// Opening the client registry on a large register and typing a name prefix into its search
-// box, against the sqlite3 shell reading the same list.
+// Opening the client registry on a large register and typing into its search box, against the
+// sqlite3 shell reading the same list.
 //
-//   bench_registry [--data DIR] [--partners N] [--per-partner M]
+//   bench_registry [--data DIR] [--partners N] [--per-partner M] [--pairs P]
 //
-// Uses the data set of bench_store (generated once, then reused). In one run it measures the
-// sqlite3 shell executing the list's SELECT with its output thrown away (best of 3), and, each
-// time in a fresh child process with a window of its own (offscreen), the registry screen
-// opened from nothing until its list is on show (best of 3), then a name prefix typed key by
-// key into the search box, each key timed until the list stands on the first match. It prints
-// the ratios against their goals and exits 0 whatever they are: it measures.
-//
-// Then, for each of the list's ten search orders, the order chosen (the list re-read in that
-// order, against the shell's SELECT in the same order) and a prefix of the order's key, two
-// thirds down the list, searched as it grows key by key.
+// Uses the data set of bench_store (generated once, then reused). Each of P interleaved pairs
+// (5 by default) runs a fresh child process with a window of its own (offscreen), then the
+// sqlite3 shell executing the list's SELECT and each search order's sorted SELECT, each a whole
+// process with its output thrown away (the references). The child opens the registry screen
+// from nothing until its list is on show and types a name prefix key by key into the search
+// box, each key timed until the list stands on the nearest match; then, for each of the list's
+// ten search orders, it chooses the order (the list re-read in that order) and types a prefix
+// of the order's key, two thirds down the list, key by key. Every step is timed in wall time
+// and in the child's CPU time (user + system). It prints the medians of the pairs, the ratios
+// against their goals (verdicts on CPU time, which other work on the machine disturbs less),
+// and exits 0 whatever they are: it measures.
 
 #include "benchsupport.h"
 #include "partners/registry/cadastroclifor.h"
@@ -35,9 +36,10 @@ namespace {
 using namespace bench;
 
 constexpr const char *childSwitch = "--child-registry";
-constexpr int runs = 3;
-constexpr double openGoalRatio = 2.0; // the screen's opening against the shell's SELECT
-constexpr double keyGoalMs = 50;      // the slowest key of the prefix
+constexpr int defaultPairs = 5;
+constexpr double openGoalRatio = 2.0;  // the screen's opening against the shell's SELECT
+constexpr double orderGoalRatio = 1.5; // choosing an order against the shell's sorted SELECT
+constexpr double keyGoalMs = 50;       // every key, the first included
 
 const QString listSql = QStringLiteral("SELECT * FROM clifor WHERE filial = 1 ORDER BY nome;");
 
@@ -47,7 +49,7 @@ struct SearchOrder
 {
     const char *item;
     const char *orderBy;
-    const char *keyField; // the searched text is this field's, two thirds down
+    const char *keyField;    // the searched text is this field's, two thirds down
     const char *prefixField; // prepended (the kind before a document); may be null
 };
 constexpr SearchOrder searchOrders[] = {
@@ -58,7 +60,8 @@ constexpr SearchOrder searchOrders[] = {
     {"Vendedor / Cidade", "cod_vend1, cidade, nome", "Cod_Vend1", nullptr},
     {"Vendedor / Nome", "cod_vend1, nome", "Cod_Vend1", nullptr},
     {"Fone", "cod_clifor", "Cod_Clifor", nullptr},
-    {"Cidade", "cod_clifor", "CIDADE", nullptr},
+    // The list takes the salesperson / city / name index under this order.
+    {"Cidade", "cod_vend1, cidade, nome", "CIDADE", nullptr},
     {"Bairro", "cod_clifor", "Cod_Clifor", nullptr},
     {"Endereço", "cod_clifor", "Cod_Clifor", nullptr},
 };
@@ -70,32 +73,73 @@ QString orderSql(const SearchOrder &order)
         .arg(QLatin1String(order.orderBy));
 }
 
-// Each order chosen and its prefix searched as it grows, as the search box does.
+// Wall and CPU time of one step in the child.
+struct Step
+{
+    QElapsedTimer wall;
+    double cpuStart = 0;
+
+    void start()
+    {
+        cpuStart = processCpuMs();
+        wall.start();
+    }
+    double wallMs() const { return wall.nsecsElapsed() / 1e6; }
+    double cpuMs() const { return processCpuMs() - cpuStart; }
+};
+
+void printStep(const QString &key, double wallMs, double cpuMs)
+{
+    out() << key << "_ms=" << wallMs << '\n' << key << "_cpu_ms=" << cpuMs << '\n';
+}
+
+// Types the text into the search box key by key, as the user does, each key with the events
+// it causes; prints the first key and the slowest of the later ones.
+void typeText(QLineEdit *box, const QString &text, const QString &key)
+{
+    Step step;
+    double laterWall = 0;
+    double laterCpu = 0;
+    for (qsizetype n = 0; n < text.size(); ++n) {
+        const QChar c = text[n];
+        step.start();
+        if (c.unicode() < 128)
+            QTest::keyClick(box, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QApplication::processEvents();
+        const double wallMs = step.wallMs();
+        const double cpuMs = step.cpuMs();
+        if (n == 0) {
+            printStep(key + QLatin1String("_first"), wallMs, cpuMs);
+        } else {
+            laterWall = std::max(laterWall, wallMs);
+            laterCpu = std::max(laterCpu, cpuMs);
+        }
+    }
+    printStep(key + QLatin1String("_later"), laterWall, laterCpu);
+}
+
+// Each order chosen and a prefix of its key typed, as the user does after choosing it.
 void measureOrders(partners::TFoCadastroCliFor *screen, store::Table &list)
 {
-    QElapsedTimer timer;
+    Step step;
     for (int i = 0; i < orderCount; ++i) {
         const SearchOrder &order = searchOrders[i];
+        const QString key = QStringLiteral("order%1").arg(i);
+        screen->EdClifor->clear();
         screen->ComboBox1->setCurrentIndex(
             screen->ComboBox1->findText(QString::fromUtf8(order.item)));
-        timer.start();
+        step.start();
         screen->ComboBox1Change();
         QApplication::processEvents();
-        const double switchMs = timer.nsecsElapsed() / 1e6;
+        printStep(key + QLatin1String("_switch"), step.wallMs(), step.cpuMs());
         list.moveTo(list.recordCount() * 2 / 3);
         QString text = list.field(QLatin1String(order.keyField)).asString();
         if (order.prefixField)
             text.prepend(list.field(QLatin1String(order.prefixField)).asString());
-        text = text.left(8);
-        double slowest = 0;
-        for (int n = 1; n <= text.size(); ++n) {
-            screen->EdClifor->setText(text.left(n));
-            timer.restart();
-            screen->EdCliforChange(text.left(n));
-            slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
-        }
-        out() << "order" << i << "_switch_ms=" << switchMs << '\n'
-              << "order" << i << "_key_ms=" << slowest << '\n';
+        screen->EdClifor->setFocus();
+        typeText(screen->EdClifor, text.left(8), key);
     }
 }
 
@@ -115,14 +159,14 @@ int measureRegistry(const QString &root)
     prompt::ScriptedService prompts;
     const qint64 before = peakRssKb();
 
-    QElapsedTimer timer;
-    timer.start();
+    Step step;
+    step.start();
     partners::TDMClifor dm;
     partners::DMClifor = &dm;
     auto *screen = new partners::TFoCadastroCliFor;
     screen->show();
     QApplication::processEvents();
-    const double openMs = timer.nsecsElapsed() / 1e6;
+    printStep(QStringLiteral("open"), step.wallMs(), step.cpuMs());
     const qint64 peak = peakRssKb();
 
     store::Table &list = dm.TClifor;
@@ -136,28 +180,12 @@ int measureRegistry(const QString &root)
     const QString name = list.textAt(rows * 2 / 3, column);
     const QString prefix = name.left(std::min<qsizetype>(6, name.size()));
     screen->EdClifor->setFocus();
-    QList<double> keys;
-    for (const QChar c : prefix) {
-        timer.restart();
-        if (c.unicode() < 128)
-            QTest::keyClick(screen->EdClifor, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, screen->EdClifor, Qt::Key_unknown, QString(c),
-                                Qt::NoModifier);
-        QApplication::processEvents();
-        keys.append(timer.nsecsElapsed() / 1e6);
-    }
+    typeText(screen->EdClifor, prefix, QStringLiteral("key"));
     const bool found = list.field(QStringLiteral("NOME")).asString().startsWith(prefix);
-    double sum = 0;
-    for (double ms : keys)
-        sum += ms;
 
-    out() << "open_ms=" << openMs << '\n'
-          << "rows=" << rows << '\n'
+    out() << "rows=" << rows << '\n'
           << "rss_before_kb=" << before << '\n'
           << "peak_kb=" << peak << '\n'
-          << "key_max_ms=" << *std::max_element(keys.cbegin(), keys.cend()) << '\n'
-          << "key_mean_ms=" << sum / keys.size() << '\n'
           << "found=" << (found ? 1 : 0) << '\n'
           << "messages=" << prompts.messages().size() << '\n'
           << "prefix=" << prefix << Qt::endl;
@@ -171,85 +199,113 @@ int measureRegistry(const QString &root)
 
 // --- the parent -------------------------------------------------------------------------
 
-int runParent(const Options &options)
+// A step of the child's over the pairs.
+Samples childSamples(const QList<QHash<QString, QString>> &children, const QString &key)
+{
+    Samples samples;
+    for (const auto &run : children)
+        samples.add(run.value(key + QLatin1String("_ms")).toDouble(),
+                    run.value(key + QLatin1String("_cpu_ms")).toDouble());
+    return samples;
+}
+
+// "cpu ratio X (wall ratio Y), goal <= G: PASS"
+QString ratioVerdict(const Samples &ours, const Samples &reference, double goal)
+{
+    const bool pass =
+        reference.cpu() > 0 && ours.cpu() >= 0 && ours.cpu() <= goal * reference.cpu();
+    return QStringLiteral("cpu ratio %1 (wall ratio %2), goal <= %3: %4")
+        .arg(ratioText(ours.cpu(), reference.cpu()), ratioText(ours.wall(), reference.wall()))
+        .arg(goal)
+        .arg(verdict(pass));
+}
+
+// The first key and the slowest later key against the goal every key must meet.
+QString keysText(const Samples &first, const Samples &later)
+{
+    const bool pass = first.cpu() <= keyGoalMs && later.cpu() <= keyGoalMs;
+    return QStringLiteral("first key %1; later keys (slowest of each run) %2; goal <= %3 ms: %4")
+        .arg(timesText(first), timesText(later))
+        .arg(keyGoalMs)
+        .arg(verdict(pass));
+}
+
+int runParent(const Options &options, int pairs)
 {
     if (!prepareData(options))
         return 1;
-    const ShellRun shell = shellRun(options.root, listSql, runs);
+    if (shellProgram().isEmpty())
+        out() << "(the sqlite3 shell is missing: no reference figures)" << Qt::endl;
+    // A child, then the shell's SELECTs: the machine's load falls on both alike.
     QList<QHash<QString, QString>> children;
-    for (int i = 0; i < runs; ++i) {
+    Samples listShell;
+    QList<Samples> orderShell(orderCount);
+    for (int i = 0; i < pairs; ++i) {
         children.append(runChild(QStringList{QLatin1String(childSwitch), options.root}));
         if (children.last().contains(QStringLiteral("error"))) {
             out() << "opening the registry failed: " << children.last().value("error") << Qt::endl;
             return 1;
         }
+        const Command list = shellCommand(options.root, listSql);
+        listShell.add(timedRun(list.program, list.arguments));
+        for (int o = 0; o < orderCount; ++o) {
+            const Command ordered = shellCommand(options.root, orderSql(searchOrders[o]));
+            orderShell[o].add(timedRun(ordered.program, ordered.arguments));
+        }
     }
     auto number = [](const QHash<QString, QString> &run, const char *key) {
         return run.value(QLatin1String(key)).toDouble();
     };
-    const auto best =
-        *std::min_element(children.cbegin(), children.cend(), [&](const auto &a, const auto &b) {
-            return number(a, "open_ms") < number(b, "open_ms");
-        });
-    double keyMax = 0;
-    double keyMean = 0;
     double peakKb = 0;
     bool found = true;
     int messages = 0;
+    int orderMessages = 0;
     for (const auto &run : children) {
-        keyMax = std::max(keyMax, number(run, "key_max_ms"));
-        keyMean += number(run, "key_mean_ms") / runs;
         peakKb = std::max(peakKb, number(run, "peak_kb"));
         found = found && number(run, "found") == 1;
         messages += int(number(run, "messages"));
+        orderMessages += int(number(run, "orders_messages"));
     }
-    const double openMs = number(best, "open_ms");
+    const auto &first = children.first();
 
-    out().setRealNumberNotation(QTextStream::FixedNotation);
-    out().setRealNumberPrecision(2);
+    out() << "\nreference: the sqlite3 shell executing the list's SELECT (and, for each search "
+             "order, the same rows sorted in that order), a whole process with its output "
+             "thrown away\n"
+          << "figures: medians of " << pairs
+          << " interleaved pairs (a fresh registry process, then the shell); CPU is user + "
+             "system; verdicts on CPU time\n";
     out() << "\n== client registry ==\n"
           << "shell: " << listSql << '\n'
-          << "rows: " << best.value(QStringLiteral("rows")) << '\n'
-          << "sqlite3 shell, best of " << runs << ": " << shell.ms << " ms\n"
-          << "registry opened with its list on show, best of " << runs
-          << " (fresh process each): " << openMs << " ms\n"
-          << "child RSS before opening: " << number(best, "rss_before_kb") / 1024.0
-          << " MiB, peak: " << peakKb / 1024.0 << " MiB (largest of the runs)\n"
-          << "typing \"" << best.value(QStringLiteral("prefix")) << "\": slowest key " << keyMax
-          << " ms (slowest of the runs), mean " << keyMean << " ms"
+          << "rows: " << first.value(QStringLiteral("rows")) << '\n'
+          << "sqlite3 shell: " << timesText(listShell) << '\n'
+          << "registry opened with its list on show: "
+          << timesText(childSamples(children, QStringLiteral("open"))) << '\n'
+          << QStringLiteral(
+                 "child RSS before opening: %1 MiB, peak: %2 MiB (largest of the runs)\n")
+                 .arg(number(first, "rss_before_kb") / 1024.0, 0, 'f', 1)
+                 .arg(peakKb / 1024.0, 0, 'f', 1)
+          << "registry: open / shell: "
+          << ratioVerdict(childSamples(children, QStringLiteral("open")), listShell, openGoalRatio)
+          << '\n'
+          << "registry: typing \"" << first.value(QStringLiteral("prefix")) << "\": "
+          << keysText(childSamples(children, QStringLiteral("key_first")),
+                      childSamples(children, QStringLiteral("key_later")))
           << (found ? "" : "  (NOT FOUND)")
-          << (messages > 0 ? "  (the screen showed messages)" : "") << "\n\n";
+          << (messages > 0 ? "  (the screen showed messages)" : "") << '\n';
 
-    const double openRatio = shell.ms > 0 ? openMs / shell.ms : -1;
-    out() << "registry: open time / shell time: " << openRatio << "  (goal <= " << openGoalRatio
-          << ")  " << verdict(openRatio >= 0 && openRatio <= openGoalRatio) << '\n'
-          << "registry: slowest key ms: " << keyMax << "  (goal < " << keyGoalMs << ")  "
-          << verdict(found && keyMax < keyGoalMs) << Qt::endl;
-
-    // Each order: its best switch against the shell's SELECT in that order, and the slowest
-    // key of its prefix in any run.
     out() << "\n== search orders ==\n";
     for (int i = 0; i < orderCount; ++i) {
         const SearchOrder &order = searchOrders[i];
-        const ShellRun ordered = shellRun(options.root, orderSql(order), runs);
-        const QString prefix = QStringLiteral("order%1_").arg(i);
-        double switchMs = -1;
-        double slowest = 0;
-        for (const auto &run : children) {
-            const double ms = run.value(prefix + QLatin1String("switch_ms")).toDouble();
-            switchMs = switchMs < 0 ? ms : std::min(switchMs, ms);
-            slowest = std::max(slowest, run.value(prefix + QLatin1String("key_ms")).toDouble());
-        }
-        const double ratio = ordered.ms > 0 ? switchMs / ordered.ms : -1;
-        out() << QString::fromUtf8(order.item) << ": order chosen / shell time: " << ratio
-              << " (" << switchMs << " ms / " << ordered.ms << " ms, goal <= " << openGoalRatio
-              << ") " << verdict(ratio >= 0 && ratio <= openGoalRatio)
-              << "; slowest key " << slowest << " ms (goal < " << keyGoalMs << ") "
-              << verdict(slowest < keyGoalMs) << '\n';
+        const QString key = QStringLiteral("order%1").arg(i);
+        const Samples chosen = childSamples(children, key + QLatin1String("_switch"));
+        out() << QString::fromUtf8(order.item) << ": order chosen " << timesText(chosen)
+              << ", shell ORDER BY " << order.orderBy << ' ' << timesText(orderShell[i]) << '\n'
+              << "  " << ratioVerdict(chosen, orderShell[i], orderGoalRatio) << '\n'
+              << "  "
+              << keysText(childSamples(children, key + QLatin1String("_first")),
+                          childSamples(children, key + QLatin1String("_later")))
+              << '\n';
     }
-    int orderMessages = 0;
-    for (const auto &run : children)
-        orderMessages += int(number(run, "orders_messages"));
     if (orderMessages > messages)
         out() << "(the screen showed messages while searching by order)\n";
     out().flush();
@@ -267,5 +323,5 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String(childSwitch))
         return measureRegistry(args[2]);
-    return runParent(parseOptions(args));
+    return runParent(parseOptions(args), pairsOption(args, defaultPairs));
 }

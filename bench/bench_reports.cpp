@@ -1,7 +1,7 @@
 // Printing the big documents of a large installation, against what their data and their pages
 // cost on their own.
 //
-//   bench_reports [--data DIR] [--partners N] [--per-partner M] [--largest-client K] [--runs R]
+//   bench_reports [--data DIR] [--partners N] [--per-partner M] [--largest-client K] [--pairs R]
 //                 [--only NAME,...] [--cli PATH]
 //
 // Generates (or reuses) the data set of bench_store, whose first client has K extinguishers
@@ -113,9 +113,9 @@ int drawPages(int pages, const PageShape &shape, const QString &path)
             const QRectF box(page.width() * 0.05 + column * columnWidth,
                              page.height() * 0.1 + line * lineHeight, columnWidth, lineHeight);
             const int length = t < longer ? shortest + 1 : shortest;
-            const QString text = QStringLiteral("Texto %1").arg(++serial % 100000,
-                                                                std::max(length - 6, 5), 10,
-                                                                QLatin1Char('0'));
+            const QString text =
+                QStringLiteral("Texto %1")
+                    .arg(++serial % 100000, std::max(length - 6, 5), 10, QLatin1Char('0'));
             painter.drawText(box, flags, text.left(length));
         }
     }
@@ -154,7 +154,8 @@ int previewExpiries(const QStringList &args)
     if (view->viewport()->grab().isNull())
         return 1;
     out() << "pages=" << view->pageCount() << "\nrowsKb=" << rowsKb << "\npeakKb=" << peakRssKb()
-          << "\nspoolKb=" << preview.pages().size() / 1024 << Qt::endl;
+          << "\nspoolKb=" << preview.pages().size() / 1024 << "\ncpuMs=" << processCpuMs()
+          << Qt::endl;
     return 0;
 }
 
@@ -405,12 +406,12 @@ bool measureDocument(const Options &options, const DocumentCase &document, int r
             shape = measuredShape(pdf, document.shape);
         }
         shell.add(timedRun(shellProgram(), {database, sqlText}));
-        drawing.add(timedRun(
-            QCoreApplication::applicationFilePath(),
-            {QLatin1String(childSwitch), QString::number(pages),
-             QString::number(shape.lines), QString::number(shape.points),
-             shape.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"),
-             QString::number(shape.texts), QString::number(shape.glyphs), drawn}));
+        drawing.add(
+            timedRun(QCoreApplication::applicationFilePath(),
+                     {QLatin1String(childSwitch), QString::number(pages),
+                      QString::number(shape.lines), QString::number(shape.points),
+                      shape.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"),
+                      QString::number(shape.texts), QString::number(shape.glyphs), drawn}));
         if (document.previewed) {
             QElapsedTimer timer;
             timer.start();
@@ -419,7 +420,8 @@ bool measureDocument(const Options &options, const DocumentCase &document, int r
             ShellRun run;
             if (!previewed.contains(QStringLiteral("error")))
                 run = {timer.nsecsElapsed() / 1e6,
-                       previewed.value(QStringLiteral("peakKb")).toLongLong()};
+                       previewed.value(QStringLiteral("peakKb")).toLongLong(),
+                       previewed.value(QStringLiteral("cpuMs")).toDouble()};
             preview.add(run);
         }
     }
@@ -434,9 +436,8 @@ bool measureDocument(const Options &options, const DocumentCase &document, int r
           << '\n'
           << "sqlite3 shell, its SELECTs: " << fixed(shellMs / 1000) << " s, peak "
           << mb(shell.peakKb) << '\n'
-          << "QPdfWriter, " << pages << " pages of " << shape.texts << " texts, "
-          << shape.glyphs << " glyphs (the document's, a page): " << fixed(drawingMs / 1000)
-          << " s, peak "
+          << "QPdfWriter, " << pages << " pages of " << shape.texts << " texts, " << shape.glyphs
+          << " glyphs (the document's, a page): " << fixed(drawingMs / 1000) << " s, peak "
           << mb(drawing.peakKb) << '\n';
     out() << "CPU (user + system): document " << fixed(report.cpuMedian() / 1000) << " s, shell "
           << fixed(shell.cpuMedian() / 1000) << " s, drawing " << fixed(drawing.cpuMedian() / 1000)
@@ -467,9 +468,10 @@ bool measureDocument(const Options &options, const DocumentCase &document, int r
         out() << document.name << ": preview, " << previewed.value(QStringLiteral("pages"))
               << " pages spooled to a "
               << mb(previewed.value(QStringLiteral("spoolKb")).toLongLong())
-              << " file, the last one shown: " << fixed(preview.median() / 1000)
-              << " s, peak memory " << mb(preview.peakKb) << ", " << mb(preview.peakKb - rowsKb)
-              << " above its rows' " << mb(rowsKb) << "  (goal < " << peakGoalMb << " MB)  "
+              << " file, the last one shown: " << fixed(preview.median() / 1000) << " s (CPU "
+              << fixed(preview.cpuMedian() / 1000) << " s), peak memory " << mb(preview.peakKb)
+              << ", " << mb(preview.peakKb - rowsKb) << " above its rows' " << mb(rowsKb)
+              << "  (goal < " << peakGoalMb << " MB)  "
               << verdict(!preview.failed && preview.peakKb > 0 &&
                          preview.peakKb / 1024.0 < peakGoalMb)
               << Qt::endl;
@@ -480,13 +482,11 @@ bool measureDocument(const Options &options, const DocumentCase &document, int r
 int runParent(const QStringList &args)
 {
     const Options options = parseOptions(args);
-    int runs = 3;
+    const int runs = pairsOption(args, 3);
     QStringList only;
     QString cli = QStringLiteral(EXTINTOR_CLI_PATH);
     for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--runs"))
-            runs = std::max(1, args[i + 1].toInt());
-        else if (args[i] == QLatin1String("--only"))
+        if (args[i] == QLatin1String("--only"))
             only = args[i + 1].split(QLatin1Char(','));
         else if (args[i] == QLatin1String("--cli"))
             cli = args[i + 1];
@@ -500,7 +500,12 @@ int runParent(const QStringList &args)
     }
     if (shellProgram().isEmpty())
         out() << "(the sqlite3 shell is missing: no shell figures)" << Qt::endl;
-    out() << "each figure: median of " << runs << " runs, a whole process each" << Qt::endl;
+    out() << "reference: the sqlite3 shell running the document's SELECTs plus a plain QPdfWriter "
+             "loop drawing as many pages of as many texts\n"
+          << "each figure: median of " << runs
+          << " interleaved runs (document, shell, drawing in turn), a whole process each; wall "
+             "and CPU (user + system)"
+          << Qt::endl;
     bool ok = true;
     for (const DocumentCase &document : cases) {
         if (only.isEmpty() || only.contains(document.name))

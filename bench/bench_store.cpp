@@ -1,25 +1,25 @@
 // Opening the big lists of a large installation: the store against its engine alone.
 //
-//   bench_store [--data DIR] [--partners N] [--per-partner M] [--runs R] [--pg CONNECTION]
+//   bench_store [--data DIR] [--partners N] [--per-partner M] [--pairs P] [--pg CONNECTION]
 //               [--only sqlite|postgresql]
 //
 // Generates a data directory once (DIR/data/norvak.sqlite3, reused while DIR/data/complete
 // exists), then measures, for the partner list of a company and for the seal consultation
 // (every extinguisher joined with its client's name, in seal order):
-//   - the sqlite3 shell running the same SELECT with its output thrown away (best of R);
 //   - the SQLite C API reading the same rows into memory, each value copied, in a fresh child
-//     process: the shell formats text, which flatters a ratio against it;
+//     process (the reference: the shell formats text, which flatters a ratio against it);
 //   - opening the query as a dataset, each run in a fresh child process so that the child's
 //     peak resident memory shows what the opening costs;
+//   - the sqlite3 shell running the same SELECT with its output thrown away, a whole process;
 //   - a prefix locate as a search field does it, in the child: the first one after opening
 //     (cold: it pays for any caching) and the mean of the repetitions after it (warm).
-// The reference and the opening alternate, R runs each (5 by default), so that a drift of the
-// machine touches both alike; a time is the median of its runs, a ratio the median of the
-// ratios of the pairs.
+// They run in turn, P pairs (5 by default), so that the machine's load touches them alike;
+// each figure is the median of the pairs, in wall time and in CPU time (user + system), and
+// the verdicts go on CPU time, which other work on a shared machine disturbs less.
 // With a PostgreSQL server (--pg or EXTINTOR_BENCH_PG, a libpq connection text such as the one
 // scripts/pg-test-server.sh start prints) the data set is copied once into a schema of its
 // own, and both lists are measured again on it against libpq reading the same rows into
-// memory.
+// memory; there the CPU is the client process's alone.
 // It prints the ratios against their goals and exits 0 whatever they are: it measures.
 
 #include "benchpostgres.h"
@@ -46,7 +46,7 @@ using namespace bench;
 constexpr const char *childSwitch = "--child-open";
 constexpr const char *capiSwitch = "--child-capi";
 constexpr const char *libpqSwitch = "--child-libpq";
-constexpr int defaultRuns = 5;
+constexpr int defaultPairs = 5;
 constexpr int locateRepetitions = 200;
 
 // One list measured: the local SQL a screen opens, the SQL the shell runs for it, and the
@@ -106,10 +106,12 @@ int measureOpening(const ListCase &list)
     store::Query query;
     query.setDatabaseName(QStringLiteral("NORVAK"));
     query.setSql(list.localSql);
+    const double cpuStart = processCpuMs();
     QElapsedTimer timer;
     timer.start();
     const store::Result opened = query.open();
     const double openMs = timer.nsecsElapsed() / 1e6;
+    const double openCpuMs = processCpuMs() - cpuStart;
     const qint64 peak = peakRssKb();
     if (!opened) {
         out() << "error=" << opened.message() << Qt::endl;
@@ -124,27 +126,37 @@ int measureOpening(const ListCase &list)
     const QString text = query.textAt(target, column);
     const QString prefix = text.left(qMax(1, int(text.size()) - 3));
     double coldMs = 0;
+    double coldCpuMs = 0;
     double warmTotalMs = 0;
+    double warmTotalCpuMs = 0;
     bool found = true;
     for (int i = 0; i < locateRepetitions; ++i) {
         query.first();
+        const double cpuBefore = processCpuMs();
         timer.restart();
         found = query.locate(list.locateField, prefix, list.locateOptions) && found;
         const double ms = timer.nsecsElapsed() / 1e6;
-        if (i == 0)
+        const double cpuMs = processCpuMs() - cpuBefore;
+        if (i == 0) {
             coldMs = ms;
-        else
+            coldCpuMs = cpuMs;
+        } else {
             warmTotalMs += ms;
+            warmTotalCpuMs += cpuMs;
+        }
     }
     found = found && query.field(list.locateField).asString().startsWith(prefix);
 
     out() << "open_ms=" << openMs << '\n'
+          << "open_cpu_ms=" << openCpuMs << '\n'
           << "rows=" << query.recordCount() << '\n'
           << "rss_before_kb=" << before << '\n'
           << "rss_after_kb=" << currentRssKb() << '\n'
           << "peak_kb=" << peak << '\n'
           << "locate_cold_ms=" << coldMs << '\n'
           << "locate_warm_ms=" << warmTotalMs / (locateRepetitions - 1) << '\n'
+          << "locate_cold_cpu_ms=" << coldCpuMs << '\n'
+          << "locate_warm_cpu_ms=" << warmTotalCpuMs / (locateRepetitions - 1) << '\n'
           << "locate_found=" << (found ? 1 : 0) << '\n'
           << "locate_row=" << query.currentRow() << '\n'
           << "prefix=" << prefix << Qt::endl;
@@ -185,9 +197,10 @@ int childMain(const QStringList &args)
 
 // --- the children: the same rows read with the engine's own library alone ---------------
 
-void printReference(const char *key, double ms, size_t rows)
+void printReference(const char *key, double ms, double cpuMs, size_t rows)
 {
     out() << key << '=' << ms << '\n'
+          << "reference_cpu_ms=" << cpuMs << '\n'
           << "rows=" << rows << '\n'
           << "peak_kb=" << peakRssKb() << Qt::endl;
 }
@@ -198,12 +211,14 @@ int readWithCApi(const QString &root, const QString &caseName)
     const QString file = QDir(dataDirectory(root)).filePath(QStringLiteral("norvak.sqlite3"));
     sqlite3 *db = nullptr;
     // Without the library's own locks, as the store's connection opens.
-    if (!list || sqlite3_open_v2(file.toUtf8().constData(), &db,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (!list ||
+        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         out() << "error=cannot open " << file << Qt::endl;
         sqlite3_close(db);
         return 1;
     }
+    const double cpuStart = processCpuMs();
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt *statement = nullptr;
@@ -240,8 +255,9 @@ int readWithCApi(const QString &root, const QString &caseName)
     }
     sqlite3_finalize(statement);
     const double ms = timer.nsecsElapsed() / 1e6;
+    const double cpuMs = processCpuMs() - cpuStart;
     sqlite3_close(db);
-    printReference("reference_ms", ms, rows.size());
+    printReference("reference_ms", ms, cpuMs, rows.size());
     return 0;
 }
 
@@ -263,11 +279,11 @@ int readWithLibpq(const QString &connection, const QString &schema, const QStrin
     PQclear(PQexec(pg.get(), path.constData()));
     const QByteArray sql = translatedText(list->localSql, store::Dialect::Postgres).toUtf8();
 
+    const double cpuStart = processCpuMs();
     QElapsedTimer timer;
     timer.start();
     if (!PQsendQuery(pg.get(), sql.constData())) {
-        out() << "error=" << QString::fromUtf8(PQerrorMessage(pg.get())).simplified()
-              << Qt::endl;
+        out() << "error=" << QString::fromUtf8(PQerrorMessage(pg.get())).simplified() << Qt::endl;
         return 1;
     }
     PQsetSingleRowMode(pg.get());
@@ -297,17 +313,12 @@ int readWithLibpq(const QString &connection, const QString &schema, const QStrin
         }
         PQclear(result);
     }
-    printReference("reference_ms", timer.nsecsElapsed() / 1e6, rows.size());
+    printReference("reference_ms", timer.nsecsElapsed() / 1e6, processCpuMs() - cpuStart,
+                   rows.size());
     return 0;
 }
 
 // --- the parent -------------------------------------------------------------------------
-
-double medianOf(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values.at(values.size() / 2);
-}
 
 // Where a list is measured: the engine, its reference, and the child's extra arguments.
 struct Engine
@@ -342,21 +353,22 @@ QStringList Engine::openArguments(const ListCase &list) const
 // Measures one list on one engine and prints its lines; tables are those whose size the
 // memory goal compares with (none: no memory goal). False when the opening failed.
 bool measureList(const Options &options, const Engine &engine, const ListCase &list,
-                 const QStringList &tables, int runs)
+                 const QStringList &tables, int pairs)
 {
     const QString title = list.title + QStringLiteral(" (") + engine.name + QLatin1Char(')');
     const qint64 table = tables.isEmpty() ? 0 : tableBytes(options.root, tables);
-    const ShellRun shell =
-        engine.sqlite() ? shellRun(options.root, list.shellSql, runs) : ShellRun();
+    const Command shellList = shellCommand(options.root, list.shellSql);
+    const bool withShell = engine.sqlite() && !shellList.program.isEmpty();
 
-    // Reference and opening alternate.
+    // Reference, opening and (on SQLite) the shell in turn, pair after pair.
     QList<QHash<QString, QString>> references;
     QList<QHash<QString, QString>> children;
-    QList<double> ratios;
+    Samples shell;
+    qint64 shellPeakKb = 0;
     auto number = [](const QHash<QString, QString> &run, const char *key) {
         return run.value(QLatin1String(key)).toDouble();
     };
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < pairs; ++i) {
         references.append(runChild(engine.referenceArguments(list)));
         children.append(runChild(engine.openArguments(list)));
         for (const auto &run : {references.last(), children.last()}) {
@@ -366,14 +378,18 @@ bool measureList(const Options &options, const Engine &engine, const ListCase &l
                 return false;
             }
         }
-        ratios.append(number(children.last(), "open_ms") /
-                      number(references.last(), "reference_ms"));
+        if (withShell) {
+            const ShellRun run = timedRun(shellList.program, shellList.arguments);
+            shell.add(run);
+            shellPeakKb = std::max(shellPeakKb, run.peakKb);
+        }
     }
-    auto medianOfKey = [&](const QList<QHash<QString, QString>> &runsOf, const char *key) {
-        QList<double> values;
+    auto samplesOf = [&](const QList<QHash<QString, QString>> &runsOf, const char *wallKey,
+                         const char *cpuKey) {
+        Samples samples;
         for (const auto &run : runsOf)
-            values.append(number(run, key));
-        return medianOf(values);
+            samples.add(number(run, wallKey), number(run, cpuKey));
+        return samples;
     };
     auto largestOfKey = [&](const QList<QHash<QString, QString>> &runsOf, const char *key) {
         double largest = 0;
@@ -385,14 +401,29 @@ bool measureList(const Options &options, const Engine &engine, const ListCase &l
     for (const auto &run : children)
         locateFound = locateFound && number(run, "locate_found") == 1;
     const auto &first = children.first();
-    const double openMs = medianOfKey(children, "open_ms");
-    const double referenceMs = medianOfKey(references, "reference_ms");
-    const double ratio = medianOf(ratios);
-    const double coldMs = medianOfKey(children, "locate_cold_ms");
-    const double warmMs = medianOfKey(children, "locate_warm_ms");
+    const Samples open = samplesOf(children, "open_ms", "open_cpu_ms");
+    const Samples reference = samplesOf(references, "reference_ms", "reference_cpu_ms");
+    const Samples cold = samplesOf(children, "locate_cold_ms", "locate_cold_cpu_ms");
+    const Samples warm = samplesOf(children, "locate_warm_ms", "locate_warm_cpu_ms");
     const double peakKb = largestOfKey(children, "peak_kb");
-    const double beforeKb = medianOfKey(children, "rss_before_kb");
+    QList<double> before;
+    for (const auto &run : children)
+        before.append(number(run, "rss_before_kb"));
+    const double beforeKb = medianOf(before);
     const double tableKb = table / 1024.0;
+    const auto warmText = [](const Samples &samples) {
+        return QStringLiteral("wall %1 ms, cpu %2 ms")
+            .arg(samples.wall(), 0, 'f', 4)
+            .arg(samples.cpu(), 0, 'f', 4);
+    };
+    // Verdicts on CPU time, which other work on a shared machine disturbs less than wall time.
+    const auto ratioLine = [&](const QString &what, const Samples &reference_, double goal) {
+        const bool pass = reference_.cpu() > 0 && open.cpu() <= goal * reference_.cpu();
+        out() << title << ": open / " << what << ": cpu ratio "
+              << ratioText(open.cpu(), reference_.cpu()) << " (wall ratio "
+              << ratioText(open.wall(), reference_.wall()) << "), goal <= " << goal << ": "
+              << verdict(pass) << '\n';
+    };
 
     out().setRealNumberNotation(QTextStream::FixedNotation);
     out().setRealNumberPrecision(2);
@@ -403,45 +434,44 @@ bool measureList(const Options &options, const Engine &engine, const ListCase &l
         out() << "shell: " << list.shellSql << '\n';
     else
         out() << "libpq: " << translatedText(list.localSql, store::Dialect::Postgres) << '\n';
+    out() << "reference: " << engine.reference << " reading the same rows into memory"
+          << (withShell ? ", and the sqlite3 shell running the SELECT with its output thrown away"
+                        : "")
+          << "; medians of " << pairs << " interleaved pairs, a fresh process each"
+          << (engine.sqlite() ? "" : "; CPU of the client process only") << '\n';
     out() << "rows: " << first.value(QStringLiteral("rows"));
     if (!tables.isEmpty())
         out() << ", " << tables.join(QLatin1String(" + ")) << " in the file: " << tableKb / 1024.0
               << " MiB";
     out() << '\n';
-    if (engine.sqlite()) {
-        out() << "sqlite3 shell, best of " << runs << ": " << shell.ms << " ms";
-        if (shell.peakKb > 0)
-            out() << ", its peak RSS: " << shell.peakKb / 1024.0 << " MiB";
+    if (withShell) {
+        out() << "sqlite3 shell (whole process): " << timesText(shell);
+        if (shellPeakKb > 0)
+            out() << ", its peak RSS: " << shellPeakKb / 1024.0 << " MiB";
         out() << '\n';
     }
     out() << engine.reference << " reading the " << references.first().value(QStringLiteral("rows"))
-          << " rows into memory, median of " << runs << ": " << referenceMs << " ms, peak RSS "
+          << " rows into memory: " << timesText(reference) << ", peak RSS "
           << largestOfKey(references, "peak_kb") / 1024.0 << " MiB\n"
-          << "Query::open, median of " << runs << " (fresh process each): " << openMs << " ms\n"
+          << "Query::open: " << timesText(open) << '\n'
           << "child RSS before opening: " << beforeKb / 1024.0 << " MiB, peak: " << peakKb / 1024.0
           << " MiB (largest of the runs), after: " << number(first, "rss_after_kb") / 1024.0
           << " MiB\n"
           << "locate " << list.locateField << " prefix \"" << first.value(QStringLiteral("prefix"))
           << "\" (row " << first.value(QStringLiteral("locate_row"))
-          << "): cold (the first after opening), median " << coldMs << " ms, slowest "
-          << largestOfKey(children, "locate_cold_ms") << " ms; warm, median of the means of "
-          << locateRepetitions - 1 << ": " << QString::number(warmMs, 'f', 4) << " ms"
-          << (locateFound ? "" : "  (NOT FOUND)") << "\n\n";
+          << "): cold (the first after opening) " << timesText(cold) << ", slowest wall "
+          << cold.largestWall() << " ms; warm (the mean of " << locateRepetitions - 1
+          << " after it) " << warmText(warm) << (locateFound ? "" : "  (NOT FOUND)") << "\n\n";
 
-    if (engine.sqlite()) {
-        const double shellRatio = shell.ms > 0 ? openMs / shell.ms : -1;
-        out() << title << ": open time / shell time: " << shellRatio << "  (goal <= 2)  "
-              << verdict(shellRatio >= 0 && shellRatio <= 2) << '\n';
-    }
-    out() << title << ": open time / " << engine.reference << " time, median of the pairs: "
-          << ratio << "  (goal <= " << engine.goal << ")  "
-          << verdict(ratio >= 0 && ratio <= engine.goal) << '\n';
+    if (withShell)
+        ratioLine(QStringLiteral("shell"), shell, 2);
+    ratioLine(engine.reference, reference, engine.goal);
     if (list.locateGoalMs > 0)
-        out() << title << ": warm locate ms: " << QString::number(warmMs, 'f', 4) << "  (goal < " << list.locateGoalMs
-              << ")  " << verdict(locateFound && warmMs < list.locateGoalMs) << '\n';
+        out() << title << ": warm locate: " << warmText(warm) << ", goal < " << list.locateGoalMs
+              << " ms: " << verdict(locateFound && warm.cpu() < list.locateGoalMs) << '\n';
     else
         out() << title << ": locate lands: " << (locateFound ? "yes" : "NO") << ", cold "
-              << coldMs << " ms, warm " << QString::number(warmMs, 'f', 4) << " ms\n";
+              << timesText(cold) << ", warm " << warmText(warm) << '\n';
     if (!tables.isEmpty()) {
         const double memoryRatio = tableKb > 0 ? peakKb / tableKb : -1;
         const double netMemoryRatio = tableKb > 0 ? (peakKb - beforeKb) / tableKb : -1;
@@ -456,9 +486,7 @@ bool measureList(const Options &options, const Engine &engine, const ListCase &l
 int runParent(const QStringList &args)
 {
     const Options options = parseOptions(args);
-    int runs = defaultRuns;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--runs")); at > 0)
-        runs = std::max(1, args.value(at + 1).toInt());
+    const int pairs = pairsOption(args, defaultPairs);
     if (!prepareData(options))
         return 1;
     QList<Engine> engines{
@@ -479,9 +507,9 @@ int runParent(const QStringList &args)
         const QStringList partnerTables =
             engine.sqlite() ? QStringList{QStringLiteral("clifor")} : QStringList();
         ok = measureList(options, engine, *findCase(QStringLiteral("partners")), partnerTables,
-                         runs) &&
+                         pairs) &&
              ok;
-        ok = measureList(options, engine, *findCase(QStringLiteral("seals")), {}, runs) && ok;
+        ok = measureList(options, engine, *findCase(QStringLiteral("seals")), {}, pairs) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <ctime>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -143,6 +144,20 @@ qint64 tableBytes(const QString &root, const QStringList &tables)
     return QFileInfo(QDir(dataDirectory(root)).filePath(QStringLiteral("norvak.sqlite3"))).size();
 }
 
+// CPU time (user + system) of the children this process has waited for, in ms; -1 when unknown.
+double childrenCpuMs()
+{
+#ifdef Q_OS_UNIX
+    rusage usage{};
+    if (getrusage(RUSAGE_CHILDREN, &usage) != 0)
+        return -1;
+    const auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+#else
+    return -1;
+#endif
+}
+
 // Peak memory comes from GNU time where present: the rusage of a child we spawn ourselves would
 // start from our own resident size, which an exec'd child inherits as its high-water mark.
 ShellRun timedRun(const QString &program, const QStringList &arguments)
@@ -154,6 +169,7 @@ ShellRun timedRun(const QString &program, const QStringList &arguments)
     const bool measurePeak = !timeProgram.isEmpty() && peakFile.open();
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
+    const double childrenCpuBefore = childrenCpuMs();
     QElapsedTimer timer;
     timer.start();
     if (measurePeak)
@@ -174,6 +190,9 @@ ShellRun timedRun(const QString &program, const QStringList &arguments)
         if (figures.size() == 3)
             run.cpuMs = (figures[1].toDouble() + figures[2].toDouble()) * 1000;
     }
+    // GNU time gives hundredths of a second; the kernel's count of reaped children is finer.
+    if (const double cpu = childrenCpuMs() - childrenCpuBefore; childrenCpuBefore >= 0 && cpu > 0)
+        run.cpuMs = cpu;
     return run;
 }
 
@@ -327,6 +346,82 @@ Options parseOptions(const QStringList &args)
                                          .arg(options.perPartner)
                                          .arg(options.largestClient));
     return options;
+}
+
+} // namespace bench
+
+namespace bench {
+
+double processCpuMs()
+{
+    timespec now{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now) != 0)
+        return -1;
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double medianOf(QList<double> values)
+{
+    return median(std::move(values));
+}
+
+void Samples::add(double wall, double cpu)
+{
+    wallMs.append(wall);
+    cpuMs.append(cpu);
+}
+
+void Samples::add(const ShellRun &run)
+{
+    add(run.ms, run.cpuMs);
+}
+
+double Samples::wall() const
+{
+    return medianOf(wallMs);
+}
+
+double Samples::cpu() const
+{
+    return medianOf(cpuMs);
+}
+
+double Samples::largestWall() const
+{
+    return wallMs.isEmpty() ? -1 : *std::max_element(wallMs.cbegin(), wallMs.cend());
+}
+
+double Samples::largestCpu() const
+{
+    return cpuMs.isEmpty() ? -1 : *std::max_element(cpuMs.cbegin(), cpuMs.cend());
+}
+
+QString timesText(double wallMs, double cpuMs)
+{
+    const auto figure = [](double ms) {
+        return ms < 0 ? QStringLiteral("?") : QString::number(ms, 'f', ms < 10 ? 2 : 1);
+    };
+    return QStringLiteral("wall %1 ms, cpu %2 ms").arg(figure(wallMs), figure(cpuMs));
+}
+
+QString timesText(const Samples &samples)
+{
+    return timesText(samples.wall(), samples.cpu());
+}
+
+Command shellCommand(const QString &root, const QString &sql)
+{
+    return {shellProgram(),
+            {QDir(dataDirectory(root)).filePath(QStringLiteral("norvak.sqlite3")), sql}};
+}
+
+int pairsOption(const QStringList &args, int fallback)
+{
+    for (const QString &name : {QStringLiteral("--pairs"), QStringLiteral("--runs")}) {
+        if (const qsizetype at = args.indexOf(name); at > 0 && at + 1 < args.size())
+            return std::max(1, args[at + 1].toInt());
+    }
+    return std::max(1, fallback);
 }
 
 } // namespace bench

@@ -90,3 +90,41 @@ QHash<QString, QString> runChild(const QStringList &arguments);
 QString verdict(bool pass);
 
 } // namespace bench
+
+namespace bench {
+
+// CPU time (user + system) this process has used so far, in ms: taken before and after a
+// measured step, it leaves out what other processes on a shared machine cost.
+double processCpuMs();
+
+// The middle value (the mean of the two middle ones for an even count); -1 when empty.
+double medianOf(QList<double> values);
+
+// Wall and CPU time of one kind of measurement, one sample a pair, and their medians.
+struct Samples
+{
+    QList<double> wallMs;
+    QList<double> cpuMs;
+
+    void add(double wall, double cpu);
+    void add(const ShellRun &run);
+    double wall() const;
+    double cpu() const;
+    // The largest of each, for a goal every sample must meet.
+    double largestWall() const;
+    double largestCpu() const;
+};
+
+// "wall X ms, cpu Y ms"
+QString timesText(double wallMs, double cpuMs);
+// "wall X ms, cpu Y ms" of the medians of a sample.
+QString timesText(const Samples &samples);
+
+// The sqlite3 shell executing sql on the data set, its output thrown away; the program is
+// empty when the shell is missing.
+Command shellCommand(const QString &root, const QString &sql);
+
+// --pairs N (or --runs N, its older spelling), else the fallback; at least 1.
+int pairsOption(const QStringList &args, int fallback);
+
+} // namespace bench
