@@ -102,9 +102,13 @@ store::Result registerCompany(const QString &dataDirectory)
 store::Result holdsData(store::Database &db, bool &holds)
 {
     QStringList probes;
-    for (const store::TableDef &table : store::dataTables())
+    for (const store::TableDef &table : store::dataTables()) {
+        // Rows a table is created with (the ring colours) are the program's, not the user's.
+        if (!table.initialRows.isEmpty())
+            continue;
         probes.append(QStringLiteral("EXISTS (SELECT 1 FROM %1)")
                           .arg(store::sqlIdentifier(table.name, db.dialect())));
+    }
     store::RowSet rows;
     if (const store::Result r = db.selectNative(
             QStringLiteral("SELECT 1 WHERE ") + probes.join(QStringLiteral(" OR ")), {}, {}, rows);

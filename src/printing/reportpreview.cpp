@@ -31,10 +31,6 @@ namespace printing {
 
 namespace {
 
-// How long the layout works between two looks at the user's events: short enough for the
-// window to answer at once, long enough for the pages to come at nearly full speed.
-constexpr int sliceMilliseconds = 40;
-
 const QList<int> zoomPercents{50, 75, 100, 125, 150, 200, 400};
 
 QString fitPageText()
@@ -253,7 +249,7 @@ void ReportPreview::layOut(bool withEvents)
                 return false;
             // The first page at once, then the pages of a slice at a time.
             if (withEvents && (m_pages->pageCount() == 1 ||
-                               clock.elapsed() - shown >= sliceMilliseconds)) {
+                               clock.elapsed() - shown >= m_sliceMilliseconds)) {
                 showProgress();
                 if (m_pages->pageCount() == 1)
                     m_view->viewport()->repaint();

@@ -41,6 +41,10 @@ public:
     PageView *view() const { return m_view; }
 
     bool isLayingOut() const { return m_layingOut; }
+    // How long the layout works between two looks at the user's events (40 ms by default):
+    // short enough for the window to answer at once, long enough for the pages to come at
+    // nearly full speed.
+    void setLayoutSlice(int milliseconds) { m_sliceMilliseconds = milliseconds; }
     // Every page is there: neither under way nor stopped by the user.
     bool isComplete() const { return m_complete; }
     bool wasCancelled() const { return m_cancelled; }
@@ -86,6 +90,7 @@ private:
     std::unique_ptr<PageSpool> m_pages;
     store::Result m_status;
     bool m_started = false;
+    int m_sliceMilliseconds = 40;
     bool m_layingOut = false;
     bool m_complete = false;
     bool m_cancelled = false;

@@ -496,6 +496,8 @@ void tst_ReportPreview::firstPageShownWhileLaidOut()
     LongReport long_;
     const int total = int(long_.report.prepare(today).pages.size());
     ReportPreview preview(long_.whileDrawn());
+    // Short turns, so that the count grows in several steps however fast the machine is.
+    preview.setLayoutSlice(1);
     QList<int> counts;
     bool firstShown = false;
     bool movedAhead = false;
