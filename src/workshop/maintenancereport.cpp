@@ -3,6 +3,7 @@
 #include "extinguisher/reportinput.h"
 #include "shell/parametros.h"
 #include "store/database.h"
+#include "workshop/documentcolumns.h"
 #include "workshop/maintenancerules.h"
 
 namespace workshop {
@@ -12,17 +13,8 @@ namespace {
 using printing::BandKind;
 using printing::BandPrint;
 
-struct Column
-{
-    const char *name;
-    const char *title;
-    double left;
-    double width;
-    Qt::Alignment alignment;
-};
-
 // Landscape A4: 277 mm between the margins.
-constexpr Column columns[] = {
+constexpr DocumentColumn columns[] = {
     {"Ordem", "Nº Ordem", 0, 17, Qt::AlignLeft},
     {"Tipo", "Tipo/Capac.", 18, 34, Qt::AlignLeft},
     {"Cilindro", "Cilindro", 53, 22, Qt::AlignLeft},
@@ -32,13 +24,8 @@ constexpr Column columns[] = {
     {"Carga", "Carga", 137, 20, Qt::AlignLeft},
     {"Vencimento", "Vcto. Carga", 158, 20, Qt::AlignLeft},
     {"Reteste", "Vcto. Reteste", 179, 22, Qt::AlignLeft},
-    {"Resultado", "Resultado", 202, 75, Qt::AlignLeft},
+    {"Resultado", "Resultado", 202, 75, Qt::AlignLeft, true},
 };
-
-QString dateText(const QDate &date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
 
 QString monthYear(const QDate &date)
 {
@@ -120,22 +107,12 @@ void MaintenanceReport::layOut()
     header.label(QStringLiteral("Predio"), {2, 30.5, width / 2, 5}, {});
     header.label(QStringLiteral("Conclusao"), {width / 2, 30.5, width / 2 - 2, 5}, {},
                  Qt::AlignRight);
-    for (const Column &c : columns)
-        header
-            .label(QLatin1String("T") + QLatin1String(c.name), {c.left, 38, c.width, 5},
-                   QString::fromUtf8(c.title), c.alignment)
-            .font.bold = true;
+    addColumnTitles(header, columns, 38);
     header.line(QStringLiteral("Regua"), {0, 44}, {width, 44});
     header.setBeforePrint([this](BandPrint &print) { headerBeforePrint(print); });
 
     printing::Band &detail = m_report.addBand(BandKind::Detail, QStringLiteral("Extintor"), 5.5);
-    for (const Column &c : columns) {
-        printing::ReportElement &e =
-            detail.label(QLatin1String(c.name), {c.left, 0, c.width, 5}, {}, c.alignment);
-        e.cutToBox = true;
-        // A condemned extinguisher's reason prints whole.
-        e.wrap = QLatin1String(c.name) == QLatin1String("Resultado");
-    }
+    addColumnCells(detail, columns);
     detail.setBeforePrint([this](BandPrint &print) { detailBeforePrint(print); });
 
     printing::Band &summary =
@@ -168,7 +145,7 @@ void MaintenanceReport::headerBeforePrint(BandPrint &print)
                   QStringLiteral("Prédio: ") +
                       (h.predio != 0 ? h.predioNome : QStringLiteral("todos")));
     print.setText(QStringLiteral("Conclusao"),
-                  QStringLiteral("Concluída em ") + dateText(h.conclusao));
+                  QStringLiteral("Concluída em ") + documentDate(h.conclusao));
 }
 
 void MaintenanceReport::detailBeforePrint(BandPrint &print)
@@ -197,9 +174,9 @@ void MaintenanceReport::detailBeforePrint(BandPrint &print)
     print.setText(QStringLiteral("Nivel"), q.field(QStringLiteral("Nivel")).asString());
     print.setText(QStringLiteral("Selo"), q.field(QStringLiteral("Selo")).asString());
     print.setText(QStringLiteral("Anel"), q.field(QStringLiteral("Anel")).asString());
-    print.setText(QStringLiteral("Carga"), dateText(q.field(QStringLiteral("Dt_Carga")).asDate()));
+    print.setText(QStringLiteral("Carga"), documentDate(q.field(QStringLiteral("Dt_Carga")).asDate()));
     print.setText(QStringLiteral("Vencimento"),
-                  dateText(q.field(QStringLiteral("DtVctCarga")).asDate()));
+                  documentDate(q.field(QStringLiteral("DtVctCarga")).asDate()));
     print.setText(QStringLiteral("Reteste"),
                   monthYear(q.field(QStringLiteral("Dt_Reteste")).asDate()));
     print.setText(QStringLiteral("Resultado"), resultLine);

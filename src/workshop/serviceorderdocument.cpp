@@ -1,6 +1,7 @@
 #include "workshop/serviceorderdocument.h"
 
 #include "extinguisher/reportinput.h"
+#include "workshop/documentcolumns.h"
 #include "workshop/maintenancerules.h"
 
 namespace workshop {
@@ -10,31 +11,17 @@ namespace {
 using printing::BandKind;
 using printing::BandPrint;
 
-struct Column
-{
-    const char *name;
-    const char *title;
-    double left;
-    double width;
-    Qt::Alignment alignment;
-};
-
 // Landscape A4: 277 mm between the margins.
-constexpr Column columns[] = {
+constexpr DocumentColumn columns[] = {
     {"Item", "Item", 0, 10, Qt::AlignRight},
     {"Extintor", "Extintor", 13, 24, Qt::AlignLeft},
     {"Cilindro", "Cilindro", 38, 24, Qt::AlignLeft},
     {"Tipo", "Tipo / Agente", 63, 45, Qt::AlignLeft},
     {"Nivel", "Nível", 109, 24, Qt::AlignLeft},
     {"Kg", "Kg Agente", 134, 18, Qt::AlignRight},
-    {"Pecas", "Peças substituídas", 155, 80, Qt::AlignLeft},
-    {"Resultado", "Resultado", 237, 40, Qt::AlignLeft},
+    {"Pecas", "Peças substituídas", 155, 80, Qt::AlignLeft, true},
+    {"Resultado", "Resultado", 237, 40, Qt::AlignLeft, true},
 };
-
-QString dateText(const QDate &date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
 
 } // namespace
 
@@ -83,23 +70,12 @@ void ServiceOrderDocument::layOut()
     header.label(QStringLiteral("Situacao"), {width / 2, 15, width / 2 - 2, 5}, {});
     header.label(QStringLiteral("Datas"), {2, 21, width / 2, 5}, {});
     header.label(QStringLiteral("Tecnico"), {width / 2, 21, width / 2 - 2, 5}, {});
-    for (const Column &c : columns)
-        header
-            .label(QLatin1String("T") + QLatin1String(c.name), {c.left, 32, c.width, 5},
-                   QString::fromUtf8(c.title), c.alignment)
-            .font.bold = true;
+    addColumnTitles(header, columns, 32);
     header.line(QStringLiteral("Regua"), {0, 38}, {width, 38});
     header.setBeforePrint([this](BandPrint &print) { headerBeforePrint(print); });
 
     printing::Band &detail = m_report.addBand(BandKind::Detail, QStringLiteral("Item"), 5.5);
-    for (const Column &c : columns) {
-        printing::ReportElement &e =
-            detail.label(QLatin1String(c.name), {c.left, 0, c.width, 5}, {}, c.alignment);
-        e.cutToBox = true;
-        // The components and a condemned item's reason print whole.
-        e.wrap = QLatin1String(c.name) == QLatin1String("Pecas") ||
-                 QLatin1String(c.name) == QLatin1String("Resultado");
-    }
+    addColumnCells(detail, columns);
     detail.setBeforePrint([this](BandPrint &print) { detailBeforePrint(print); });
 
     printing::Band &summary = m_report.addBand(BandKind::Summary, QStringLiteral("Fim"), 30);
@@ -130,7 +106,7 @@ void ServiceOrderDocument::headerBeforePrint(BandPrint &print)
     print.setText(QStringLiteral("Situacao"),
                   QStringLiteral("Situação: ") + orderSituationText(h.situacao));
     print.setText(QStringLiteral("Datas"), QStringLiteral("Entrada: %1   Previsão: %2")
-                                               .arg(dateText(h.entrada), dateText(h.prevista)));
+                                               .arg(documentDate(h.entrada), documentDate(h.prevista)));
     print.setText(QStringLiteral("Tecnico"), QStringLiteral("Técnico: ") + h.tecnico);
 }
 
