@@ -100,31 +100,6 @@ int firstPage(const QStringList &args)
 
 // --- the parent -------------------------------------------------------------------------
 
-QVariant scalar(const QString &sql)
-{
-    store::Database *db = nullptr;
-    if (!store::Databases::open(QStringLiteral("NORVAK"), &db))
-        return {};
-    store::RowSet rows;
-    if (!db->selectNative(sql, {}, {}, rows) || rows.rows.empty())
-        return {};
-    const store::Cell cell = store::RowReader::cell(rows.rows.front(), 0);
-    switch (cell.kind) {
-    case store::Cell::Integer:
-        return cell.integer;
-    case store::Cell::Text:
-        return cell.text();
-    default:
-        return {};
-    }
-}
-
-double medianOf(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values.at(values.size() / 2);
-}
-
 QString fixed(double value, int decimals = 0)
 {
     return QString::number(value, 'f', decimals);
