@@ -131,8 +131,18 @@ bool copyTable(PGconn *pg, sqlite3 *lite, const QByteArray &schema, const QByteA
         *error = QString::fromUtf8(sqlite3_errmsg(lite));
         return false;
     }
-    const QByteArray copy = "COPY " + quoted(schema) + '.' + quoted(table.toLower()) + " (" +
-                            copied.join(", ") + ") FROM STDIN";
+    // A table the store made with starting rows (the ring colours) takes the data set's own.
+    const QByteArray target = quoted(schema) + '.' + quoted(table.toLower());
+    if (PGresult *cleared = PQexec(pg, ("DELETE FROM " + target).constData());
+        PQresultStatus(cleared) != PGRES_COMMAND_OK) {
+        *error = QString::fromUtf8(PQerrorMessage(pg));
+        PQclear(cleared);
+        sqlite3_finalize(rows);
+        return false;
+    } else {
+        PQclear(cleared);
+    }
+    const QByteArray copy = "COPY " + target + " (" + copied.join(", ") + ") FROM STDIN";
     if (PGresult *started = PQexec(pg, copy.constData()); PQresultStatus(started) != PGRES_COPY_IN) {
         *error = QString::fromUtf8(PQerrorMessage(pg));
         PQclear(started);
