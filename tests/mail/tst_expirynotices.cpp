@@ -1,3 +1,4 @@
+#include "common/companion.h"
 #include "common/queryrows.h"
 #include "extinguisher/avisosvencimento.h"
 #include "printing/reportpreview.h"
@@ -33,54 +34,27 @@ using testing::SmtpTestServer;
 namespace {
 
 // The companion in its own process, reading a configuration of its own: the data of the test
-// and the [Email] section the case gives.
+// and the [Email] section the case gives; it sends the notices as of 20/02/2026.
 class Companion
 {
 public:
     Companion(const store::ConnectionSpec &location, const QVariantMap &email)
+        : m_run(QStringLiteral(EXTINTOR_CLI_PATH), location)
     {
-        QDir().mkpath(m_home.filePath(QStringLiteral("norvak")));
-        QSettings ini(m_home.filePath(QStringLiteral("norvak/ConfigNorvak.ini")),
-                      QSettings::IniFormat);
-        ini.beginGroup(QStringLiteral("NORVAK"));
-        const bool postgres = location.kind == store::ConnectionSpec::Kind::Postgres;
-        ini.setValue(QStringLiteral("Driver"), postgres ? "postgres" : "sqlite");
-        ini.setValue(QStringLiteral("Directory"), location.directory);
-        ini.setValue(QStringLiteral("Host"), location.host);
-        ini.setValue(QStringLiteral("Port"), location.port);
-        ini.setValue(QStringLiteral("Database"), location.databaseName);
-        ini.setValue(QStringLiteral("User"), location.user);
-        ini.setValue(QStringLiteral("Password"), location.password);
-        ini.setValue(QStringLiteral("Schema"), location.schema);
-        ini.endGroup();
-        ini.beginGroup(QStringLiteral("Email"));
         for (auto it = email.begin(); it != email.end(); ++it)
-            ini.setValue(it.key(), it.value());
+            m_run.configure(QStringLiteral("Email"), it.key(), it.value().toString());
     }
 
     int run(const QStringList &arguments)
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(EXTINTOR_CLI_PATH),
-                      QStringList{QStringLiteral("avisos-vencimento")} + arguments +
-                          QStringList{QStringLiteral("--hoje"), QStringLiteral("20/02/2026")});
-        if (!process.waitForFinished(120000))
-            return -1;
-        m_output = QString::fromUtf8(process.readAllStandardOutput());
-        m_errors = QString::fromUtf8(process.readAllStandardError());
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return m_run.run(QStringList{QStringLiteral("avisos-vencimento")} + arguments +
+                         QStringList{QStringLiteral("--hoje"), QStringLiteral("20/02/2026")});
     }
-    const QString &output() const { return m_output; }
-    const QString &errors() const { return m_errors; }
+    const QString &output() const { return m_run.output(); }
+    const QString &errors() const { return m_run.errors(); }
 
 private:
-    QTemporaryDir m_home;
-    QString m_output;
-    QString m_errors;
+    testing::CompanionRun m_run;
 };
 
 bool addClient(int filial, int code, const QString &nome, const QVariant &email, bool ativo = true)
