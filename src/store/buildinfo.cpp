@@ -17,17 +17,17 @@ QString buildDate()
                            : QStringLiteral(EXTINTOR_BUILD_DATE);
 }
 
-QString describeDataLocation(const ConnectionSpec &spec)
+QString describeDataLocation(const ConnectionSpec &location)
 {
-    if (spec.kind == ConnectionSpec::Kind::Sqlite)
+    if (location.kind == ConnectionSpec::Kind::Sqlite)
         return QStringLiteral("SQLite: %1")
-            .arg(QDir::toNativeSeparators(sqliteDatabaseFile(spec.directory)));
+            .arg(QDir::toNativeSeparators(sqliteDatabaseFile(location.directory)));
     QString text = QStringLiteral("PostgreSQL: servidor %1, porta %2, banco %3")
-                       .arg(spec.host)
-                       .arg(spec.port)
-                       .arg(spec.databaseName);
-    if (!spec.schema.isEmpty())
-        text += QStringLiteral(", esquema %1").arg(spec.schema);
+                       .arg(location.host)
+                       .arg(location.port)
+                       .arg(location.databaseName);
+    if (!location.schema.isEmpty())
+        text += QStringLiteral(", esquema %1").arg(location.schema);
     return text;
 }
 

@@ -72,17 +72,17 @@ void TestOsError::dataLocation()
 {
     QFETCH(bool, postgres);
     QFETCH(QString, described);
-    store::ConnectionSpec spec;
-    spec.kind = postgres ? store::ConnectionSpec::Kind::Postgres
+    store::ConnectionSpec location;
+    location.kind = postgres ? store::ConnectionSpec::Kind::Postgres
                          : store::ConnectionSpec::Kind::Sqlite;
-    spec.directory = QStringLiteral("/dados/loja");
-    spec.host = QStringLiteral("db.lan");
-    spec.port = 5433;
-    spec.databaseName = QStringLiteral("norvak");
-    spec.user = QStringLiteral("extintor");
-    spec.password = QStringLiteral("segredo");
-    spec.schema = QStringLiteral("loja1");
-    const QString text = store::describeDataLocation(spec);
+    location.directory = QStringLiteral("/dados/loja");
+    location.host = QStringLiteral("db.lan");
+    location.port = 5433;
+    location.databaseName = QStringLiteral("norvak");
+    location.user = QStringLiteral("extintor");
+    location.password = QStringLiteral("segredo");
+    location.schema = QStringLiteral("loja1");
+    const QString text = store::describeDataLocation(location);
     QCOMPARE(text, described);
     QVERIFY(!text.contains(QStringLiteral("segredo")));
 }
