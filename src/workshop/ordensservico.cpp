@@ -692,7 +692,8 @@ void TfoOrdensServico::btPesquisarClick()
     services::AbreSelecaoMultipla(
         QStringLiteral("NORVAK"),
         QStringLiteral("SELECT NUM_ORDEM AS Codigo, CILINDRO AS Descricao FROM EXEQUIP"),
-        QStringLiteral("WHERE COD_CLIFOR = %1").arg(client), QStringLiteral("ORDER BY NUM_ORDEM"),
+        QStringLiteral("WHERE COD_CLIFOR = %1").arg(client),
+        QStringLiteral("ORDER BY NUM_ORDEM, COD_PREDIO"),
         QStringLiteral("NUM_ORDEM"), QStringLiteral("CILINDRO"), QStringLiteral("NUM_ORDEM"),
         QStringLiteral("'"), m_picked, 0);
     const QStringList picked = pickedTexts(m_picked->text());
