@@ -9,8 +9,11 @@
 // The data set of bench_store (1,000 partners by default here) is copied once into a schema of
 // its own on the server. Direct and relayed runs alternate, P pairs each (default 5); the
 // figures are medians. The round trips are the time the relay added over the delay it adds to
-// one: what a workstation on a distant network pays, independent of the machine's speed. It
-// prints them beside the direct times and exits 0 whatever they are: it measures.
+// one: what a workstation on a distant network pays, independent of the machine's speed. Time
+// spent computing is left out (wall minus CPU time), so that a busy machine does not pass for
+// a distant server. The connection's own handshake (TCP, start-up, password) is measured apart,
+// by the client library alone, and the commands' figures are also given without it. It prints
+// them beside the direct times and exits 0 whatever they are: it measures.
 
 #include "benchpostgres.h"
 #include "benchsupport.h"
@@ -21,7 +24,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <libpq-fe.h>
 
 namespace {
 
@@ -43,6 +49,22 @@ bool writeMakerFolder(const QString &home, const store::ConnectionSpec &location
                   .arg(location.databaseName, location.user, location.password, location.schema)
                   .toUtf8());
     return true;
+}
+
+// Milliseconds to connect and disconnect with the client library alone, no statement.
+double connectionMs(const store::ConnectionSpec &location, int port)
+{
+    const QByteArray text = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+                                .arg(location.host)
+                                .arg(port)
+                                .arg(location.databaseName, location.user, location.password)
+                                .toUtf8();
+    QElapsedTimer clock;
+    clock.start();
+    PGconn *connection = PQconnectdb(text.constData());
+    const bool ok = PQstatus(connection) == CONNECTION_OK;
+    PQfinish(connection);
+    return ok ? double(clock.nsecsElapsed()) / 1e6 : -1;
 }
 
 } // namespace
@@ -132,6 +154,16 @@ int main(int argc, char *argv[])
     };
     out() << "reference: the same command straight to the server; relay adds " << delayMs
           << " ms each way; medians of " << pairs << " interleaved pairs\n";
+    QList<double> handshakes;
+    for (int i = 0; i < pairs; ++i) {
+        const double far = connectionMs(location, relay.port());
+        const double near = connectionMs(location, location.port);
+        if (far >= 0 && near >= 0)
+            handshakes.append((far - near) / (2.0 * delayMs));
+    }
+    const double handshake = handshakes.isEmpty() ? 0 : medianOf(handshakes);
+    out() << QStringLiteral("connection handshake (client library alone): %1 round trips\n")
+                 .arg(handshake, 0, 'f', 1);
     for (const Case &c : cases) {
         Command straight = c.command;
         straight.environment.insert(QStringLiteral("XDG_DATA_HOME"), direct);
@@ -142,11 +174,13 @@ int main(int argc, char *argv[])
             out() << c.name << ": error: a run failed\n";
             continue;
         }
-        const double roundTrips = (runs.a.ms - runs.b.ms) / (2.0 * delayMs);
-        out() << QStringLiteral("%1: %2 round trips; direct wall %3 ms, cpu %4 ms; relayed "
-                                "wall %5 ms, cpu %6 ms\n")
+        const double waited = (runs.a.ms - runs.a.cpuMs) - (runs.b.ms - runs.b.cpuMs);
+        const double roundTrips = waited / (2.0 * delayMs);
+        out() << QStringLiteral("%1: %2 round trips (%3 beyond the handshake); direct wall %4 "
+                                "ms, cpu %5 ms; relayed wall %6 ms, cpu %7 ms\n")
                      .arg(c.name)
                      .arg(roundTrips, 0, 'f', 0)
+                     .arg(roundTrips - handshake, 0, 'f', 0)
                      .arg(runs.b.ms, 0, 'f', 1)
                      .arg(runs.b.cpuMs, 0, 'f', 1)
                      .arg(runs.a.ms, 0, 'f', 1)

@@ -119,7 +119,7 @@ store::Result MemorialReport::open()
     qrEquip.setParam(QStringLiteral("PAR_CLI"), client);
     qrEquip.setParam(QStringLiteral("PAR_LOC"), QStringLiteral("*"));
     for (store::Dataset *dataset :
-         std::initializer_list<store::Dataset *>{&qrEquip, &tbTipo, &tbPred}) {
+         std::initializer_list<store::Dataset *>{&qrEquip, &tbPred}) {
         if (const store::Result opened = dataset->open(); !opened) {
             close();
             return opened;
@@ -127,12 +127,13 @@ store::Result MemorialReport::open()
     }
     m_row = ExtinguisherFields(qrEquip);
     qrEquip.first();
+    m_lists.opened();
     return {};
 }
 
 void MemorialReport::close()
 {
-    tbTipo.close();
+    m_lists.close();
     tbPred.close();
     qrEquip.close();
     qrEquip.clearSql();
@@ -280,8 +281,8 @@ printing::PreparedReport MemorialReport::prepare(const MemorialTexts &texts,
     m_texts = texts;
     m_city = companyCity;
     m_today = today;
-    // The types are read afresh for each document, once; each line finds its own by key.
-    if (const store::Result read = tbTipo.isOpen() ? tbTipo.refresh() : store::Result(); !read) {
+    // Each line finds its type by key in the list read for the document.
+    if (const store::Result read = m_lists.readForDocument(); !read) {
         printing::PreparedReport failed;
         failed.status = read;
         return failed;

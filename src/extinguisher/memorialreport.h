@@ -74,6 +74,7 @@ private:
     QString m_city;
     QDate m_today;
     ExtinguisherFields m_row; // of qrEquip, found when it opens
+    ReportLists m_lists{&tbTipo};
     LookupTexts m_types{tbTipo, "Abrev"};
 };
 

@@ -62,6 +62,24 @@ QString lookupText(store::Dataset &list, const QVariant &code, const char *field
     return list.field(QLatin1String(field)).asString();
 }
 
+void ReportLists::close()
+{
+    m_active = false;
+    for (store::Dataset *list : std::as_const(m_lists))
+        list->close();
+}
+
+store::Result ReportLists::readForDocument()
+{
+    if (!m_active)
+        return {};
+    for (store::Dataset *list : std::as_const(m_lists)) {
+        if (const store::Result read = list->isOpen() ? list->refresh() : list->open(); !read)
+            return read;
+    }
+    return {};
+}
+
 QString LookupTexts::text(const QVariant &code)
 {
     const bool integral = code.typeId() == QMetaType::LongLong;

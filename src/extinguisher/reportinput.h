@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 namespace ui {
@@ -40,6 +41,22 @@ QDate fieldDate(store::Dataset *dataset, const char *field);
 // row by key, instead of re-reading a linked detail at every line. Empty for a blank code or
 // one the list lacks.
 QString lookupText(store::Dataset &list, const QVariant &code, const char *field);
+
+// The small lists a report reads whole, once for each document: the first document of an
+// opened report reads them, each later one reads them afresh, so that an entry added meanwhile
+// prints too. A report not opened reads nothing and prints nothing.
+class ReportLists
+{
+public:
+    ReportLists(std::initializer_list<store::Dataset *> lists) : m_lists(lists) {}
+    void opened() { m_active = true; }
+    void close();
+    store::Result readForDocument();
+
+private:
+    QList<store::Dataset *> m_lists;
+    bool m_active = false;
+};
 
 // lookupText for every line of a document: the text of a code that comes back is remembered.
 // forget() whenever the list is read again.

@@ -122,7 +122,7 @@ RevisionReport::RevisionReport(store::Dataset *clients, store::Dataset *company)
     tbEquip.setObjectName(QStringLiteral("tbEquip"));
     tbEquip.setTableName(QStringLiteral("EXEQUIP.DB"));
     tbEquip.setMasterSource(clients, QStringLiteral("Cod_Clifor"), QStringLiteral("Cod_CliFor"));
-    // Small lists, read whole once; each line finds its rows by key (lookupText).
+    // Small lists, read whole for each document; each line finds its rows by key (lookupText).
     const struct
     {
         store::Table *table;
@@ -141,19 +141,21 @@ RevisionReport::RevisionReport(store::Dataset *clients, store::Dataset *company)
 
 store::Result RevisionReport::open()
 {
-    for (store::Table *table : {&tbEquip, &tbPred, &tbMarca, &tbTipo, &tbModelo}) {
+    for (store::Table *table : {&tbEquip, &tbPred}) {
         if (const store::Result opened = table->open(); !opened) {
             close();
             return opened;
         }
     }
     m_row = ExtinguisherFields(tbEquip);
+    m_lists.opened();
     return {};
 }
 
 void RevisionReport::close()
 {
-    for (store::Table *table : {&tbPred, &tbMarca, &tbTipo, &tbModelo, &tbEquip})
+    m_lists.close();
+    for (store::Table *table : {&tbPred, &tbEquip})
         table->close();
 }
 
@@ -296,13 +298,8 @@ printing::PreparedReport RevisionReport::prepare(bool withFooter, const QDate &t
 
 store::Result RevisionReport::readLookups()
 {
-    // Read afresh for each document, once: a brand added since the screen opened prints too.
-    for (store::Table *table : {&tbMarca, &tbTipo, &tbModelo}) {
-        if (!table->isOpen())
-            continue; // a report not opened prints nothing
-        if (const store::Result read = table->refresh(); !read)
-            return read;
-    }
+    if (const store::Result read = m_lists.readForDocument(); !read)
+        return read;
     for (LookupTexts *texts : {&m_brands, &m_types, &m_models})
         texts->forget();
     return {};

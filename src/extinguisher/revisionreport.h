@@ -115,6 +115,7 @@ private:
     printing::BandedReport RLReport1;
     QDate m_today;
     ExtinguisherFields m_row; // of tbEquip, found when it opens
+    ReportLists m_lists{&tbMarca, &tbTipo, &tbModelo};
     LookupTexts m_brands{tbMarca, "Descricao"};
     LookupTexts m_types{tbTipo, "Abrev"};
     LookupTexts m_models{tbModelo, "Descricao"};

@@ -10,7 +10,8 @@
 
 namespace store {
 
-// Runs the lock's statement (positional parameters) and gives its one value.
+// Runs the lock's statement (positional parameters) and gives its one value. The held lock keeps
+// it to release the row, so it must fail harmlessly once its connection is gone.
 using LockStatement =
     std::function<Result(const QString &sql, const QVariantList &params, QVariant &value)>;
 

@@ -5,15 +5,11 @@
 #include "store/postgresrows.h"
 
 #include <QDateTime>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <libpq-fe.h>
 
 #include <memory>
+#include <vector>
 
 namespace store {
 
@@ -55,43 +51,57 @@ public:
 
     Dialect dialect() const override { return Dialect::Postgres; }
 
+    // The connection is the client library's own: the session's settings travel in its start-up
+    // packet, so opening costs the handshake and no statement at all (a distant server pays
+    // for every round trip).
     Result open() override
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
-        db.setHostName(m_spec.host);
-        db.setPort(m_spec.port);
-        db.setDatabaseName(m_spec.databaseName);
-        db.setUserName(m_spec.user);
-        db.setPassword(m_spec.password);
+        const QByteArray port = m_spec.port > 0 ? QByteArray::number(m_spec.port) : QByteArray();
+        QByteArray options = "-c client_min_messages=warning -c DateStyle=ISO "
+                             "-c bytea_output=escape";
+        if (!m_spec.schema.isEmpty())
+            options += " -c search_path=" + startupOptionValue(quotedIdentifier(m_spec.schema));
         // Keepalives free a dead workstation's record locks.
         // The application name tells the schema, so that a restore into one schema is not
         // held off by the record locks of another.
-        db.setConnectOptions(QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=30;"
-                                            "keepalives_interval=10;keepalives_count=3;"
-                                            "application_name=%1")
-                                 .arg(recordLockApplicationName(m_spec.schema)));
-        if (!db.open())
+        const std::vector<std::pair<const char *, QByteArray>> settings = {
+            {"host", m_spec.host.toUtf8()},
+            {"port", port},
+            {"dbname", m_spec.databaseName.toUtf8()},
+            {"user", m_spec.user.toUtf8()},
+            {"password", m_spec.password.toUtf8()},
+            {"connect_timeout", "10"},
+            {"keepalives", "1"},
+            {"keepalives_idle", "30"},
+            {"keepalives_interval", "10"},
+            {"keepalives_count", "3"},
+            {"application_name", recordLockApplicationName(m_spec.schema).toUtf8()},
+            {"client_encoding", "UTF8"},
+            {"options", options},
+        };
+        std::vector<const char *> keys;
+        std::vector<const char *> values;
+        for (const auto &[key, value] : settings) {
+            if (value.isEmpty()) // the client library's default
+                continue;
+            keys.push_back(key);
+            values.push_back(value.constData());
+        }
+        keys.push_back(nullptr);
+        values.push_back(nullptr);
+        m_pg = PQconnectdbParams(keys.data(), values.data(), 0);
+        if (!m_pg || PQstatus(m_pg) != CONNECTION_OK) {
+            const QString why = QString::fromUtf8(m_pg ? PQerrorMessage(m_pg) : "").trimmed();
+            close();
             return Result::failure(QStringLiteral("Não foi possível conectar ao servidor "
                                                   "PostgreSQL %1:%2 (banco %3): %4")
                                        .arg(m_spec.host)
                                        .arg(m_spec.port)
-                                       .arg(m_spec.databaseName, db.lastError().text()));
-        const QVariant handle = db.driver()->handle();
-        // The driver names the type by the struct behind libpq's typedef.
-        if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 &&
-                                  qstrcmp(handle.typeName(), "PGconn*") != 0))
-            return Result::failure(QStringLiteral("Driver PostgreSQL sem acesso à conexão."));
-        m_pg = *static_cast<PGconn *const *>(handle.constData());
-        m_lost = false;
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SET client_min_messages TO warning")))
-            return failure(q.lastError());
-        if (!m_spec.schema.isEmpty()) {
-            const QString schema = m_spec.schema;
-            if (!q.exec(QStringLiteral("SET search_path TO \"%1\"")
-                            .arg(QString(schema).replace(QLatin1Char('"'), QLatin1String("\"\"")))))
-                return failure(q.lastError());
+                                       .arg(m_spec.databaseName,
+                                            why.isEmpty() ? QStringLiteral("sem memória") : why));
         }
+        m_lost = false;
+        m_session = std::make_shared<int>(0);
         return {};
     }
 
@@ -100,11 +110,10 @@ public:
         for (PostgresCursor *cursor : std::as_const(m_cursors))
             cursor->detach();
         m_cursors.clear();
+        m_session.reset(); // the record locks of this session went with it
+        if (m_pg)
+            PQfinish(m_pg);
         m_pg = nullptr;
-        if (QSqlDatabase::contains(m_connection)) {
-            QSqlDatabase::database(m_connection, false).close();
-            QSqlDatabase::removeDatabase(m_connection);
-        }
     }
 
     // Rows go from the client library's text straight into the packed rows, on the driver's
@@ -184,15 +193,16 @@ public:
     {
         if (const Result r = reconnectIfLost(); !r)
             return r;
-        QSqlQuery q(db());
-        if (const Result r = run(q, sql, params); !r)
+        PgResult result(nullptr, PQclear);
+        if (const Result r = run(sql, params, result); !r)
             return r;
         if (rowsAffected)
-            *rowsAffected = q.numRowsAffected();
-        if (returned && q.isSelect() && q.next()) {
+            *rowsAffected = QByteArray(PQcmdTuples(result.get())).toInt();
+        if (returned && PQresultStatus(result.get()) == PGRES_TUPLES_OK &&
+            PQntuples(result.get()) > 0) {
             returned->clear();
-            for (int i = 0; i < q.record().count(); ++i)
-                returned->append(q.value(i));
+            for (int i = 0; i < PQnfields(result.get()); ++i)
+                returned->append(postgresValue(result.get(), 0, i));
         }
         return {};
     }
@@ -211,24 +221,19 @@ public:
     {
         if (const Result r = reconnectIfLost(); !r)
             return r;
-        QSqlQuery q(db());
-        q.setForwardOnly(true);
-        if (const Result r = run(q,
-                                 QStringLiteral("SELECT table_name, column_name, data_type, "
+        PgResult q(nullptr, PQclear);
+        if (const Result r = run(QStringLiteral("SELECT table_name, column_name, data_type, "
                                                 "character_maximum_length FROM "
                                                 "information_schema.columns WHERE table_schema = "
                                                 "current_schema() ORDER BY table_name, "
                                                 "ordinal_position"),
-                                 {});
+                                 {}, q);
             !r)
             return r;
         out.clear();
-        while (q.next()) {
-            QString type = q.value(2).toString();
-            if (!q.value(3).isNull())
-                type += QStringLiteral("(%1)").arg(q.value(3).toInt());
-            out[q.value(0).toString().toLower()].append(
-                fieldFromColumnType(q.value(1).toString(), type));
+        for (int row = 0; row < PQntuples(q.get()); ++row) {
+            out[text(q, row, 0).toLower()].append(
+                fieldFromColumnType(text(q, row, 1), columnTypeText(q, row, 2)));
         }
         return {};
     }
@@ -237,23 +242,18 @@ public:
     {
         if (const Result r = reconnectIfLost(); !r)
             return r;
-        QSqlQuery q(db());
-        if (const Result r = run(q,
-                                 QStringLiteral("SELECT column_name, data_type, "
+        PgResult q(nullptr, PQclear);
+        if (const Result r = run(QStringLiteral("SELECT column_name, data_type, "
                                                 "character_maximum_length FROM "
                                                 "information_schema.columns WHERE table_schema = "
                                                 "current_schema() AND table_name = ? ORDER BY "
                                                 "ordinal_position"),
-                                 {sqlName.toLower()});
+                                 {sqlName.toLower()}, q);
             !r)
             return r;
         out.clear();
-        while (q.next()) {
-            QString type = q.value(1).toString();
-            if (!q.value(2).isNull())
-                type += QStringLiteral("(%1)").arg(q.value(2).toInt());
-            out.append(fieldFromColumnType(q.value(0).toString(), type));
-        }
+        for (int row = 0; row < PQntuples(q.get()); ++row)
+            out.append(fieldFromColumnType(text(q, row, 0), columnTypeText(q, row, 1)));
         return {};
     }
 
@@ -261,20 +261,19 @@ public:
     {
         if (const Result r = reconnectIfLost(); !r)
             return r;
-        QSqlQuery q(db());
-        if (const Result r = run(q,
-                                 QStringLiteral("SELECT a.attname FROM pg_index i "
+        PgResult q(nullptr, PQclear);
+        if (const Result r = run(QStringLiteral("SELECT a.attname FROM pg_index i "
                                                 "JOIN pg_attribute a ON a.attrelid = i.indrelid "
                                                 "AND a.attnum = ANY(i.indkey) "
                                                 "WHERE i.indrelid = to_regclass(?) AND "
                                                 "i.indisprimary "
                                                 "ORDER BY array_position(i.indkey, a.attnum)"),
-                                 {sqlName.toLower()});
+                                 {sqlName.toLower()}, q);
             !r)
             return r;
         out.clear();
-        while (q.next())
-            out.append(q.value(0).toString());
+        for (int row = 0; row < PQntuples(q.get()); ++row)
+            out.append(text(q, row, 0));
         return {};
     }
 
@@ -320,16 +319,25 @@ public:
     {
         if (const Result r = reconnectIfLost(); !r)
             return r;
-        return db().transaction() ? Result() : failure(db().driver()->lastError());
+        PgResult result(nullptr, PQclear);
+        return run(QStringLiteral("BEGIN"), {}, result);
     }
     Result commit() override
     {
-        return db().commit() ? Result() : failure(db().driver()->lastError());
+        PgResult result(nullptr, PQclear);
+        if (const Result r = run(QStringLiteral("COMMIT"), {}, result); !r)
+            return r;
+        // The server answers COMMIT of a failed transaction by rolling it back.
+        if (qstrcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0)
+            return Result::failure(engineFailureText(
+                QStringLiteral("a transação falhou e foi desfeita pelo servidor.")));
+        return {};
     }
     void rollback() override
     {
-        if (!m_lost)
-            db().rollback();
+        if (m_lost || !m_pg)
+            return;
+        const PgResult result(PQexec(m_pg, "ROLLBACK"), PQclear);
     }
 
     std::unique_ptr<RecordLock> tryLock(const QString &table, const QString &key,
@@ -340,9 +348,15 @@ public:
                 *error = r.message();
             return nullptr;
         }
+        // The held lock releases its row through this session while it lasts; a session that
+        // closed or was replaced took its locks with it.
+        const std::weak_ptr<int> session = m_session;
         return tryAdvisoryLock(
             m_connection, table, key,
-            [this](const QString &sql, const QVariantList &params, QVariant &value) {
+            [this, session](const QString &sql, const QVariantList &params, QVariant &value) {
+                if (session.expired())
+                    return Result::failure(
+                        QStringLiteral("A conexão com o banco de dados foi fechada."));
                 return lockStatement(sql, params, value);
             },
             error);
@@ -375,34 +389,61 @@ private:
 
     QList<PostgresCursor *> m_cursors; // open ones, told when the connection closes
     int m_cursorNumber = 0;
-    QSqlDatabase db() const { return QSqlDatabase::database(m_connection, false); }
 
-    Result run(QSqlQuery &q, const QString &sql, const QVariantList &params)
+    // The statement, its '?' parameters bound, run to its end; a failure says why in words.
+    Result run(const QString &sql, const QVariantList &params, PgResult &result)
     {
-        bool ok;
-        if (params.isEmpty()) {
-            ok = q.exec(sql);
-        } else {
-            if (!q.prepare(sql))
-                return failure(q.lastError());
-            for (const QVariant &param : params) {
-                const QVariant value = bindValue(param);
-                q.addBindValue(value.isValid() ? value : QVariant(QMetaType::fromType<QString>()));
-            }
-            ok = q.exec();
-        }
-        return ok ? Result() : failure(q.lastError());
+        if (!m_pg)
+            return Result::failure(QStringLiteral("A conexão com o banco de dados foi fechada."));
+        QVariantList bound;
+        bound.reserve(params.size());
+        for (const QVariant &param : params)
+            bound.append(bindValue(param));
+        const PostgresParameters values(bound);
+        result.reset(params.isEmpty()
+                         ? PQexec(m_pg, sql.toUtf8().constData())
+                         : PQexecParams(m_pg, numberedPlaceholders(sql).constData(),
+                                        values.count(), nullptr, values.values(),
+                                        values.lengths(), values.formats(), 0));
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (!result || (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK))
+            return failure(result.get());
+        return {};
     }
 
-    // Every failure says why in words: the server's, or the driver's when the server said none.
-    Result failure(const QSqlError &error)
+    static QString text(const PgResult &result, int row, int column)
     {
-        QString text = error.databaseText().trimmed();
-        if (text.isEmpty())
-            text = error.driverText().trimmed();
-        if (text.isEmpty())
-            text = error.text().trimmed();
-        return failure(error.nativeErrorCode(), text);
+        return QString::fromUtf8(PQgetvalue(result.get(), row, column),
+                                 PQgetlength(result.get(), row, column));
+    }
+
+    // A catalogue column's type and, when it has one, its width: "character varying(60)".
+    static QString columnTypeText(const PgResult &result, int row, int column)
+    {
+        QString type = text(result, row, column);
+        if (!PQgetisnull(result.get(), row, column + 1))
+            type += QStringLiteral("(%1)").arg(text(result, row, column + 1));
+        return type;
+    }
+
+    // An identifier in double quotes, as the server reads it whatever its letters.
+    static QString quotedIdentifier(const QString &name)
+    {
+        return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\""))
+               + QLatin1Char('"');
+    }
+
+    // A value inside the start-up options, where a blank separates settings: blanks and
+    // backslashes go escaped.
+    static QByteArray startupOptionValue(const QString &value)
+    {
+        QByteArray escaped;
+        for (const char c : value.toUtf8()) {
+            if (c == ' ' || c == '\\')
+                escaped.append('\\');
+            escaped.append(c);
+        }
+        return escaped;
     }
 
     // A failure of the client library: a result that tells the error, or none at all when the
@@ -465,7 +506,8 @@ private:
 
     ConnectionSpec m_spec;
     QString m_connection;
-    PGconn *m_pg = nullptr; // the driver's connection, while open
+    PGconn *m_pg = nullptr; // the connection, while open
+    std::shared_ptr<int> m_session; // lives as long as this session: its locks' release
     bool m_lost = false; // the connection broke: reconnect before the next operation
 };
 

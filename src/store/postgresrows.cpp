@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <climits>
 
 namespace store {
 
@@ -240,6 +241,45 @@ void appendPostgresRows(const pg_result *result, RowSet &out)
                           PQgetlength(result, r, c));
         }
         out.rows.push_back(writer.take());
+    }
+}
+
+QVariant postgresValue(const pg_result *result, int row, int column)
+{
+    if (PQgetisnull(result, row, column))
+        return {};
+    const char *text = PQgetvalue(result, row, column);
+    const int size = PQgetlength(result, row, column);
+    switch (fieldType(PQftype(result, column))) {
+    case FieldType::Integer: {
+        qint64 value = 0;
+        std::from_chars(text, text + size, value);
+        return value >= INT_MIN && value <= INT_MAX ? QVariant(int(value)) : QVariant(value);
+    }
+    case FieldType::Float: {
+        double value = 0;
+        if (std::from_chars(text, text + size, value).ec != std::errc())
+            return {};
+        return value;
+    }
+    case FieldType::Boolean:
+        return text[0] == 't';
+    case FieldType::Date:
+        return QDate::fromString(QString::fromLatin1(text, size), Qt::ISODate);
+    case FieldType::Time:
+        return QTime::fromString(QString::fromLatin1(text, size), Qt::ISODate);
+    case FieldType::DateTime:
+        return timestampValue(text, size);
+    case FieldType::Blob: {
+        size_t length = 0;
+        unsigned char *bytes =
+            PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
+        const QByteArray value(reinterpret_cast<const char *>(bytes), qsizetype(length));
+        PQfreemem(bytes);
+        return value;
+    }
+    default:
+        return QString::fromUtf8(text, size);
     }
 }
 

@@ -40,4 +40,9 @@ QByteArray numberedPlaceholders(const QString &sql);
 // server's column types. Values are read straight from the result's text.
 void appendPostgresRows(const pg_result *result, RowSet &out);
 
+// One value of a text-format result, typed from its column's server type: a bool, a whole
+// number, a double, a date, a time, a date and time, bytes, or text; a null is an invalid
+// QVariant.
+QVariant postgresValue(const pg_result *result, int row, int column);
+
 } // namespace store

@@ -20,8 +20,8 @@ const char kLockSql[] = "SELECT pg_try_advisory_lock(hashtextextended(coalesce(c
                         "'') || chr(31) || CAST(? AS text) || chr(31) || "
                         "coalesce(CAST(? AS text), ''), 0))";
 const char kUnlockSql[] = "SELECT pg_advisory_unlock(hashtextextended(coalesce(current_schema(), "
-                          "'') || chr(31) || CAST(:table AS text) || chr(31) || "
-                          "coalesce(CAST(:key AS text), ''), 0))";
+                          "'') || chr(31) || CAST(? AS text) || chr(31) || "
+                          "coalesce(CAST(? AS text), ''), 0))";
 
 // Rows held through each connection of this process: the server would grant a session the
 // same lock again, so a second holder in the process is refused here first.
@@ -66,20 +66,17 @@ void setError(QString *error, const QString &message)
 class AdvisoryRecordLock final : public RecordLock
 {
 public:
-    explicit AdvisoryRecordLock(const HeldKey &key) : m_key(key) {}
+    AdvisoryRecordLock(const HeldKey &key, const LockStatement &statement)
+        : m_key(key), m_statement(statement)
+    {}
 
     ~AdvisoryRecordLock() override
     {
         const auto &[connection, table, key] = m_key;
-        // A closed connection has already lost its session and with it the lock.
-        QSqlDatabase db = QSqlDatabase::database(connection, false);
-        if (db.isOpen()) {
-            QSqlQuery query(db);
-            query.prepare(QLatin1String(kUnlockSql));
-            query.bindValue(QStringLiteral(":table"), table);
-            query.bindValue(QStringLiteral(":key"), key);
-            query.exec();
-        }
+        // A closed connection has already lost its session and with it the lock: the
+        // statement then fails, and there is nothing more to release.
+        QVariant released;
+        static_cast<void>(m_statement(QLatin1String(kUnlockSql), {table, key}, released));
         HeldAdvisoryLocks &held = heldAdvisoryLocks();
         const QMutexLocker locker(&held.mutex);
         held.keys.erase(m_key);
@@ -87,6 +84,7 @@ public:
 
 private:
     HeldKey m_key;
+    LockStatement m_statement;
 };
 
 } // namespace
@@ -142,7 +140,7 @@ std::unique_ptr<RecordLock> tryAdvisoryLock(const QString &connectionName, const
         return nullptr;
     }
     registry.keys.insert(held);
-    return std::make_unique<AdvisoryRecordLock>(held);
+    return std::make_unique<AdvisoryRecordLock>(held, statement);
 }
 
 QString recordLockApplicationName(const QString &schema)
