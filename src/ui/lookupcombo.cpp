@@ -6,6 +6,8 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -42,7 +44,7 @@ LookupCombo::LookupCombo(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(8);
+    setMinimumContentsLength(8); // until its list is known (fitShownField)
     connect(this, &QComboBox::activated, this, [this](int row) {
         m_key = keyAt(row);
         Q_EMIT keyChosen(m_key);
@@ -65,6 +67,7 @@ void LookupCombo::setLookup(store::Dataset *list, const QString &keyField, const
     DatasetColumns *old = m_listColumn;
     m_list = list;
     m_keyField = keyField;
+    m_shownField = shown;
     m_listColumn = list ? new DatasetColumns(list, this) : nullptr;
     if (m_listColumn) {
         m_listColumn->setColumns({{shown, {}, 0}});
@@ -73,6 +76,12 @@ void LookupCombo::setLookup(store::Dataset *list, const QString &keyField, const
         // The combo picks an entry of its own when rows come and go; put the key back, after
         // the combo's own handling of the change.
         connect(m_listColumn, &QAbstractItemModel::modelReset, this, &LookupCombo::showKey);
+        connect(m_listColumn, &QAbstractItemModel::modelReset, this,
+                &LookupCombo::fitShownField);
+        connect(m_listColumn, &QAbstractItemModel::rowsInserted, this,
+                &LookupCombo::fitShownField);
+        connect(m_listColumn, &QAbstractItemModel::dataChanged, this,
+                &LookupCombo::fitShownField);
         connect(m_listColumn, &QAbstractItemModel::layoutChanged, this, &LookupCombo::showKey);
         connect(m_listColumn, &QAbstractItemModel::rowsInserted, this, &LookupCombo::showKey);
         connect(m_listColumn, &QAbstractItemModel::rowsRemoved, this, &LookupCombo::showKey);
@@ -80,6 +89,33 @@ void LookupCombo::setLookup(store::Dataset *list, const QString &keyField, const
     }
     delete old;
     showKey();
+    fitShownField();
+}
+
+void LookupCombo::fitShownField()
+{
+    // Wide enough for the choices of a short list, each up to a usual name's length; a long
+    // list, for as many characters as its shown field keeps (up to that length). Never so
+    // wide that a few such lists cannot share a row.
+    constexpr int kFewest = 8;     // characters
+    constexpr int kUsual = 20;     // characters of a choice shown whole
+    constexpr int kMeasured = 200; // rows measured one by one
+    const QFontMetrics metrics = fontMetrics();
+    int pixels = 0;
+    if (m_list) {
+        const int column = m_list->fieldIndex(m_shownField);
+        if (column >= 0 && m_list->recordCount() <= kMeasured) {
+            for (int row = 0; row < m_list->recordCount(); ++row) {
+                const QString choice = m_list->valueAt(row, column).toString().left(kUsual);
+                pixels = std::max(pixels, metrics.horizontalAdvance(choice));
+            }
+        } else if (column >= 0 && column < m_list->fieldDefs().size()) {
+            pixels = std::min(m_list->fieldDefs().at(column).width, kUsual) *
+                     metrics.averageCharWidth();
+        }
+    }
+    const int letter = std::max(1, metrics.horizontalAdvance(QLatin1Char('X')));
+    setMinimumContentsLength(std::max(kFewest, (pixels + letter - 1) / letter));
 }
 
 void LookupCombo::setChoices(const QList<QPair<QString, QString>> &valuesAndCaptions)
@@ -123,6 +159,13 @@ void LookupCombo::showKey()
     }
     if (currentIndex() != found)
         setCurrentIndex(found);
+}
+
+QSize LookupCombo::minimumSizeHint() const
+{
+    // The combo keeps its first least size even when its contents length changes; the
+    // preferred size is measured the same way and follows it.
+    return sizeHint();
 }
 
 void LookupCombo::showPopup()

@@ -40,6 +40,7 @@ public:
     bool isReadOnly() const { return m_readOnly; }
 
     void showPopup() override;
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     // The user chose a row.
@@ -53,11 +54,13 @@ protected:
 private:
     void showKey();
     QVariant keyAt(int row) const;
+    void fitShownField();
 
     QPointer<store::Dataset> m_list;
     QPointer<store::MemTable> m_choices; // the list of setChoices, owned
     DatasetColumns *m_listColumn = nullptr;
     QString m_keyField;
+    QString m_shownField;
     QVariant m_key;
     bool m_readOnly = false;
 };

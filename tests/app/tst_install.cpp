@@ -78,7 +78,8 @@ void TestInstall::installedFiles_data()
         QTest::newRow(qPrintable(QStringLiteral("icon %1").arg(size)))
             << QStringLiteral("share/icons/hicolor/%1x%1/apps/extintor.png").arg(size) << false;
     }
-    QTest::newRow("manual page") << "share/man/man1/extintor-cli.1.gz" << false;
+    QTest::newRow("application's manual page") << "share/man/man1/extintor.1.gz" << false;
+    QTest::newRow("companion's manual page") << "share/man/man1/extintor-cli.1.gz" << false;
     QTest::newRow("copyright") << "share/doc/extintor/copyright" << false;
 }
 
@@ -102,9 +103,12 @@ void TestInstall::validators_data()
     QTest::newRow("appstreamcli validate")
         << "appstreamcli" << QStringList{"validate", "--no-net", "--explain"}
         << "share/metainfo/br.com.extintor.Extintor.metainfo.xml";
-    // The manual page reads without a warning of the formatter.
-    QTest::newRow("man page") << "man" << QStringList{"--warnings", "-l", "-Tutf8"}
-                              << "share/man/man1/extintor-cli.1.gz";
+    // The manual pages read without a warning of the formatter.
+    for (const char *page : {"extintor", "extintor-cli"}) {
+        QTest::newRow(qPrintable(QStringLiteral("man page %1").arg(QLatin1String(page))))
+            << "man" << QStringList{"--warnings", "-l", "-Tutf8"}
+            << QStringLiteral("share/man/man1/%1.1.gz").arg(QLatin1String(page));
+    }
 }
 
 void TestInstall::validators()

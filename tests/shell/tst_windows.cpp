@@ -6,6 +6,7 @@
 #include "shell/menufilial.h"
 #include "store/prompt.h"
 #include "ui/dateedit.h"
+#include "ui/lookupcombo.h"
 #include "ui/mnemonics.h"
 #include "ui/screenregistry.h"
 #include "ui/windowfit.h"
@@ -19,13 +20,16 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <memory>
 
 // Every window of the application, opened on the screen this run is given (small and scaled
 // screens in their own runs): it fits the screen with its frame, can be made smaller than the
-// screen, its buttons carry Alt+letter keys of their own and its date fields show a whole date.
+// screen, its buttons carry Alt+letter keys of their own, its date fields show a whole date and
+// its lookup lists show a choice of usual length whole.
 // Screens registered by any subsystem are covered as they are registered.
 class TestWindows : public QObject
 {
@@ -115,6 +119,35 @@ void checkWindow(QWidget *window)
     }
 }
 
+// A lookup list at its least width shows each of its choices of up to 20 characters whole.
+void checkLookupWidths(QWidget *window)
+{
+    constexpr int kUsualLength = 20;
+    for (ui::LookupCombo *combo : window->findChildren<ui::LookupCombo *>()) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        // As a layout gives it: a width set on the control, else its least size.
+        const int least =
+            combo->minimumWidth() > 0 ? combo->minimumWidth() : combo->minimumSizeHint().width();
+        for (int row = 0; row < combo->count(); ++row) {
+            const QString choice = combo->itemText(row);
+            if (choice.size() > kUsualLength)
+                continue;
+            const QSize text(combo->fontMetrics().horizontalAdvance(choice),
+                             combo->fontMetrics().height());
+            const int needed =
+                combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, combo).width();
+            QVERIFY2(needed <= least,
+                     qPrintable(window->objectName() +
+                                QStringLiteral(": %1 shows \"%2\" cut (%3 pixels wide, %4 needed)")
+                                    .arg(combo->objectName(), choice)
+                                    .arg(least)
+                                    .arg(needed)));
+        }
+    }
+}
+
 } // namespace
 
 void TestWindows::initTestCase()
@@ -180,6 +213,9 @@ void TestWindows::everyWindow()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCoreApplication::processEvents();
     checkWindow(window);
+    if (QTest::currentTestFailed())
+        return;
+    checkLookupWidths(window);
     if (!before.contains(window)) {
         // A window made in advance is kept, as the program keeps it between uses.
         m_prompts->setDefaultAnswer(prompt::No);

@@ -84,13 +84,15 @@ QLineEdit *digitsBox(const char *name, int digits, QWidget *parent)
 }
 
 // Controls in rows of captioned fields, each bound to a field of one dataset (or left
-// unbound, for the text boxes the loader fills).
+// unbound, for the text boxes the loader fills). With pairsPerRow, a row that is full goes on
+// in the next, so that a page of many fields stays as wide as the screen.
 class FieldGrid
 {
 public:
-    FieldGrid(QWidget *parent, ui::FieldBinder *binder, const QString &tableFile)
+    FieldGrid(QWidget *parent, ui::FieldBinder *binder, const QString &tableFile,
+              int pairsPerRow = 0)
         : m_parent(parent), m_grid(new QGridLayout(parent)), m_binder(binder),
-          m_tableFile(tableFile)
+          m_tableFile(tableFile), m_pairsPerRow(pairsPerRow)
     {}
 
     QGridLayout *grid() const { return m_grid; }
@@ -104,6 +106,7 @@ public:
     // A captioned control at the next place of the row, spanning `span` grid columns.
     template <class W> W *place(const QString &caption, W *control, int span = 1)
     {
+        wrapBefore(1 + span);
         m_caption = ui::addField(m_grid, m_row, m_column, caption, control, span);
         m_column += 1 + span;
         return control;
@@ -111,6 +114,7 @@ public:
     // A control of the screen's own (not bound), spanning a caption's and a field's place.
     template <class W> W *placeWhole(W *control)
     {
+        wrapBefore(2);
         m_grid->addWidget(control, m_row, m_column, 1, 2);
         m_column += 2;
         return control;
@@ -148,6 +152,7 @@ public:
     {
         ui::DateEdit *edit = named(new ui::DateEdit(m_parent), name);
         m_binder->bind(edit, field);
+        wrapBefore(2);
         m_caption = ui::addField(m_grid, m_row, m_column, caption, edit, 1, Qt::AlignLeft);
         m_column += 2;
         return edit;
@@ -157,6 +162,7 @@ public:
     {
         QCheckBox *box = named(new QCheckBox(caption, m_parent), name);
         m_binder->bind(box, field, on, off);
+        wrapBefore(2);
         m_grid->addWidget(box, m_row, m_column + 1);
         m_column += 2;
         return box;
@@ -198,10 +204,17 @@ public:
     }
 
 private:
+    void wrapBefore(int columns)
+    {
+        if (m_pairsPerRow > 0 && m_column + columns > 2 * m_pairsPerRow)
+            newRow();
+    }
+
     QWidget *m_parent;
     QGridLayout *m_grid;
     ui::FieldBinder *m_binder;
     QString m_tableFile;
+    int m_pairsPerRow;
     QLabel *m_caption = nullptr;
     int m_row = 0;
     int m_column = 0;
@@ -362,7 +375,8 @@ void TFoCadastroCliFor::buildEndereco()
     EdEmail = unbound("EdEmail", "E_Mail", identity);
     ui::typeInLowerCase(EdEmail);
     BotaoMaisEmails = smallButton("BotaoMaisEmails", QStringLiteral("+"), identity);
-    id.placeRow(QStringLiteral("E-mail"), {EdEmail, BotaoMaisEmails});
+    // To the right edge, where an address of usual length shows whole.
+    id.placeRow(QStringLiteral("E-mail"), {EdEmail, BotaoMaisEmails}, 3);
     id.newRow();
     MeCGC_Frente = named(new ui::DocumentEdit(identity), "MeCGC_Frente");
     MeCGC_Frente->setMinimumWidth(130);
@@ -385,7 +399,7 @@ void TFoCadastroCliFor::buildEndereco()
     DBCheckRevenda =
         id.check("DBCheckRevenda", QStringLiteral("Revenda"), QStringLiteral("Revenda"));
     id.newRow();
-    id.line("DBEditHomePage", QStringLiteral("Home Page"), QStringLiteral("HomePage"), 3);
+    id.line("DBEditHomePage", QStringLiteral("Home Page"), QStringLiteral("HomePage"));
     const QString hint = QStringLiteral("Altere estes campos na aba DADOS COMPLEMENTARES");
     auto *seller =
         id.lookup("DBLCBoxVendedorFrente", QStringLiteral("Vendedor"), QStringLiteral("Cod_Vend1"),
@@ -539,7 +553,9 @@ void TFoCadastroCliFor::buildComplementares()
 {
     auto *page = new QWidget;
     const QString clifor = QStringLiteral("CLIFOR.DB");
-    FieldGrid g(page, m_binder, clifor);
+    // Two fields a row, in reading order: more would not fit a 1024-pixel screen with the
+    // lookups wide enough to show their names; on a smaller one the page scrolls down.
+    FieldGrid g(page, m_binder, clifor, 2);
     MeCgc = named(new ui::DocumentEdit(page), "MeCgc");
     m_binder->bind(MeCgc, QStringLiteral("CGC"));
     Button11 = smallButton("Button11", QStringLiteral("?"), page);
@@ -549,7 +565,6 @@ void TFoCadastroCliFor::buildComplementares()
     g.place(QStringLiteral("Rg ou Insc.Est."), EdInscEst);
     g.line("DBEditCaixaPostal", QStringLiteral("Caixa Postal"), QStringLiteral("CaixaPostal"));
     g.line("DBEditComissao", QStringLiteral("Comissão"), QStringLiteral("COMISSAO"));
-    g.newRow();
     DBLCBoxVendedor = named(new ui::LookupCombo(page), "DBLCBoxVendedor");
     DBLCBoxVendedor->setLookup(&m_dm->TVendedor, QStringLiteral("Cod_Vende"),
                                QStringLiteral("NOME_VENDE"));
@@ -564,7 +579,6 @@ void TFoCadastroCliFor::buildComplementares()
                  &m_dm->TRegiao, QStringLiteral("Cod_Regiao"), QStringLiteral("DESCR_REGI"));
     EdContato = g.place(QStringLiteral("Contato"), textBox("EdContato", page, 20));
     m_unbound.append({EdContato, QStringLiteral("NOM_CONTAT")});
-    g.newRow();
     DBLCBoxBanco = g.lookup("DBLCBoxBanco", QStringLiteral("Banco"), QStringLiteral("Cod_Banco"),
                             &m_dm->TBanco, QStringLiteral("Cod_Banco"), QStringLiteral("NOME"));
     g.line("DBEditVisitas", QStringLiteral("Visitas"), QStringLiteral("QTD_VISITA"));
@@ -572,7 +586,6 @@ void TFoCadastroCliFor::buildComplementares()
         g.lookup("DBLCBoxTranspor", QStringLiteral("Transportadora"), QStringLiteral("Cod_Transp"),
                  &m_dm->TTranspor, QStringLiteral("Tr_Codigo"), QStringLiteral("TR_NOME"));
     g.line("DBEditMoeda", QStringLiteral("Moeda"), QStringLiteral("Cod_Moeda"));
-    g.newRow();
     g.line("DBEditDespFinan", QStringLiteral("Desp. Financeira %"), QStringLiteral("DESP_FINAN"));
     EdCifFob = g.place(QStringLiteral("CIF/FOB"), textBox("EdCifFob", page, 1));
     EdCifFob->setMaximumWidth(40);
@@ -585,12 +598,10 @@ void TFoCadastroCliFor::buildComplementares()
     m_binder->bind(DBLookupCPag, QStringLiteral("Vct_Codigo"));
     LblParcelasCPag = named(new QLabel(page), "LblParcelasCPag");
     g.placeRow(QStringLiteral("Cond. Pagamento"), {DBLookupCPag, LblParcelasCPag});
-    g.newRow();
     g.line("DBEditCodSintel", QStringLiteral("Código EDI"), QStringLiteral("Cod_Sintel"));
     g.line("DBEditSiglaAveb", QStringLiteral("Sigla AVEB"), QStringLiteral("Sigla_AVEB"));
     g.line("DBEditContrato", QStringLiteral("Contrato"), QStringLiteral("Contrato"));
     g.line("DBEditTipoContrato", QStringLiteral("Tipo Contrato"), QStringLiteral("TipoContrato"));
-    g.newRow();
     g.lookup("DBLCBoxPraca", QStringLiteral("Praça Bancária"), QStringLiteral("Praca_Banc"),
              &m_dm->TPraca, QStringLiteral("Cod_Praca"), QStringLiteral("Praca_Nome"));
     for (int i = 1; i <= 3; ++i) {
@@ -602,7 +613,6 @@ void TFoCadastroCliFor::buildComplementares()
         m_binder->bind(combo, QStringLiteral("Cod_RamoAtiv") + suffix);
         g.place(QStringLiteral("Ramo Atividade %1").arg(i), combo);
     }
-    g.newRow();
     DBEditNumRadio =
         g.line("DBEditNumRadio", QStringLiteral("Unid. Compradora"), QStringLiteral("NumRadio"));
     DBEditNumRadio->setMaxLength(3);
@@ -612,7 +622,6 @@ void TFoCadastroCliFor::buildComplementares()
     LblNumOnLine = g.lastCaption();
     g.date("DBEditDataRenov", QStringLiteral("Data Renovação"), QStringLiteral("Data_Renov"));
     g.line("DBEditEmailCompr", QStringLiteral("E-mail Comprador"), QStringLiteral("EmailCompr"));
-    g.newRow();
     DBLCBoxContaContabil = named(new ui::LookupCombo(page), "DBLCBoxContaContabil");
     DBLCBoxContaContabil->setLookup(&TContas, QStringLiteral("Cod_Reduz"), QStringLiteral("NOME"));
     m_binder->bind(DBLCBoxContaContabil, QStringLiteral("Cod_Contab"));
@@ -628,7 +637,7 @@ void TFoCadastroCliFor::buildComplementares()
     DBLCBoxListaPreco = g.lookup("DBLCBoxListaPreco", QStringLiteral("Lista Preço Preferencial"),
                                  QStringLiteral("ListaPrecoPref"), &TListaPreco,
                                  QStringLiteral("Lista"), QStringLiteral("Descricao"));
-    g.stretch(7);
+    g.stretch(3);
 
     auto *taxes = group("GroupImpostos", QStringLiteral("Impostos e NF-e"), page);
     FieldGrid t(taxes, m_binder, clifor);
@@ -653,7 +662,7 @@ void TFoCadastroCliFor::buildComplementares()
                    QStringLiteral("CofinsSuspenso"), QStringLiteral("S"), QStringLiteral("N"));
     t.grid()->addWidget(personal.grid()->parentWidget(), 2, 0, 1, 8);
     t.stretch(7);
-    g.grid()->addWidget(taxes, 20, 0, 1, 8);
+    g.grid()->addWidget(taxes, 20, 0, 1, 4);
     g.grid()->setRowStretch(21, 1);
 
     TabSheet3 = named(scrolled(page), "TabSheet3");
