@@ -17,14 +17,14 @@
 
 #include "benchpostgres.h"
 #include "benchsupport.h"
-#include "latencyrelay.h"
+#include "common/latencyrelay.h"
 #include "store/database.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <libpq-fe.h>
@@ -116,7 +116,7 @@ int main(int argc, char *argv[])
         out() << "error: " << error << '\n';
         return 1;
     }
-    LatencyRelay relay(location.host, quint16(location.port), delayMs);
+    testing::LatencyRelay relay(location.host, quint16(location.port), delayMs);
     QTemporaryDir home;
     const QString direct = home.filePath(QStringLiteral("direct"));
     const QString relayed = home.filePath(QStringLiteral("relayed"));

@@ -1,4 +1,4 @@
-#include "latencyrelay.h"
+#include "common/latencyrelay.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -10,7 +10,12 @@
 #include <QThread>
 #include <QTimer>
 
-namespace bench {
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace testing {
 
 namespace {
 
@@ -18,14 +23,15 @@ namespace {
 class DelayedPipe final : public QObject
 {
 public:
-    DelayedPipe(QTcpSocket *from, QTcpSocket *to, int delayMs)
-        : QObject(from), m_from(from), m_to(to), m_delayMs(delayMs)
+    DelayedPipe(QTcpSocket *from, QTcpSocket *to, int delayMs, std::function<void()> arrived)
+        : QObject(from), m_from(from), m_to(to), m_delayMs(delayMs), m_arrived(std::move(arrived))
     {
         m_clock.start();
         m_timer.setSingleShot(true);
         m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, [this] { pass(); });
         connect(from, &QTcpSocket::readyRead, this, [this] {
+            m_arrived();
             m_pending.enqueue({m_clock.elapsed() + m_delayMs, m_from->readAll()});
             if (!m_timer.isActive())
                 schedule();
@@ -53,6 +59,7 @@ private:
     QTcpSocket *m_from;
     QTcpSocket *m_to;
     int m_delayMs;
+    std::function<void()> m_arrived;
     QElapsedTimer m_clock;
     QTimer m_timer;
     QQueue<Piece> m_pending;
@@ -67,6 +74,9 @@ struct LatencyRelay::Worker : QThread
     int delayMs = 0;
     quint16 listening = 0;
     QSemaphore ready;
+    std::atomic<int> turns{0};
+    std::atomic<int> opened{0};
+    std::atomic<int> closed{0};
 
     void run() override
     {
@@ -78,12 +88,20 @@ struct LatencyRelay::Worker : QThread
                 auto *upstream = new QTcpSocket(client);
                 upstream->setSocketOption(QAbstractSocket::LowDelayOption, 1);
                 client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-                new DelayedPipe(client, upstream, delayMs);
-                new DelayedPipe(upstream, client, delayMs);
+                ++opened;
+                // Whether the client spoke last: its next piece after the server's begins a turn.
+                auto clientSpoke = std::make_shared<bool>(false);
+                new DelayedPipe(client, upstream, delayMs, [this, clientSpoke] {
+                    if (!std::exchange(*clientSpoke, true))
+                        ++turns;
+                });
+                new DelayedPipe(upstream, client, delayMs,
+                                [clientSpoke] { *clientSpoke = false; });
                 QObject::connect(client, &QTcpSocket::disconnected, client,
-                                 [client, upstream] {
+                                 [this, client, upstream] {
                                      upstream->disconnectFromHost();
                                      client->deleteLater();
+                                     ++closed;
                                  });
                 QObject::connect(upstream, &QTcpSocket::disconnected, client,
                                  [client] { client->disconnectFromHost(); });
@@ -116,4 +134,16 @@ quint16 LatencyRelay::port() const
     return m_worker->listening;
 }
 
-} // namespace bench
+int LatencyRelay::clientTurns(int waitMs) const
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (m_worker->closed < m_worker->opened) {
+        if (waited.elapsed() > waitMs)
+            return -1;
+        QThread::msleep(10);
+    }
+    return m_worker->turns;
+}
+
+} // namespace testing

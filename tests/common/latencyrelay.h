@@ -1,13 +1,14 @@
 #pragma once
 
 // A loopback relay that holds every packet a while in each direction: a distant server (a
-// branch reaching the shop through a VPN) stood in for by one on this machine.
+// branch reaching the shop through a VPN) stood in for by one on this machine. It also counts
+// the client's turns to speak, each a round trip of a protocol that waits for its answers.
 
 #include <QString>
 
 #include <memory>
 
-namespace bench {
+namespace testing {
 
 class LatencyRelay
 {
@@ -20,9 +21,14 @@ public:
     // 0 when the relay could not listen.
     quint16 port() const;
 
+    // The times a client spoke after the server had (or first), over every connection so far,
+    // once every connection that was made has closed: -1 when one is still open after
+    // waitMs.
+    int clientTurns(int waitMs = 5000) const;
+
 private:
     struct Worker;
     std::unique_ptr<Worker> m_worker;
 };
 
-} // namespace bench
+} // namespace testing
