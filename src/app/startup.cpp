@@ -166,8 +166,11 @@ void setApplicationIdentity()
     QApplication::setApplicationName(QStringLiteral("Sistema de Controle de Extintores"));
     QApplication::setApplicationVersion(store::programVersion());
     QGuiApplication::setDesktopFileName(QStringLiteral("br.com.extintor.Extintor"));
+    // A title bar and a task switcher show a window's icon small; the larger drawings serve the
+    // desktop's menu from the installed icon theme, and reading them here would cost the start
+    // as much as building the first window.
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/extintor-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     ui::installWindowConventions();

@@ -1,9 +1,8 @@
 #include "mail/smtpsender.h"
 
+#include "mail/libcurl.h"
 #include "mail/mailmessage.h"
 #include "shell/config.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -96,15 +95,17 @@ store::Result readMailSettings(MailSettings &out)
 store::Result SmtpSender::send(const QString &from, const QStringList &to,
                                const QByteArray &message)
 {
+    if (QString missing; !curl::library().load(&missing))
+        return store::Result::failure(missing);
     static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(initialised, [] { curl::curl_global_init(CURL_GLOBAL_DEFAULT); });
 
     const QStringList addresses = QStringList(to) << from;
     for (const QString &address : addresses) {
         if (!isMailAddress(address))
             return store::Result::failure(QStringLiteral("Endereço inválido: %1").arg(address));
     }
-    CURL *curl = curl_easy_init();
+    CURL *curl = curl::curl_easy_init();
     if (!curl)
         return store::Result::failure(QStringLiteral("Falha ao iniciar o envio de e-mail."));
     const QByteArray url = (m_settings.security == Security::Tls ? "smtps://" : "smtp://") +
@@ -112,44 +113,44 @@ store::Result SmtpSender::send(const QString &from, const QStringList &to,
     const QByteArray envelopeFrom = '<' + from.toLatin1() + '>';
     curl_slist *recipients = nullptr;
     for (const QString &address : to)
-        recipients = curl_slist_append(recipients, ('<' + address.toLatin1() + '>').constData());
+        recipients = curl::curl_slist_append(recipients, ('<' + address.toLatin1() + '>').constData());
     const QByteArray user = m_settings.user.toUtf8();
     const QByteArray password = m_settings.password.toUtf8();
     const QByteArray caFile = m_settings.caFile.toLocal8Bit();
     Upload upload{&message};
     char error[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+    curl::curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl::curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl::curl_easy_setopt(curl, CURLOPT_USE_SSL,
                      m_settings.security == Security::StartTls ? long(CURLUSESSL_ALL)
                                                                : long(CURLUSESSL_NONE));
     if (!user.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        curl::curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        curl::curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     }
     if (!caFile.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, envelopeFrom.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readMessage);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(m_connectTimeout));
+        curl::curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    curl::curl_easy_setopt(curl, CURLOPT_MAIL_FROM, envelopeFrom.constData());
+    curl::curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    curl::curl_easy_setopt(curl, CURLOPT_READFUNCTION, readMessage);
+    curl::curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    curl::curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl::curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
+    curl::curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(m_connectTimeout));
     // A server that stops answering mid-message must not hold the run for ever.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl::curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl::curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl::curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl::curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_slist_free_all(recipients);
-    curl_easy_cleanup(curl);
+    const CURLcode code = curl::curl_easy_perform(curl);
+    curl::curl_slist_free_all(recipients);
+    curl::curl_easy_cleanup(curl);
     if (code == CURLE_OK)
         return {};
     const QString reason =
-        error[0] ? QString::fromUtf8(error).trimmed() : QString::fromUtf8(curl_easy_strerror(code));
+        error[0] ? QString::fromUtf8(error).trimmed() : QString::fromUtf8(curl::curl_easy_strerror(code));
     return store::Result::failure(QStringLiteral("Falha no envio (%1:%2): %3")
                                       .arg(m_settings.host)
                                       .arg(m_settings.port)

@@ -1,4 +1,5 @@
 #include "printing/textoutput.h"
+#include "printing/libcups.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -8,7 +9,6 @@
 #include <QThread>
 #include <QUrl>
 
-#include <cups/cups.h>
 
 #include <algorithm>
 #include <vector>
@@ -30,28 +30,30 @@ constexpr int pollMilliseconds = 100;
 
 QString serverError()
 {
-    return QString::fromUtf8(cupsLastErrorString()).trimmed();
+    if (QString missing; !cups::library().load(&missing))
+        return missing;
+    return QString::fromUtf8(cups::cupsLastErrorString()).trimmed();
 }
 
 // Asks the print server about a queue, or about one of its jobs; null with the server's
-// error in cupsLastErrorString(). The caller deletes the answer.
+// error in cups::cupsLastErrorString(). The caller deletes the answer.
 ipp_t *ask(ipp_op_t operation, const QString &queue, int job,
            const std::vector<const char *> &attributes)
 {
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
-                     ippPort(), "/printers/%s", queue.toUtf8().constData());
-    ipp_t *request = ippNewRequest(operation);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    cups::httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                     cups::ippPort(), "/printers/%s", queue.toUtf8().constData());
+    ipp_t *request = cups::ippNewRequest(operation);
+    cups::ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     if (job > 0)
-        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+        cups::ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    cups::ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cups::cupsUser());
+    cups::ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(attributes.size()), nullptr, attributes.data());
-    ipp_t *answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    if (answer && cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-        ippDelete(answer);
+    ipp_t *answer = cups::cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (answer && cups::cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+        cups::ippDelete(answer);
         return nullptr;
     }
     return answer;
@@ -59,13 +61,13 @@ ipp_t *ask(ipp_op_t operation, const QString &queue, int job,
 
 QString text(ipp_t *answer, const char *name)
 {
-    const char *value = ippGetString(ippFindAttribute(answer, name, IPP_TAG_TEXT), 0, nullptr);
+    const char *value = cups::ippGetString(cups::ippFindAttribute(answer, name, IPP_TAG_TEXT), 0, nullptr);
     return value ? QString::fromUtf8(value).trimmed() : QString();
 }
 
 int enumValue(ipp_t *answer, const char *name)
 {
-    return ippGetInteger(ippFindAttribute(answer, name, IPP_TAG_ENUM), 0);
+    return cups::ippGetInteger(cups::ippFindAttribute(answer, name, IPP_TAG_ENUM), 0);
 }
 
 QString queueStoppedText()
@@ -82,9 +84,9 @@ QString queueRefusal(const QString &queue)
         return serverError();
     const bool stopped = enumValue(answer, "printer-state") == IPP_PSTATE_STOPPED;
     const bool accepting =
-        ippGetBoolean(ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN), 0);
+        cups::ippGetBoolean(cups::ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN), 0);
     const QString message = text(answer, "printer-state-message");
-    ippDelete(answer);
+    cups::ippDelete(answer);
     if (!accepting)
         return message.isEmpty() ? QStringLiteral("a fila de impressão não aceita trabalhos")
                                  : message;
@@ -97,12 +99,12 @@ QString queueRefusal(const QString &queue)
 int newestJob(const QString &queue)
 {
     cups_job_t *jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 1,
+    const int count = cups::cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 1,
                                    CUPS_WHICHJOBS_ALL);
     int newest = 0;
     for (int i = 0; i < count; ++i)
         newest = std::max(newest, jobs[i].id);
-    cupsFreeJobs(count, jobs);
+    cups::cupsFreeJobs(count, jobs);
     return newest;
 }
 
@@ -111,13 +113,13 @@ void cancelJobsAfter(const QString &queue, int job)
 {
     cups_job_t *jobs = nullptr;
     const QByteArray name = queue.toUtf8();
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 1,
+    const int count = cups::cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 1,
                                    CUPS_WHICHJOBS_ACTIVE);
     for (int i = 0; i < count; ++i) {
         if (jobs[i].id > job)
-            cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), jobs[i].id, 0);
+            cups::cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), jobs[i].id, 0);
     }
-    cupsFreeJobs(count, jobs);
+    cups::cupsFreeJobs(count, jobs);
 }
 
 // Follows a job until the server prints it, gives it up or stops its queue; a job still
@@ -134,7 +136,7 @@ bool followJob(const QString &queue, int job, QString *error)
             return true;
         const int state = enumValue(answer, "job-state");
         const QString message = text(answer, "job-printer-state-message");
-        ippDelete(answer);
+        cups::ippDelete(answer);
         if (state == IPP_JSTATE_COMPLETED)
             return true;
         if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
@@ -146,7 +148,7 @@ bool followJob(const QString &queue, int job, QString *error)
         const QString refusal = queueRefusal(queue);
         if (!refusal.isEmpty()) {
             // The user is told it did not print: it must not come out later on its own.
-            cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), job, 0);
+            cups::cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), job, 0);
             *error = refusal;
             return false;
         }
@@ -180,11 +182,11 @@ bool TextOutputPlatform::sendRaw(const QString &queue, const QString &path, QStr
     if (reason.isEmpty()) {
         // The bytes go to the printer unchanged, as "lp -o raw" sends them.
         cups_option_t *options = nullptr;
-        const int count = cupsAddOption("raw", "true", 0, &options);
-        const int job = cupsPrintFile(queue.toUtf8().constData(), path.toLocal8Bit().constData(),
+        const int count = cups::cupsAddOption("raw", "true", 0, &options);
+        const int job = cups::cupsPrintFile(queue.toUtf8().constData(), path.toLocal8Bit().constData(),
                                       QFileInfo(path).fileName().toUtf8().constData(), count,
                                       options);
-        cupsFreeOptions(count, options);
+        cups::cupsFreeOptions(count, options);
         if (job == 0)
             reason = serverError();
         else if (followJob(queue, job, &reason))

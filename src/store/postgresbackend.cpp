@@ -1,12 +1,12 @@
 #include "store/advisorylock.h"
 #include "store/backend.h"
 #include "store/enginemessage.h"
+#include "store/libpq.h"
 #include "store/localsql.h"
 #include "store/postgresrows.h"
 
 #include <QDateTime>
 
-#include <libpq-fe.h>
 
 #include <memory>
 #include <vector>
@@ -15,7 +15,7 @@ namespace store {
 
 namespace {
 
-using PgResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
+using PgResult = pq::Result;
 
 class PostgresBackend;
 
@@ -56,6 +56,8 @@ public:
     // for every round trip).
     Result open() override
     {
+        if (QString missing; !pq::library().load(&missing))
+            return Result::failure(missing);
         const QByteArray port = m_spec.port > 0 ? QByteArray::number(m_spec.port) : QByteArray();
         QByteArray options = "-c client_min_messages=warning -c DateStyle=ISO "
                              "-c bytea_output=escape";
@@ -89,9 +91,9 @@ public:
         }
         keys.push_back(nullptr);
         values.push_back(nullptr);
-        m_pg = PQconnectdbParams(keys.data(), values.data(), 0);
-        if (!m_pg || PQstatus(m_pg) != CONNECTION_OK) {
-            const QString why = QString::fromUtf8(m_pg ? PQerrorMessage(m_pg) : "").trimmed();
+        m_pg = pq::PQconnectdbParams(keys.data(), values.data(), 0);
+        if (!m_pg || pq::PQstatus(m_pg) != CONNECTION_OK) {
+            const QString why = QString::fromUtf8(m_pg ? pq::PQerrorMessage(m_pg) : "").trimmed();
             close();
             return Result::failure(QStringLiteral("Não foi possível conectar ao servidor "
                                                   "PostgreSQL %1:%2 (banco %3): %4")
@@ -112,7 +114,7 @@ public:
         m_cursors.clear();
         m_session.reset(); // the record locks of this session went with it
         if (m_pg)
-            PQfinish(m_pg);
+            pq::PQfinish(m_pg);
         m_pg = nullptr;
     }
 
@@ -134,25 +136,25 @@ public:
         // Without parameters the statement goes as the driver sends it, by the simple protocol.
         const QByteArray text = params.isEmpty() ? sql.toUtf8() : numberedPlaceholders(sql);
         const int sent = params.isEmpty()
-                             ? PQsendQuery(m_pg, text.constData())
-                             : PQsendQueryParams(m_pg, text.constData(), values.count(), nullptr,
+                             ? pq::PQsendQuery(m_pg, text.constData())
+                             : pq::PQsendQueryParams(m_pg, text.constData(), values.count(), nullptr,
                                                  values.values(), values.lengths(),
                                                  values.formats(), 0);
         if (!sent)
             return failure(nullptr);
-        PQsetSingleRowMode(m_pg);
+        pq::PQsetSingleRowMode(m_pg);
         // Every result is taken, also after a failure, so that the connection is ready for the
         // next statement; the rows are those of the first statement, as the driver gives them.
-        PgResult failed(nullptr, PQclear);
+        PgResult failed;
         bool ended = false;
-        while (PGresult *part = PQgetResult(m_pg)) {
-            PgResult result(part, PQclear);
-            switch (PQresultStatus(part)) {
+        while (PGresult *part = pq::PQgetResult(m_pg)) {
+            PgResult result(part);
+            switch (pq::PQresultStatus(part)) {
             case PGRES_SINGLE_TUPLE:
             case PGRES_TUPLES_OK:
                 if (!ended)
                     appendPostgresRows(part, out);
-                ended = ended || PQresultStatus(part) == PGRES_TUPLES_OK;
+                ended = ended || pq::PQresultStatus(part) == PGRES_TUPLES_OK;
                 break;
             case PGRES_COMMAND_OK:
                 break;
@@ -193,15 +195,15 @@ public:
     {
         if (const Result r = reconnectIfLost(); !r)
             return r;
-        PgResult result(nullptr, PQclear);
+        PgResult result;
         if (const Result r = run(sql, params, result); !r)
             return r;
         if (rowsAffected)
-            *rowsAffected = QByteArray(PQcmdTuples(result.get())).toInt();
-        if (returned && PQresultStatus(result.get()) == PGRES_TUPLES_OK &&
-            PQntuples(result.get()) > 0) {
+            *rowsAffected = QByteArray(pq::PQcmdTuples(result.get())).toInt();
+        if (returned && pq::PQresultStatus(result.get()) == PGRES_TUPLES_OK &&
+            pq::PQntuples(result.get()) > 0) {
             returned->clear();
-            for (int i = 0; i < PQnfields(result.get()); ++i)
+            for (int i = 0; i < pq::PQnfields(result.get()); ++i)
                 returned->append(postgresValue(result.get(), 0, i));
         }
         return {};
@@ -221,7 +223,7 @@ public:
     {
         if (const Result r = reconnectIfLost(); !r)
             return r;
-        PgResult q(nullptr, PQclear);
+        PgResult q;
         if (const Result r = run(QStringLiteral("SELECT table_name, column_name, data_type, "
                                                 "character_maximum_length FROM "
                                                 "information_schema.columns WHERE table_schema = "
@@ -231,7 +233,7 @@ public:
             !r)
             return r;
         out.clear();
-        for (int row = 0; row < PQntuples(q.get()); ++row) {
+        for (int row = 0; row < pq::PQntuples(q.get()); ++row) {
             out[text(q, row, 0).toLower()].append(
                 fieldFromColumnType(text(q, row, 1), columnTypeText(q, row, 2)));
         }
@@ -242,7 +244,7 @@ public:
     {
         if (const Result r = reconnectIfLost(); !r)
             return r;
-        PgResult q(nullptr, PQclear);
+        PgResult q;
         if (const Result r = run(QStringLiteral("SELECT column_name, data_type, "
                                                 "character_maximum_length FROM "
                                                 "information_schema.columns WHERE table_schema = "
@@ -252,7 +254,7 @@ public:
             !r)
             return r;
         out.clear();
-        for (int row = 0; row < PQntuples(q.get()); ++row)
+        for (int row = 0; row < pq::PQntuples(q.get()); ++row)
             out.append(fieldFromColumnType(text(q, row, 0), columnTypeText(q, row, 1)));
         return {};
     }
@@ -261,7 +263,7 @@ public:
     {
         if (const Result r = reconnectIfLost(); !r)
             return r;
-        PgResult q(nullptr, PQclear);
+        PgResult q;
         if (const Result r = run(QStringLiteral("SELECT a.attname FROM pg_index i "
                                                 "JOIN pg_attribute a ON a.attrelid = i.indrelid "
                                                 "AND a.attnum = ANY(i.indkey) "
@@ -272,7 +274,7 @@ public:
             !r)
             return r;
         out.clear();
-        for (int row = 0; row < PQntuples(q.get()); ++row)
+        for (int row = 0; row < pq::PQntuples(q.get()); ++row)
             out.append(text(q, row, 0));
         return {};
     }
@@ -319,16 +321,16 @@ public:
     {
         if (const Result r = reconnectIfLost(); !r)
             return r;
-        PgResult result(nullptr, PQclear);
+        PgResult result;
         return run(QStringLiteral("BEGIN"), {}, result);
     }
     Result commit() override
     {
-        PgResult result(nullptr, PQclear);
+        PgResult result;
         if (const Result r = run(QStringLiteral("COMMIT"), {}, result); !r)
             return r;
         // The server answers COMMIT of a failed transaction by rolling it back.
-        if (qstrcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0)
+        if (qstrcmp(pq::PQcmdStatus(result.get()), "ROLLBACK") == 0)
             return Result::failure(engineFailureText(
                 QStringLiteral("a transação falhou e foi desfeita pelo servidor.")));
         return {};
@@ -337,7 +339,7 @@ public:
     {
         if (m_lost || !m_pg)
             return;
-        const PgResult result(PQexec(m_pg, "ROLLBACK"), PQclear);
+        const PgResult result(pq::PQexec(m_pg, "ROLLBACK"));
     }
 
     std::unique_ptr<RecordLock> tryLock(const QString &table, const QString &key,
@@ -401,11 +403,11 @@ private:
             bound.append(bindValue(param));
         const PostgresParameters values(bound);
         result.reset(params.isEmpty()
-                         ? PQexec(m_pg, sql.toUtf8().constData())
-                         : PQexecParams(m_pg, numberedPlaceholders(sql).constData(),
+                         ? pq::PQexec(m_pg, sql.toUtf8().constData())
+                         : pq::PQexecParams(m_pg, numberedPlaceholders(sql).constData(),
                                         values.count(), nullptr, values.values(),
                                         values.lengths(), values.formats(), 0));
-        const ExecStatusType status = PQresultStatus(result.get());
+        const ExecStatusType status = pq::PQresultStatus(result.get());
         if (!result || (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK))
             return failure(result.get());
         return {};
@@ -413,15 +415,15 @@ private:
 
     static QString text(const PgResult &result, int row, int column)
     {
-        return QString::fromUtf8(PQgetvalue(result.get(), row, column),
-                                 PQgetlength(result.get(), row, column));
+        return QString::fromUtf8(pq::PQgetvalue(result.get(), row, column),
+                                 pq::PQgetlength(result.get(), row, column));
     }
 
     // A catalogue column's type and, when it has one, its width: "character varying(60)".
     static QString columnTypeText(const PgResult &result, int row, int column)
     {
         QString type = text(result, row, column);
-        if (!PQgetisnull(result.get(), row, column + 1))
+        if (!pq::PQgetisnull(result.get(), row, column + 1))
             type += QStringLiteral("(%1)").arg(text(result, row, column + 1));
         return type;
     }
@@ -451,9 +453,9 @@ private:
     // driver writes them.
     Result failure(const PGresult *result)
     {
-        const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-        const char *message = result ? PQresultErrorMessage(result) : "";
-        QString text = QString::fromUtf8(*message ? message : PQerrorMessage(m_pg));
+        const char *state = result ? pq::PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        const char *message = result ? pq::PQresultErrorMessage(result) : "";
+        QString text = QString::fromUtf8(*message ? message : pq::PQerrorMessage(m_pg));
         if (state)
             text += QStringLiteral("(%1)").arg(QLatin1String(state));
         return failure(QLatin1String(state), text.trimmed());
@@ -483,10 +485,10 @@ private:
             return true;
         if (!state.isEmpty())
             return false;
-        if (!m_pg || PQstatus(m_pg) == CONNECTION_BAD)
+        if (!m_pg || pq::PQstatus(m_pg) == CONNECTION_BAD)
             return true;
-        const PgResult probe(PQexec(m_pg, "SELECT 1"), PQclear);
-        return PQresultStatus(probe.get()) != PGRES_TUPLES_OK;
+        const PgResult probe(pq::PQexec(m_pg, "SELECT 1"));
+        return pq::PQresultStatus(probe.get()) != PGRES_TUPLES_OK;
     }
 
     // The next operation after a lost connection connects anew, so the program goes on once

@@ -1,10 +1,10 @@
 #include "store/postgresrows.h"
+#include "store/libpq.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
 
-#include <libpq-fe.h>
 
 #include <charconv>
 #include <climits>
@@ -140,9 +140,9 @@ void writeCell(RowWriter &writer, FieldType type, const char *text, int size)
     case FieldType::Blob: {
         size_t length = 0;
         unsigned char *bytes =
-            PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
+            pq::PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
         writer.blob(reinterpret_cast<const char *>(bytes), int(length));
-        PQfreemem(bytes);
+        pq::PQfreemem(bytes);
         return;
     }
     default:
@@ -219,26 +219,26 @@ QByteArray numberedPlaceholders(const QString &sql)
 
 void appendPostgresRows(const pg_result *result, RowSet &out)
 {
-    const int columns = PQnfields(result);
+    const int columns = pq::PQnfields(result);
     if (out.columns.isEmpty()) {
         for (int i = 0; i < columns; ++i) {
             FieldDef def;
-            def.name = QString::fromUtf8(PQfname(result, i));
-            def.type = fieldType(PQftype(result, i));
+            def.name = QString::fromUtf8(pq::PQfname(result, i));
+            def.type = fieldType(pq::PQftype(result, i));
             out.columns.append(def);
         }
     }
-    const int rows = PQntuples(result);
+    const int rows = pq::PQntuples(result);
     if (out.rows.empty())
         out.rows.reserve(size_t(rows)); // a whole result; one row at a time grows as it goes
     RowWriter writer;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            if (PQgetisnull(result, r, c))
+            if (pq::PQgetisnull(result, r, c))
                 writer.null();
             else
-                writeCell(writer, out.columns[c].type, PQgetvalue(result, r, c),
-                          PQgetlength(result, r, c));
+                writeCell(writer, out.columns[c].type, pq::PQgetvalue(result, r, c),
+                          pq::PQgetlength(result, r, c));
         }
         out.rows.push_back(writer.take());
     }
@@ -246,11 +246,11 @@ void appendPostgresRows(const pg_result *result, RowSet &out)
 
 QVariant postgresValue(const pg_result *result, int row, int column)
 {
-    if (PQgetisnull(result, row, column))
+    if (pq::PQgetisnull(result, row, column))
         return {};
-    const char *text = PQgetvalue(result, row, column);
-    const int size = PQgetlength(result, row, column);
-    switch (fieldType(PQftype(result, column))) {
+    const char *text = pq::PQgetvalue(result, row, column);
+    const int size = pq::PQgetlength(result, row, column);
+    switch (fieldType(pq::PQftype(result, column))) {
     case FieldType::Integer: {
         qint64 value = 0;
         std::from_chars(text, text + size, value);
@@ -273,9 +273,9 @@ QVariant postgresValue(const pg_result *result, int row, int column)
     case FieldType::Blob: {
         size_t length = 0;
         unsigned char *bytes =
-            PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
+            pq::PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
         const QByteArray value(reinterpret_cast<const char *>(bytes), qsizetype(length));
-        PQfreemem(bytes);
+        pq::PQfreemem(bytes);
         return value;
     }
     default:
