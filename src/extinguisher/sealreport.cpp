@@ -32,10 +32,9 @@ QStringList sealReportSql()
     };
 }
 
-SealReport::SealReport() : tClie(QStringLiteral("NORVAK"), QStringLiteral("Clifor.DB"))
+SealReport::SealReport()
 {
     qEquipa.setObjectName(QStringLiteral("qEquipa"));
-    tClie.setObjectName(QStringLiteral("tClie"));
     layOut();
 }
 
@@ -44,7 +43,6 @@ store::Result SealReport::open(int filial, const QDate &first, const QDate &last
                                printing::Pages pages)
 {
     close();
-    m_filial = filial;
     for (const QString &line : sealReportSql())
         qEquipa.addSql(line);
     qEquipa.setParam(QStringLiteral("P-DAT1"), first);
@@ -58,26 +56,38 @@ store::Result SealReport::open(int filial, const QDate &first, const QDate &last
     qEquipa.setWindow(printing::rowWindow(pages));
     if (const store::Result opened = qEquipa.open(); !opened)
         return opened;
-    // Only the current company's clients name a line; the others print blank.
-    tClie.setFilter(QStringLiteral("Filial = %1").arg(filial));
-    tClie.setFiltered(true);
-    if (const store::Result opened = tClie.open(); !opened) {
-        qEquipa.close();
-        return opened;
+    if (const store::Result read = readClientNames(filial); !read) {
+        close();
+        return read;
     }
-    m_lastClient = 0;
-    m_lastClientName.clear();
     m_customer = qEquipa.field(QStringLiteral("CLIENTE"));
     m_client = qEquipa.field(QStringLiteral("COD_CLIFOR"));
-    m_clientName = tClie.field(QStringLiteral("Nome"));
     qEquipa.first();
+    return {};
+}
+
+store::Result SealReport::readClientNames(int filial)
+{
+    // Only the current company's clients name a line; the others print blank. Their names
+    // alone are read, not their whole rows.
+    store::Query names(QStringLiteral("NORVAK"));
+    names.setSql(QStringLiteral("SELECT Cod_Clifor, Nome FROM CLIFOR WHERE Filial = :FILIAL"));
+    names.setParam(QStringLiteral("FILIAL"), filial);
+    if (const store::Result opened = names.open(); !opened)
+        return opened;
+    m_clientNames.clear();
+    m_clientNames.reserve(names.recordCount());
+    const store::Field code = names.field(0);
+    const store::Field name = names.field(1);
+    for (names.first(); !names.eof(); names.next())
+        m_clientNames.insert(code.asInteger(), name.asString().trimmed());
     return {};
 }
 
 void SealReport::close()
 {
     qEquipa.clearSql();
-    tClie.close();
+    m_clientNames.clear();
 }
 
 printing::PreparedReport SealReport::prepare(const QString &periodLine, const QDate &today,
@@ -90,14 +100,11 @@ printing::PreparedReport SealReport::prepare(const QString &periodLine, const QD
 QString SealReport::customerName()
 {
     const qint64 code = m_client.asInteger();
-    // A client's seals come line after line: its name is looked up once for the run of them.
-    if (code > 0 && code == m_lastClient)
-        return m_lastClientName;
-    if (code <= 0 || !tClie.isOpen() || !tClie.findKey({m_filial, code}))
-        return m_customer.asString().trimmed();
-    m_lastClient = code;
-    m_lastClientName = m_clientName.asString().trimmed();
-    return m_lastClientName;
+    if (code > 0) {
+        if (const auto known = m_clientNames.constFind(code); known != m_clientNames.constEnd())
+            return *known;
+    }
+    return m_customer.asString().trimmed();
 }
 
 void SealReport::layOut()

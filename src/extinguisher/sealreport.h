@@ -3,9 +3,9 @@
 #include "printing/bandedreport.h"
 #include "store/query.h"
 #include "store/result.h"
-#include "store/table.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -40,16 +40,14 @@ private:
     void layOut();
     QString customerName();
 
+    store::Result readClientNames(int filial);
+
     store::Query qEquipa;
-    store::Table tClie;
     printing::BandedReport QuickRep1;
-    int m_filial = 0;
     // Found when the rows open, for every line.
-    store::Field m_customer;              // qEquipa's name of a loose cylinder's customer
-    store::Field m_client;                // qEquipa's client code
-    store::Field m_clientName;            // tClie's
-    qint64 m_lastClient = 0;              // the client the last line named, and its name
-    QString m_lastClientName;
+    store::Field m_customer; // qEquipa's name of a loose cylinder's customer
+    store::Field m_client;   // qEquipa's client code
+    QHash<qint64, QString> m_clientNames; // the company's clients, by code
     QString m_periodLine;
 };
 
