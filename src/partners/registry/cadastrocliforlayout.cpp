@@ -616,27 +616,28 @@ void TFoCadastroCliFor::buildComplementares()
     DBEditNumRadio =
         g.line("DBEditNumRadio", QStringLiteral("Unid. Compradora"), QStringLiteral("NumRadio"));
     DBEditNumRadio->setMaxLength(3);
-    DBEditNumOnLine = textBox("DBEditNumOnLine", page, 10);
-    m_binder->bind(DBEditNumOnLine, QStringLiteral("NumOnLine"));
-    g.place(QStringLiteral("Número On-Line"), DBEditNumOnLine);
-    LblNumOnLine = g.lastCaption();
     g.date("DBEditDataRenov", QStringLiteral("Data Renovação"), QStringLiteral("Data_Renov"));
     g.line("DBEditEmailCompr", QStringLiteral("E-mail Comprador"), QStringLiteral("EmailCompr"));
-    DBLCBoxContaContabil = named(new ui::LookupCombo(page), "DBLCBoxContaContabil");
-    DBLCBoxContaContabil->setLookup(&TContas, QStringLiteral("Cod_Reduz"), QStringLiteral("NOME"));
-    m_binder->bind(DBLCBoxContaContabil, QStringLiteral("Cod_Contab"));
-    g.place(QStringLiteral("Conta Contábil"), DBLCBoxContaContabil);
-    LblContaContabil = g.lastCaption();
-    auto *second = textBox("DBEditCodContabi", page, 15);
-    m_binder->bind(second, QStringLiteral("CODCONTABI"));
-    BotaoPesquisaCodContabil2 =
-        smallButton("BotaoPesquisaCodContabil2", QStringLiteral("..."), page);
-    g.placeRow(QStringLiteral("Cód. Contábil 2"), {second, BotaoPesquisaCodContabil2});
     g.date("DBEditDataAbertura", QStringLiteral("Data Abertura Empresa"),
            QStringLiteral("DataAberturaEmp"));
     DBLCBoxListaPreco = g.lookup("DBLCBoxListaPreco", QStringLiteral("Lista Preço Preferencial"),
                                  QStringLiteral("ListaPrecoPref"), &TListaPreco,
                                  QStringLiteral("Lista"), QStringLiteral("Descricao"));
+    auto *second = textBox("DBEditCodContabi", page, 15);
+    m_binder->bind(second, QStringLiteral("CODCONTABI"));
+    BotaoPesquisaCodContabil2 =
+        smallButton("BotaoPesquisaCodContabil2", QStringLiteral("..."), page);
+    g.placeRow(QStringLiteral("Cód. Contábil 2"), {second, BotaoPesquisaCodContabil2});
+    // Last, the fields some configurations hide: hidden, they leave no hole among the others.
+    DBLCBoxContaContabil = named(new ui::LookupCombo(page), "DBLCBoxContaContabil");
+    DBLCBoxContaContabil->setLookup(&TContas, QStringLiteral("Cod_Reduz"), QStringLiteral("NOME"));
+    m_binder->bind(DBLCBoxContaContabil, QStringLiteral("Cod_Contab"));
+    g.place(QStringLiteral("Conta Contábil"), DBLCBoxContaContabil);
+    LblContaContabil = g.lastCaption();
+    DBEditNumOnLine = textBox("DBEditNumOnLine", page, 10);
+    m_binder->bind(DBEditNumOnLine, QStringLiteral("NumOnLine"));
+    g.place(QStringLiteral("Número On-Line"), DBEditNumOnLine);
+    LblNumOnLine = g.lastCaption();
     g.stretch(3);
 
     auto *taxes = group("GroupImpostos", QStringLiteral("Impostos e NF-e"), page);
