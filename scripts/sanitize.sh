@@ -14,8 +14,6 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-sanitize"
 reports="$build/sanitizer-reports"
 suppressions="$root/scripts/sanitize"
-pg_server="$root/scripts/pg-test-server.sh"
-cups_server="$root/scripts/cups-test-server.sh"
 
 "$root/scripts/deps.sh" --test
 
@@ -34,34 +32,8 @@ cmake --build "$build" -j2 || { echo "sanitize: the build failed" >&2; exit 1; }
 
 # The servers of the tests live in this build folder, apart from those of build/.
 export EXTINTOR_PG_BASE="$build/pg-test"
-started_server=
-started_cups=
-cleanup() {
-    if [ -n "$started_server" ]; then
-        "$pg_server" stop || true
-    fi
-    if [ -n "$started_cups" ]; then
-        "$cups_server" stop || true
-    fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-if [ -z "${EXTINTOR_TEST_PG:-}" ]; then
-    started_server=1
-    EXTINTOR_TEST_PG=$("$pg_server" start)
-fi
-export EXTINTOR_TEST_PG
-if [ -z "${EXTINTOR_TEST_CUPS:-}" ]; then
-    started_cups=1
-    if ! EXTINTOR_TEST_CUPS=$("$cups_server" start); then
-        echo "sanitize: no private print server; its cases will not run" >&2
-        EXTINTOR_TEST_CUPS=
-    fi
-fi
-export EXTINTOR_TEST_CUPS
-export QT_QPA_PLATFORM=offscreen
+source "$root/scripts/test-servers.sh"
+start_test_servers sanitize
 
 # Every report goes to a file of its own (report.<pid>), also those of the helper programs
 # the tests start; the run goes on, and the reports are judged afterwards.

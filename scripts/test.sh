@@ -8,41 +8,12 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
-pg_server="$root/scripts/pg-test-server.sh"
-cups_server="$root/scripts/cups-test-server.sh"
 
 "$root/scripts/deps.sh" --test
 "$root/scripts/build.sh" || { echo "test: the build failed" >&2; exit 1; }
 
-started_server=
-started_cups=
-cleanup() {
-    if [ -n "$started_server" ]; then
-        "$pg_server" stop || true
-    fi
-    if [ -n "$started_cups" ]; then
-        "$cups_server" stop || true
-    fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-if [ -z "${EXTINTOR_TEST_PG:-}" ]; then
-    started_server=1
-    EXTINTOR_TEST_PG=$("$pg_server" start)
-fi
-export EXTINTOR_TEST_PG
-# Without a print server the printing cases skip (and fail under CI=true); the rest still run.
-if [ -z "${EXTINTOR_TEST_CUPS:-}" ]; then
-    started_cups=1
-    if ! EXTINTOR_TEST_CUPS=$("$cups_server" start); then
-        echo "test: no private print server; its cases will not run" >&2
-        EXTINTOR_TEST_CUPS=
-    fi
-fi
-export EXTINTOR_TEST_CUPS
-export QT_QPA_PLATFORM=offscreen
+source "$root/scripts/test-servers.sh"
+start_test_servers test
 
 mkdir -p "$build/Testing"
 log="$build/Testing/ctest-output.log"

@@ -113,7 +113,8 @@ store::Result SmtpSender::send(const QString &from, const QStringList &to,
     const QByteArray envelopeFrom = '<' + from.toLatin1() + '>';
     curl_slist *recipients = nullptr;
     for (const QString &address : to)
-        recipients = curl::curl_slist_append(recipients, ('<' + address.toLatin1() + '>').constData());
+        recipients =
+            curl::curl_slist_append(recipients, ('<' + address.toLatin1() + '>').constData());
     const QByteArray user = m_settings.user.toUtf8();
     const QByteArray password = m_settings.password.toUtf8();
     const QByteArray caFile = m_settings.caFile.toLocal8Bit();
@@ -123,8 +124,8 @@ store::Result SmtpSender::send(const QString &from, const QStringList &to,
     curl::curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl::curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl::curl_easy_setopt(curl, CURLOPT_USE_SSL,
-                     m_settings.security == Security::StartTls ? long(CURLUSESSL_ALL)
-                                                               : long(CURLUSESSL_NONE));
+                           m_settings.security == Security::StartTls ? long(CURLUSESSL_ALL)
+                                                                     : long(CURLUSESSL_NONE));
     if (!user.isEmpty()) {
         curl::curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl::curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
@@ -149,8 +150,8 @@ store::Result SmtpSender::send(const QString &from, const QStringList &to,
     curl::curl_easy_cleanup(curl);
     if (code == CURLE_OK)
         return {};
-    const QString reason =
-        error[0] ? QString::fromUtf8(error).trimmed() : QString::fromUtf8(curl::curl_easy_strerror(code));
+    const QString reason = error[0] ? QString::fromUtf8(error).trimmed()
+                                    : QString::fromUtf8(curl::curl_easy_strerror(code));
     return store::Result::failure(QStringLiteral("Falha no envio (%1:%2): %3")
                                       .arg(m_settings.host)
                                       .arg(m_settings.port)

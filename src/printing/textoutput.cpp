@@ -9,7 +9,6 @@
 #include <QThread>
 #include <QUrl>
 
-
 #include <algorithm>
 #include <vector>
 
@@ -42,15 +41,15 @@ ipp_t *ask(ipp_op_t operation, const QString &queue, int job,
 {
     char uri[HTTP_MAX_URI];
     cups::httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
-                     cups::ippPort(), "/printers/%s", queue.toUtf8().constData());
+                           cups::ippPort(), "/printers/%s", queue.toUtf8().constData());
     ipp_t *request = cups::ippNewRequest(operation);
     cups::ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     if (job > 0)
         cups::ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
     cups::ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cups::cupsUser());
+                       cups::cupsUser());
     cups::ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  int(attributes.size()), nullptr, attributes.data());
+                        int(attributes.size()), nullptr, attributes.data());
     ipp_t *answer = cups::cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
     if (answer && cups::cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
         cups::ippDelete(answer);
@@ -61,7 +60,8 @@ ipp_t *ask(ipp_op_t operation, const QString &queue, int job,
 
 QString text(ipp_t *answer, const char *name)
 {
-    const char *value = cups::ippGetString(cups::ippFindAttribute(answer, name, IPP_TAG_TEXT), 0, nullptr);
+    const char *value =
+        cups::ippGetString(cups::ippFindAttribute(answer, name, IPP_TAG_TEXT), 0, nullptr);
     return value ? QString::fromUtf8(value).trimmed() : QString();
 }
 
@@ -83,8 +83,8 @@ QString queueRefusal(const QString &queue)
     if (!answer)
         return serverError();
     const bool stopped = enumValue(answer, "printer-state") == IPP_PSTATE_STOPPED;
-    const bool accepting =
-        cups::ippGetBoolean(cups::ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN), 0);
+    const bool accepting = cups::ippGetBoolean(
+        cups::ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN), 0);
     const QString message = text(answer, "printer-state-message");
     cups::ippDelete(answer);
     if (!accepting)
@@ -100,7 +100,7 @@ int newestJob(const QString &queue)
 {
     cups_job_t *jobs = nullptr;
     const int count = cups::cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 1,
-                                   CUPS_WHICHJOBS_ALL);
+                                         CUPS_WHICHJOBS_ALL);
     int newest = 0;
     for (int i = 0; i < count; ++i)
         newest = std::max(newest, jobs[i].id);
@@ -113,8 +113,8 @@ void cancelJobsAfter(const QString &queue, int job)
 {
     cups_job_t *jobs = nullptr;
     const QByteArray name = queue.toUtf8();
-    const int count = cups::cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 1,
-                                   CUPS_WHICHJOBS_ACTIVE);
+    const int count =
+        cups::cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
     for (int i = 0; i < count; ++i) {
         if (jobs[i].id > job)
             cups::cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), jobs[i].id, 0);
@@ -183,9 +183,9 @@ bool TextOutputPlatform::sendRaw(const QString &queue, const QString &path, QStr
         // The bytes go to the printer unchanged, as "lp -o raw" sends them.
         cups_option_t *options = nullptr;
         const int count = cups::cupsAddOption("raw", "true", 0, &options);
-        const int job = cups::cupsPrintFile(queue.toUtf8().constData(), path.toLocal8Bit().constData(),
-                                      QFileInfo(path).fileName().toUtf8().constData(), count,
-                                      options);
+        const int job =
+            cups::cupsPrintFile(queue.toUtf8().constData(), path.toLocal8Bit().constData(),
+                                QFileInfo(path).fileName().toUtf8().constData(), count, options);
         cups::cupsFreeOptions(count, options);
         if (job == 0)
             reason = serverError();

@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 
-
 #include <memory>
 #include <vector>
 
@@ -24,8 +23,7 @@ class PostgresBackend;
 class PostgresCursor final : public BackendCursor
 {
 public:
-    PostgresCursor(PostgresBackend *backend, const QString &name)
-        : m_backend(backend), m_name(name)
+    PostgresCursor(PostgresBackend *backend, const QString &name) : m_backend(backend), m_name(name)
     {}
     ~PostgresCursor() override;
     Result fetch(int count, std::vector<QByteArray> &rows, ColumnList &columns) override;
@@ -95,12 +93,12 @@ public:
         if (!m_pg || pq::PQstatus(m_pg) != CONNECTION_OK) {
             const QString why = QString::fromUtf8(m_pg ? pq::PQerrorMessage(m_pg) : "").trimmed();
             close();
-            return Result::failure(QStringLiteral("Não foi possível conectar ao servidor "
-                                                  "PostgreSQL %1:%2 (banco %3): %4")
-                                       .arg(m_spec.host)
-                                       .arg(m_spec.port)
-                                       .arg(m_spec.databaseName,
-                                            why.isEmpty() ? QStringLiteral("sem memória") : why));
+            return Result::failure(
+                QStringLiteral("Não foi possível conectar ao servidor "
+                               "PostgreSQL %1:%2 (banco %3): %4")
+                    .arg(m_spec.host)
+                    .arg(m_spec.port)
+                    .arg(m_spec.databaseName, why.isEmpty() ? QStringLiteral("sem memória") : why));
         }
         m_lost = false;
         m_session = std::make_shared<int>(0);
@@ -135,11 +133,11 @@ public:
         const PostgresParameters values(bound);
         // Without parameters the statement goes as the driver sends it, by the simple protocol.
         const QByteArray text = params.isEmpty() ? sql.toUtf8() : numberedPlaceholders(sql);
-        const int sent = params.isEmpty()
-                             ? pq::PQsendQuery(m_pg, text.constData())
-                             : pq::PQsendQueryParams(m_pg, text.constData(), values.count(), nullptr,
-                                                 values.values(), values.lengths(),
-                                                 values.formats(), 0);
+        const int sent =
+            params.isEmpty()
+                ? pq::PQsendQuery(m_pg, text.constData())
+                : pq::PQsendQueryParams(m_pg, text.constData(), values.count(), nullptr,
+                                        values.values(), values.lengths(), values.formats(), 0);
         if (!sent)
             return failure(nullptr);
         pq::PQsetSingleRowMode(m_pg);
@@ -177,9 +175,9 @@ public:
         // Held, so that it outlives the statement's own transaction and any the document runs.
         const QString name = QStringLiteral("extintor_cursor_%1").arg(++m_cursorNumber);
         RowSet none;
-        if (const Result r = select(QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2")
-                                        .arg(name, sql),
-                                    params, none);
+        if (const Result r = select(
+                QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2").arg(name, sql),
+                params, none);
             !r)
             return r;
         auto cursor = std::make_unique<PostgresCursor>(this, name);
@@ -405,8 +403,8 @@ private:
         result.reset(params.isEmpty()
                          ? pq::PQexec(m_pg, sql.toUtf8().constData())
                          : pq::PQexecParams(m_pg, numberedPlaceholders(sql).constData(),
-                                        values.count(), nullptr, values.values(),
-                                        values.lengths(), values.formats(), 0));
+                                            values.count(), nullptr, values.values(),
+                                            values.lengths(), values.formats(), 0));
         const ExecStatusType status = pq::PQresultStatus(result.get());
         if (!result || (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK))
             return failure(result.get());
@@ -431,8 +429,8 @@ private:
     // An identifier in double quotes, as the server reads it whatever its letters.
     static QString quotedIdentifier(const QString &name)
     {
-        return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\""))
-               + QLatin1Char('"');
+        return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+               QLatin1Char('"');
     }
 
     // A value inside the start-up options, where a blank separates settings: blanks and
@@ -508,11 +506,10 @@ private:
 
     ConnectionSpec m_spec;
     QString m_connection;
-    PGconn *m_pg = nullptr; // the connection, while open
+    PGconn *m_pg = nullptr;         // the connection, while open
     std::shared_ptr<int> m_session; // lives as long as this session: its locks' release
-    bool m_lost = false; // the connection broke: reconnect before the next operation
+    bool m_lost = false;            // the connection broke: reconnect before the next operation
 };
-
 
 PostgresCursor::~PostgresCursor()
 {
@@ -529,10 +526,9 @@ Result PostgresCursor::fetch(int count, std::vector<QByteArray> &rows, ColumnLis
         if (!m_backend)
             return Result::failure(QStringLiteral("A conexão com o banco de dados foi fechada."));
         RowSet window;
-        if (const Result r = m_backend->select(QStringLiteral("FETCH FORWARD %1 FROM %2")
-                                                   .arg(std::max(count, 0))
-                                                   .arg(m_name),
-                                               {}, window);
+        if (const Result r = m_backend->select(
+                QStringLiteral("FETCH FORWARD %1 FROM %2").arg(std::max(count, 0)).arg(m_name), {},
+                window);
             !r)
             return r;
         if (m_columns.isEmpty())

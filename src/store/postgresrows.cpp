@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QTime>
 
-
 #include <charconv>
 #include <climits>
 
@@ -83,8 +82,8 @@ bool isPlainIsoDate(const char *text, int size)
         if (!isDigit(text[i]))
             return false;
     }
-    const int year = (text[0] - '0') * 1000 + (text[1] - '0') * 100 + (text[2] - '0') * 10 +
-                     (text[3] - '0');
+    const int year =
+        (text[0] - '0') * 1000 + (text[1] - '0') * 100 + (text[2] - '0') * 10 + (text[3] - '0');
     const int month = (text[5] - '0') * 10 + (text[6] - '0');
     const int day = (text[8] - '0') * 10 + (text[9] - '0');
     return year >= 1 && QDate::isValid(year, month, day);

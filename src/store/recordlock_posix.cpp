@@ -38,6 +38,40 @@ private:
     int m_fd;
 };
 
+// The bytes [start, start + length) of the lock file, length 0 to its end, locked through a
+// descriptor of their own; null with a message when the file cannot be opened, when another
+// holder has one of them (busy) or when the system refuses (failed, with its reason).
+std::unique_ptr<RecordLock> lockBytes(const QString &path, off_t start, off_t length,
+                                      const QString &busy, const QString &failed, QString *error)
+{
+    // Close-on-exec: a program started while the lock is held must not keep it alive.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        setError(error, QStringLiteral("Não foi possível abrir o arquivo de bloqueios %1: %2")
+                            .arg(path, systemError(errno)));
+        return nullptr;
+    }
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    int rc;
+    do {
+        rc = ::fcntl(fd, F_OFD_SETLK, &lock);
+    } while (rc < 0 && errno == EINTR);
+    if (rc == 0)
+        return std::make_unique<FileRecordLock>(fd);
+
+    const int code = errno;
+    ::close(fd);
+    if (code == EAGAIN || code == EACCES)
+        setError(error, busy);
+    else
+        setError(error, failed.arg(path, systemError(code)));
+    return nullptr;
+}
+
 } // namespace
 
 FileRecordLocks::FileRecordLocks(const QString &lockFilePath) : m_path(lockFilePath) {}
@@ -45,67 +79,16 @@ FileRecordLocks::FileRecordLocks(const QString &lockFilePath) : m_path(lockFileP
 std::unique_ptr<RecordLock> FileRecordLocks::tryLock(const QString &table, const QString &key,
                                                      QString *error)
 {
-    // Close-on-exec: a program started while the lock is held must not keep it alive.
-    const int fd =
-        ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        setError(error, QStringLiteral("Não foi possível abrir o arquivo de bloqueios %1: %2")
-                            .arg(m_path, systemError(errno)));
-        return nullptr;
-    }
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = off_t(recordLockOffset(table, key));
-    lock.l_len = 1;
-    int rc;
-    do {
-        rc = ::fcntl(fd, F_OFD_SETLK, &lock);
-    } while (rc < 0 && errno == EINTR);
-    if (rc == 0)
-        return std::make_unique<FileRecordLock>(fd);
-
-    const int code = errno;
-    ::close(fd);
-    if (code == EAGAIN || code == EACCES) {
-        setError(error, recordLockedMessage());
-    } else {
-        setError(error, QStringLiteral("Não foi possível bloquear o registro em %1: %2")
-                            .arg(m_path, systemError(code)));
-    }
-    return nullptr;
+    return lockBytes(m_path, off_t(recordLockOffset(table, key)), 1, recordLockedMessage(),
+                     QStringLiteral("Não foi possível bloquear o registro em %1: %2"), error);
 }
 
 std::unique_ptr<RecordLock> FileRecordLocks::tryLockAll(QString *error)
 {
-    const int fd =
-        ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        setError(error, QStringLiteral("Não foi possível abrir o arquivo de bloqueios %1: %2")
-                            .arg(m_path, systemError(errno)));
-        return nullptr;
-    }
     // From byte 0 to the end of any offset: every row's byte at once.
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0;
-    int rc;
-    do {
-        rc = ::fcntl(fd, F_OFD_SETLK, &lock);
-    } while (rc < 0 && errno == EINTR);
-    if (rc == 0)
-        return std::make_unique<FileRecordLock>(fd);
-    const int code = errno;
-    ::close(fd);
-    if (code == EAGAIN || code == EACCES) {
-        setError(error, QStringLiteral("Há registros em uso por outra estação de trabalho."));
-    } else {
-        setError(error, QStringLiteral("Não foi possível bloquear os registros em %1: %2")
-                            .arg(m_path, systemError(code)));
-    }
-    return nullptr;
+    return lockBytes(m_path, 0, 0,
+                     QStringLiteral("Há registros em uso por outra estação de trabalho."),
+                     QStringLiteral("Não foi possível bloquear os registros em %1: %2"), error);
 }
 
 } // namespace store

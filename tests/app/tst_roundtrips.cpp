@@ -35,8 +35,7 @@ private:
 namespace {
 
 // Round trips through a fresh relay to the test's server while `speak` runs.
-template <class Speak>
-int countedTurns(const store::ConnectionSpec &server, Speak speak)
+template <class Speak> int countedTurns(const store::ConnectionSpec &server, Speak speak)
 {
     testing::LatencyRelay relay(server.host, quint16(server.port), 0);
     if (!relay.port())
@@ -60,13 +59,14 @@ void TestRoundTrips::initTestCase()
     shell::DemoSizes sizes;
     sizes.partners = 40;
     QVERIFY(shell::generateDemoData(*m_database->database(), sizes));
-    const QStringList last = testing::queryRows(QStringLiteral("SELECT MAX(Dt_Carga) FROM EXEQUIP"));
+    const QStringList last =
+        testing::queryRows(QStringLiteral("SELECT MAX(Dt_Carga) FROM EXEQUIP"));
     QCOMPARE(last.size(), 1);
     m_lastCharge = QDate::fromString(last.first(), QStringLiteral("dd/MM/yyyy"));
     QVERIFY2(m_lastCharge.isValid(), qPrintable(last.first()));
-    const QStringList clients = testing::queryRows(
-        QStringLiteral("SELECT Cod_CliFor FROM EXEQUIP GROUP BY Cod_CliFor "
-                       "ORDER BY COUNT(*), Cod_CliFor"));
+    const QStringList clients =
+        testing::queryRows(QStringLiteral("SELECT Cod_CliFor FROM EXEQUIP GROUP BY Cod_CliFor "
+                                          "ORDER BY COUNT(*), Cod_CliFor"));
     QVERIFY(!clients.isEmpty());
     m_client = clients.first().toLongLong();
 
@@ -99,17 +99,18 @@ void TestRoundTrips::fewRoundTrips_data()
         << QStringLiteral(EXTINTOR_APP_PATH) << QStringList() << 5;
     QTest::newRow("revision report of a small client")
         << QStringLiteral(EXTINTOR_CLI_PATH)
-        << QStringList{QStringLiteral("revisao"), QStringLiteral("--cliente"), QStringLiteral("@client"),
-                       QStringLiteral("--pdf"), QStringLiteral("@file")}
+        << QStringList{QStringLiteral("revisao"), QStringLiteral("--cliente"),
+                       QStringLiteral("@client"), QStringLiteral("--pdf"), QStringLiteral("@file")}
         << 10;
     // One window of rows.
     QTest::newRow("seal control of a week")
         << QStringLiteral(EXTINTOR_CLI_PATH)
-        << QStringList{QStringLiteral("selos"), QStringLiteral("--inicio"), QStringLiteral("@weekStart"),
-                       QStringLiteral("--fim"), QStringLiteral("@weekEnd"),
-                       QStringLiteral("--selo-inicial"), QStringLiteral("0"),
-                       QStringLiteral("--selo-final"), QString(15, QLatin1Char('9')),
-                       QStringLiteral("--pdf"), QStringLiteral("@file")}
+        << QStringList{QStringLiteral("selos"),       QStringLiteral("--inicio"),
+                       QStringLiteral("@weekStart"),  QStringLiteral("--fim"),
+                       QStringLiteral("@weekEnd"),    QStringLiteral("--selo-inicial"),
+                       QStringLiteral("0"),           QStringLiteral("--selo-final"),
+                       QString(15, QLatin1Char('9')), QStringLiteral("--pdf"),
+                       QStringLiteral("@file")}
         << 10 + 1;
 }
 

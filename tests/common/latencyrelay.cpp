@@ -95,8 +95,7 @@ struct LatencyRelay::Worker : QThread
                     if (!std::exchange(*clientSpoke, true))
                         ++turns;
                 });
-                new DelayedPipe(upstream, client, delayMs,
-                                [clientSpoke] { *clientSpoke = false; });
+                new DelayedPipe(upstream, client, delayMs, [clientSpoke] { *clientSpoke = false; });
                 QObject::connect(client, &QTcpSocket::disconnected, client,
                                  [this, client, upstream] {
                                      upstream->disconnectFromHost();
