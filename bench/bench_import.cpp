@@ -55,9 +55,9 @@ QVariantList extinguisher(int i)
             charged.addMonths(6)};
 }
 
-const QList<testing::ParadoxFieldSpec> &fields()
+const QList<testing::ParadoxFieldLayout> &fields()
 {
-    static const QList<testing::ParadoxFieldSpec> list = {
+    static const QList<testing::ParadoxFieldLayout> list = {
         {"Cod_CliFor", pxfLong, 4},   {"Cod_Predio", pxfShort, 2}, {"Num_Ordem", pxfAlpha, 5},
         {"Cod_Marca", pxfAlpha, 5},   {"Cod_Tipo", pxfAlpha, 8},   {"Cod_Modelo", pxfShort, 2},
         {"Dt_Carga", pxfDate, 4},     {"Dt_Reteste", pxfDate, 4},  {"DtVctCarga", pxfDate, 4},
@@ -88,7 +88,7 @@ bool generate(const QString &work, int rows)
     if (!csv.open(QIODevice::WriteOnly))
         return false;
     QByteArray header;
-    for (const testing::ParadoxFieldSpec &f : fields())
+    for (const testing::ParadoxFieldLayout &f : fields())
         header += (header.isEmpty() ? "" : ",") + f.name;
     csv.write(header + '\n');
     for (int i = 0; i < rows; ++i) {

@@ -40,9 +40,9 @@ constexpr const char *writerSwitch = "--child-writer";
 
 store::Result openData(const QString &directory, store::Database **db)
 {
-    store::ConnectionSpec location;
+    store::DataLocation location;
     location.directory = directory;
-    store::Databases::setAliasSpec(location);
+    store::Databases::setAliasLocation(location);
     return store::Databases::open(QStringLiteral("NORVAK"), db);
 }
 

@@ -34,7 +34,7 @@ namespace {
 using namespace bench;
 
 // The folder whose norvak/ConfigNorvak.ini names the server, straight or through the relay.
-bool writeMakerFolder(const QString &home, const store::ConnectionSpec &location, int port)
+bool writeMakerFolder(const QString &home, const store::DataLocation &location, int port)
 {
     QDir dir(home);
     if (!dir.mkpath(QStringLiteral("norvak")))
@@ -52,7 +52,7 @@ bool writeMakerFolder(const QString &home, const store::ConnectionSpec &location
 }
 
 // Milliseconds to connect and disconnect with the client library alone, no statement.
-double connectionMs(const store::ConnectionSpec &location, int port)
+double connectionMs(const store::DataLocation &location, int port)
 {
     const QByteArray text = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
                                 .arg(location.host)
@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
     }
 
     const QString schema = postgresSchema(options);
-    store::ConnectionSpec location;
+    store::DataLocation location;
     QString error;
     if (!postgresLocation(options.postgres, schema, location, &error) ||
         !preparePostgresData(options, schema)) {

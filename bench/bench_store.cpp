@@ -174,7 +174,7 @@ int childMain(const QStringList &args)
         return 1;
     }
     if (args.size() > 5) {
-        store::ConnectionSpec location;
+        store::DataLocation location;
         QString error;
         if (!postgresLocation(args[4], args[5], location, &error)) {
             out() << "error=" << error << Qt::endl;

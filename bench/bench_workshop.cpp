@@ -194,9 +194,9 @@ int main(int argc, char *argv[])
     }
     QTemporaryDir dir;
     store::Databases::setMakerFolder(dir.filePath(QStringLiteral("maker")));
-    store::ConnectionSpec location;
+    store::DataLocation location;
     location.directory = dir.path();
-    store::Databases::setAliasSpec(location);
+    store::Databases::setAliasLocation(location);
     shell::session().FilialAtual = 1;
     store::Database *db = nullptr;
     if (!check(store::Databases::open(QStringLiteral("NORVAK"), &db), "open"))

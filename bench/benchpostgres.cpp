@@ -227,8 +227,8 @@ QString postgresSchema(const Options &options)
         .arg(options.largestClient);
 }
 
-bool postgresLocation(const QString &connection, const QString &schema,
-                      store::ConnectionSpec &out, QString *error)
+bool postgresLocation(const QString &connection, const QString &schema, store::DataLocation &out,
+                      QString *error)
 {
     char *message = nullptr;
     PQconninfoOption *options = PQconninfoParse(connection.toUtf8().constData(), &message);
@@ -238,8 +238,8 @@ bool postgresLocation(const QString &connection, const QString &schema,
         PQfreemem(message);
         return false;
     }
-    out = store::ConnectionSpec();
-    out.kind = store::ConnectionSpec::Kind::Postgres;
+    out = store::DataLocation();
+    out.kind = store::DataLocation::Kind::Postgres;
     out.schema = schema;
     for (PQconninfoOption *option = options; option->keyword; ++option) {
         if (!option->val)
@@ -261,10 +261,10 @@ bool postgresLocation(const QString &connection, const QString &schema,
     return true;
 }
 
-void usePostgres(const QString &root, const store::ConnectionSpec &location)
+void usePostgres(const QString &root, const store::DataLocation &location)
 {
     useDataDirectory(root); // the maker folder
-    store::Databases::setAliasSpec(location);
+    store::Databases::setAliasLocation(location);
 }
 
 bool preparePostgresData(const Options &options, const QString &schema)
@@ -295,7 +295,7 @@ bool preparePostgresData(const Options &options, const QString &schema)
               succeeded(exec(pg.get(), "CREATE SCHEMA " + quoted(name)));
     if (ok) {
         // The store makes the tables as it would for an installation of its own.
-        store::ConnectionSpec location;
+        store::DataLocation location;
         ok = postgresLocation(options.postgres, schema, location, &error);
         usePostgres(options.root, location);
         store::Database *db = nullptr;

@@ -13,11 +13,11 @@ namespace bench {
 QString postgresSchema(const Options &options);
 
 // The store's location for the schema on the server the connection text names.
-bool postgresLocation(const QString &connection, const QString &schema,
-                      store::ConnectionSpec &out, QString *error);
+bool postgresLocation(const QString &connection, const QString &schema, store::DataLocation &out,
+                      QString *error);
 
 // Points the alias at the schema (and the maker folder beside the data directory).
-void usePostgres(const QString &root, const store::ConnectionSpec &location);
+void usePostgres(const QString &root, const store::DataLocation &location);
 
 // Copies the SQLite data set into the schema, tables made by the store itself, once: the copy
 // is kept while it carries the data set's own summary. False (with a message) on failure.

@@ -67,10 +67,10 @@ void useDataDirectory(const QString &root)
     const QString maker = QDir(root).filePath(QStringLiteral("maker"));
     QDir().mkpath(maker);
     store::Databases::setMakerFolder(maker);
-    store::ConnectionSpec location;
-    location.kind = store::ConnectionSpec::Kind::Sqlite;
+    store::DataLocation location;
+    location.kind = store::DataLocation::Kind::Sqlite;
     location.directory = dataDirectory(root);
-    store::Databases::setAliasSpec(location);
+    store::Databases::setAliasLocation(location);
 }
 
 bool prepareData(const Options &options)

@@ -82,10 +82,10 @@ Outcome chooseDataDirectory(const CliArguments &arguments, bool newDirectoryAllo
             return badArguments(
                 QStringLiteral("--dados: '%1' não é um diretório de dados").arg(directory));
         }
-        store::ConnectionSpec location;
-        location.kind = store::ConnectionSpec::Kind::Sqlite;
+        store::DataLocation location;
+        location.kind = store::DataLocation::Kind::Sqlite;
         location.directory = QDir(directory).absolutePath();
-        store::Databases::setAliasSpec(location);
+        store::Databases::setAliasLocation(location);
     }
     return {};
 }

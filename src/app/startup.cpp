@@ -131,9 +131,9 @@ store::Result prepareFirstRun()
         return store::Result::failure(QStringLiteral("Não foi possível criar a pasta %1.")
                                           .arg(QDir::toNativeSeparators(data)));
     store::Database *db = nullptr;
-    store::ConnectionSpec location;
+    store::DataLocation location;
     location.directory = data;
-    store::Databases::setAliasSpec(location);
+    store::Databases::setAliasLocation(location);
     store::Result r = store::Databases::open(QStringLiteral("NORVAK"), &db);
     bool existing = false;
     if (r)
@@ -146,7 +146,7 @@ store::Result prepareFirstRun()
     if (r && !existing)
         r = registerCompany(data);
     store::Databases::closeAll();
-    store::Databases::clearAliasSpec();
+    store::Databases::clearAliasLocation();
     if (!r)
         return r;
     // Written last: a run that failed half-way starts over next time.

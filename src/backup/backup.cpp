@@ -115,7 +115,7 @@ store::Result restoreSqlite(const RestoreRequest &request, const Progress &progr
 
 store::Result copyPrefixOf(store::Database &database, QString &prefix)
 {
-    if (database.location().kind == store::ConnectionSpec::Kind::Sqlite) {
+    if (database.location().kind == store::DataLocation::Kind::Sqlite) {
         prefix = copyPrefix(QDir(QDir(database.location().directory).absolutePath()).dirName());
         return {};
     }
@@ -137,7 +137,7 @@ store::Result makeBackup(store::Database &database, const BackupSettings &settin
     QString prefix;
     if (const store::Result r = copyPrefixOf(database, prefix); !r)
         return notMade(r);
-    const bool server = database.location().kind == store::ConnectionSpec::Kind::Postgres;
+    const bool server = database.location().kind == store::DataLocation::Kind::Postgres;
     const QString path = newCopyPath(folder, prefix, QDateTime::currentDateTime(),
                                      server ? QStringLiteral(".dump") : QStringLiteral(".sqlite3"));
     // The process in the name: two workstations copying in the same second never share it.
@@ -205,8 +205,8 @@ store::Result restoreCopy(const RestoreRequest &request, const Progress &progres
                 QStringLiteral("A cópia %1 é de um servidor PostgreSQL; informe o schema de "
                                "destino.")
                     .arg(native(request.copy)));
-        const store::ConnectionSpec server = store::Databases::aliasSpec();
-        if (server.kind != store::ConnectionSpec::Kind::Postgres)
+        const store::DataLocation server = store::Databases::aliasLocation();
+        if (server.kind != store::DataLocation::Kind::Postgres)
             return store::Result::failure(QStringLiteral(
                 "A configuração não usa um servidor PostgreSQL para restaurar a cópia."));
         const Waiting waiting = progress ? Waiting([&] { progress(-1); }) : Waiting();

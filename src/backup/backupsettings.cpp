@@ -11,9 +11,9 @@ namespace {
 
 const QString section = QStringLiteral("Backup");
 
-QString defaultDestination(const store::ConnectionSpec &location)
+QString defaultDestination(const store::DataLocation &location)
 {
-    if (location.kind == store::ConnectionSpec::Kind::Sqlite) {
+    if (location.kind == store::DataLocation::Kind::Sqlite) {
         QDir parent(QDir(location.directory).absolutePath());
         parent.cdUp();
         return parent.filePath(QStringLiteral("copias"));
@@ -48,7 +48,7 @@ store::Result parseKeepPolicy(const QString &text, KeepPolicy &out)
     return {};
 }
 
-store::Result readBackupSettings(const store::ConnectionSpec &location, BackupSettings &out)
+store::Result readBackupSettings(const store::DataLocation &location, BackupSettings &out)
 {
     BackupSettings settings;
     settings.destination =

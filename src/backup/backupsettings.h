@@ -27,7 +27,7 @@ struct BackupSettings
 // The settings for the data at `location`; a missing key takes its default (the destination: a
 // folder "copias" beside the SQLite data directory, or in the maker folder for a server), a
 // wrong one fails with a message naming the section and key.
-store::Result readBackupSettings(const store::ConnectionSpec &location, BackupSettings &out);
+store::Result readBackupSettings(const store::DataLocation &location, BackupSettings &out);
 
 // "7d 4s 12m": days (dias), weeks (semanas), months (meses), any order, each at most once, a
 // part left out keeps none of it. Fails with the reason.

@@ -17,7 +17,7 @@ namespace backup {
 
 namespace {
 
-QStringList connectionArguments(const store::ConnectionSpec &server)
+QStringList connectionArguments(const store::DataLocation &server)
 {
     QStringList args = {QStringLiteral("--host"), server.host, QStringLiteral("--port"),
                         QString::number(server.port)};
@@ -30,7 +30,7 @@ QStringList connectionArguments(const store::ConnectionSpec &server)
 // Runs a server tool to its end; the password goes in its environment, never on its command
 // line. `output`: its standard output.
 store::Result runTool(const QString &tool, const QStringList &args,
-                      const store::ConnectionSpec *server, const Waiting &waiting,
+                      const store::DataLocation *server, const Waiting &waiting,
                       QByteArray *output = nullptr)
 {
     const QString program = QStandardPaths::findExecutable(tool);
@@ -141,7 +141,7 @@ store::Result rewriteScript(const QString &in, const QString &out, const QString
 class ServerConnection
 {
 public:
-    explicit ServerConnection(const store::ConnectionSpec &server)
+    explicit ServerConnection(const store::DataLocation &server)
         : m_name(QStringLiteral("backup-%1").arg(quintptr(this)))
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
@@ -224,7 +224,7 @@ store::Result schemaInUse(store::Database &database, QString &schema)
     return {};
 }
 
-store::Result dumpSchema(const store::ConnectionSpec &server, const QString &schema,
+store::Result dumpSchema(const store::DataLocation &server, const QString &schema,
                          const QString &file, const Waiting &waiting)
 {
     // The pattern of -n in double quotes: the name exactly, letter case and all.
@@ -269,7 +269,7 @@ store::Result checkDump(const QString &file, QString *schema, QStringList *table
     return {};
 }
 
-store::Result restoreDump(const QString &file, const store::ConnectionSpec &server,
+store::Result restoreDump(const QString &file, const store::DataLocation &server,
                           const QString &target, bool replace, const Waiting &waiting)
 {
     QString from;

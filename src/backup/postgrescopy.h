@@ -15,7 +15,7 @@ using Waiting = std::function<void()>;
 
 // The schema's tables and rows, as one moment of them (the server's own dump tool works in one
 // snapshot), into `file` in its custom format.
-store::Result dumpSchema(const store::ConnectionSpec &server, const QString &schema,
+store::Result dumpSchema(const store::DataLocation &server, const QString &schema,
                          const QString &file, const Waiting &waiting = {});
 
 // Reads the dump's table of contents: the schema it was made of and its tables. A dump that
@@ -26,7 +26,7 @@ store::Result checkDump(const QString &file, QString *schema = nullptr,
 // Restores the dump into the schema `target` on the server, in one transaction. The schema must
 // hold no table, unless `replace`, and then no workstation may hold a record lock in the
 // database. The restored schema then must hold every table of the dump.
-store::Result restoreDump(const QString &file, const store::ConnectionSpec &server,
+store::Result restoreDump(const QString &file, const store::DataLocation &server,
                           const QString &target, bool replace, const Waiting &waiting = {});
 
 // The schema the connection works in (its configured one, else the server's current schema).

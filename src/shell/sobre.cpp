@@ -30,7 +30,7 @@ QLabel *valueLabel(const QString &name, const QString &text, QWidget *parent)
 TFoSobre::TFoSobre(QWidget *parent)
     : ui::Screen(QStringLiteral("FoSobre"), QStringLiteral("Sobre"), parent)
 {
-    const store::ConnectionSpec data = store::Databases::aliasSpec();
+    const store::DataLocation data = store::Databases::aliasLocation();
     lbVersao = valueLabel(QStringLiteral("lbVersao"), store::programVersion(), this);
     lbCompilacao = valueLabel(QStringLiteral("lbCompilacao"), store::buildDate(), this);
     lbBanco = valueLabel(QStringLiteral("lbBanco"), store::describeDataLocation(data), this);

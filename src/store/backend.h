@@ -63,9 +63,8 @@ public:
     virtual QVariant bindValue(const QVariant &canonical) const = 0;
 };
 
-std::unique_ptr<Backend> makeSqliteBackend(const ConnectionSpec &location,
-                                           const QString &connection);
-std::unique_ptr<Backend> makePostgresBackend(const ConnectionSpec &location,
+std::unique_ptr<Backend> makeSqliteBackend(const DataLocation &location, const QString &connection);
+std::unique_ptr<Backend> makePostgresBackend(const DataLocation &location,
                                              const QString &connection);
 
 // The field type a stored column type name stands for ("VARCHAR(40)", "DATE", "INTEGER").

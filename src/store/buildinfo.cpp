@@ -17,9 +17,9 @@ QString buildDate()
                            : QStringLiteral(EXTINTOR_BUILD_DATE);
 }
 
-QString describeDataLocation(const ConnectionSpec &location)
+QString describeDataLocation(const DataLocation &location)
 {
-    if (location.kind == ConnectionSpec::Kind::Sqlite)
+    if (location.kind == DataLocation::Kind::Sqlite)
         return QStringLiteral("SQLite: %1")
             .arg(QDir::toNativeSeparators(sqliteDatabaseFile(location.directory)));
     QString text = QStringLiteral("PostgreSQL: servidor %1, porta %2, banco %3")

@@ -13,6 +13,6 @@ QString buildDate();
 
 // Where the data of a connection lives, for the user: the SQLite file path, or the
 // PostgreSQL server, database and schema. Never the login.
-QString describeDataLocation(const ConnectionSpec &location);
+QString describeDataLocation(const DataLocation &location);
 
 } // namespace store

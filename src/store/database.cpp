@@ -25,7 +25,7 @@ struct Registry
     std::vector<FailureWatch *> watches;
     Databases::FileSystemProbe fileSystemProbe;
     QString makerFolder;
-    std::optional<ConnectionSpec> aliasSpec;
+    std::optional<DataLocation> aliasLocation;
     std::map<QString, std::unique_ptr<Database>> open; // key: "NORVAK" or a clean path
     int connections = 0;
 };
@@ -112,13 +112,13 @@ QString findFolder(const QString &root, const QStringList &parts)
     return QDir::cleanPath(dir.absolutePath());
 }
 
-Result companyLocation(const QString &directory, ConnectionSpec &out)
+Result companyLocation(const QString &directory, DataLocation &out)
 {
     QStringList parts;
     if (const Result r = companyFolders(directory, parts); !r)
         return r;
-    out = Databases::aliasSpec();
-    if (out.kind == ConnectionSpec::Kind::Postgres) {
+    out = Databases::aliasLocation();
+    if (out.kind == DataLocation::Kind::Postgres) {
         out.schema = parts.constLast().toLower();
         return {};
     }
@@ -202,9 +202,9 @@ bool isNetworkFileSystem(const QString &type)
     return network.contains(name);
 }
 
-Database::Database(const QString &name, const ConnectionSpec &location,
+Database::Database(const QString &name, const DataLocation &location,
                    std::unique_ptr<Backend> backend)
-    : m_name(name), m_spec(location), m_backend(std::move(backend))
+    : m_name(name), m_location(location), m_backend(std::move(backend))
 {}
 
 Database::~Database() = default;
@@ -258,8 +258,8 @@ Result Database::checkTablePaths(const QStringList &paths) const
 {
     // A statement naming a table by full path must mean this database: running it here on
     // another company's table name would touch this company's rows.
-    const QString own = m_spec.kind == ConnectionSpec::Kind::Sqlite
-                            ? cleanDirectory(QDir(m_spec.directory).absolutePath())
+    const QString own = m_location.kind == DataLocation::Kind::Sqlite
+                            ? cleanDirectory(QDir(m_location.directory).absolutePath())
                             : QString();
     const bool isMakerFolder =
         !own.isEmpty() && own == cleanDirectory(QDir(Databases::makerFolder()).absolutePath());
@@ -692,18 +692,18 @@ QString Databases::configFilePath()
     return QDir(makerFolder()).filePath(QStringLiteral("ConfigNorvak.ini"));
 }
 
-ConnectionSpec Databases::aliasSpec()
+DataLocation Databases::aliasLocation()
 {
-    if (registry().aliasSpec)
-        return *registry().aliasSpec;
+    if (registry().aliasLocation)
+        return *registry().aliasLocation;
     QSettings ini(configFilePath(), QSettings::IniFormat);
     ini.beginGroup(aliasName());
-    ConnectionSpec location;
+    DataLocation location;
     const QString driver =
         ini.value(QStringLiteral("Driver"), QStringLiteral("sqlite")).toString().toLower();
     location.kind = driver.startsWith(QLatin1String("post")) || driver == QLatin1String("qpsql")
-                        ? ConnectionSpec::Kind::Postgres
-                        : ConnectionSpec::Kind::Sqlite;
+                        ? DataLocation::Kind::Postgres
+                        : DataLocation::Kind::Sqlite;
     location.directory = ini.value(QStringLiteral("Directory"),
                                    QDir(makerFolder()).filePath(QStringLiteral("dados")))
                              .toString();
@@ -717,14 +717,14 @@ ConnectionSpec Databases::aliasSpec()
     return location;
 }
 
-void Databases::setAliasSpec(const ConnectionSpec &location)
+void Databases::setAliasLocation(const DataLocation &location)
 {
-    registry().aliasSpec = location;
+    registry().aliasLocation = location;
 }
 
-void Databases::clearAliasSpec()
+void Databases::clearAliasLocation()
 {
-    registry().aliasSpec.reset();
+    registry().aliasLocation.reset();
 }
 
 bool Databases::isAlias(const QString &nameOrPath)
@@ -745,13 +745,13 @@ Result Databases::connect(const QString &nameOrPath, Database **out)
         *out = it->second.get();
         return {};
     }
-    ConnectionSpec location;
+    DataLocation location;
     if (isAlias(nameOrPath)) {
-        location = aliasSpec();
+        location = aliasLocation();
     } else if (isCompanyName(nameOrPath)) {
         if (const Result found = companyLocation(key.mid(8), location); !found)
             return found;
-        if (location.kind == ConnectionSpec::Kind::Sqlite)
+        if (location.kind == DataLocation::Kind::Sqlite)
             return open(location.directory, out);
         if (const Result exists = checkCompanySchema(location.schema); !exists)
             return exists;
@@ -761,23 +761,23 @@ Result Databases::connect(const QString &nameOrPath, Database **out)
             return {};
         }
     } else {
-        location.kind = ConnectionSpec::Kind::Sqlite;
+        location.kind = DataLocation::Kind::Sqlite;
         location.directory = key;
     }
     if (r.connections == 0)
         qAddPostRoutine(&Databases::closeAll); // connections go before the application object
     const QString connection = QStringLiteral("store-%1").arg(++r.connections);
-    if (location.kind == ConnectionSpec::Kind::Sqlite && QDir(location.directory).exists()) {
+    if (location.kind == DataLocation::Kind::Sqlite && QDir(location.directory).exists()) {
         if (const Result local = checkLocalDirectory(location.directory); !local)
             return local;
     }
-    auto backend = location.kind == ConnectionSpec::Kind::Postgres
+    auto backend = location.kind == DataLocation::Kind::Postgres
                        ? makePostgresBackend(location, connection)
                        : makeSqliteBackend(location, connection);
     if (const Result opened = backend->open(); !opened)
         return opened;
     std::unique_ptr<Database> db(new Database(key, location, std::move(backend)));
-    const bool makerFolderDb = location.kind == ConnectionSpec::Kind::Sqlite &&
+    const bool makerFolderDb = location.kind == DataLocation::Kind::Sqlite &&
                                QDir::cleanPath(QDir(location.directory).absolutePath()) ==
                                    QDir::cleanPath(QDir(makerFolder()).absolutePath());
     if (const Result created =
@@ -794,12 +794,12 @@ Result Databases::openCompany(const QString &directory, Database **out)
     Database *alias = nullptr;
     if (const Result r = open(aliasName(), &alias); !r)
         return r;
-    ConnectionSpec location;
+    DataLocation location;
     if (const Result r = companyLocation(directory, location); !r)
         return r;
-    const ConnectionSpec &own = alias->location();
+    const DataLocation &own = alias->location();
     const bool sameData =
-        location.kind == ConnectionSpec::Kind::Sqlite
+        location.kind == DataLocation::Kind::Sqlite
             ? registryKey(location.directory) == registryKey(own.directory)
             : location.schema == (own.schema.isEmpty() ? QStringLiteral("public") : own.schema);
     if (sameData) {
@@ -821,7 +821,7 @@ QString Databases::companiesRoot()
     if (!root.isEmpty())
         return root;
     // Each company's data directory beside the others, as the demo's "dados" lies.
-    return QFileInfo(QDir::cleanPath(aliasSpec().directory)).absolutePath();
+    return QFileInfo(QDir::cleanPath(aliasLocation().directory)).absolutePath();
 }
 
 namespace {
@@ -851,10 +851,10 @@ bool Databases::isDatabaseFile(const QString &path)
     if (!files.contains(name, Qt::CaseInsensitive))
         return false;
     QStringList directories = {makerFolder()};
-    if (const ConnectionSpec alias = aliasSpec(); alias.kind == ConnectionSpec::Kind::Sqlite)
+    if (const DataLocation alias = aliasLocation(); alias.kind == DataLocation::Kind::Sqlite)
         directories.append(alias.directory);
     for (const auto &[key, database] : registry().open) {
-        if (database->location().kind == ConnectionSpec::Kind::Sqlite)
+        if (database->location().kind == DataLocation::Kind::Sqlite)
             directories.append(database->location().directory);
     }
     for (const QString &candidate : std::as_const(directories)) {

@@ -17,7 +17,7 @@
 namespace store {
 
 // Where a database lives: a directory with one SQLite file, or a PostgreSQL database.
-struct ConnectionSpec
+struct DataLocation
 {
     enum class Kind { Sqlite, Postgres };
     Kind kind = Kind::Sqlite;
@@ -77,7 +77,7 @@ public:
 
     const QString &name() const { return m_name; }
     Dialect dialect() const;
-    const ConnectionSpec &location() const { return m_spec; }
+    const DataLocation &location() const { return m_location; }
 
     // Local SQL in, rows out. Parameters are matched by name, any case.
     Result select(const QString &localSql, const QVariantMap &params, RowSet &out);
@@ -128,7 +128,7 @@ public:
 
 private:
     friend class Databases;
-    Database(const QString &name, const ConnectionSpec &location, std::unique_ptr<Backend> backend);
+    Database(const QString &name, const DataLocation &location, std::unique_ptr<Backend> backend);
     Result createMissingTables(const QList<TableDef> &tables);
     Result insertInitialRows(const TableDef &def);
     Result translate(const QString &localSql, const QVariantMap &params, TranslatedSql &translated,
@@ -139,7 +139,7 @@ private:
     QList<bool> applyDeclarations(ColumnList &columns, const QStringList &tables) const;
 
     QString m_name;
-    ConnectionSpec m_spec;
+    DataLocation m_location;
     std::unique_ptr<Backend> m_backend;
     QHash<QString, ColumnList> m_columnCache;
     QHash<QString, TableDef> m_created; // tables declared at run time, by SQL name
@@ -218,10 +218,10 @@ public:
     static QString configFilePath();
     // The alias' connection as the ini file gives it; a data directory inside the maker
     // folder when the file says nothing.
-    static ConnectionSpec aliasSpec();
+    static DataLocation aliasLocation();
     // Overrides the ini file for this run (tests).
-    static void setAliasSpec(const ConnectionSpec &location);
-    static void clearAliasSpec(); // back to the ini file
+    static void setAliasLocation(const DataLocation &location);
+    static void clearAliasLocation(); // back to the ini file
 
     // The alias in any letter case, a directory path, or a company's name as companyName()
     // gives it. Opens on first use and creates the declared tables that are missing; never

@@ -42,8 +42,8 @@ private:
 class PostgresBackend final : public Backend
 {
 public:
-    PostgresBackend(const ConnectionSpec &location, const QString &connection)
-        : m_spec(location), m_connection(connection)
+    PostgresBackend(const DataLocation &location, const QString &connection)
+        : m_location(location), m_connection(connection)
     {}
     ~PostgresBackend() override { close(); }
 
@@ -56,26 +56,27 @@ public:
     {
         if (QString missing; !pq::library().load(&missing))
             return Result::failure(missing);
-        const QByteArray port = m_spec.port > 0 ? QByteArray::number(m_spec.port) : QByteArray();
+        const QByteArray port =
+            m_location.port > 0 ? QByteArray::number(m_location.port) : QByteArray();
         QByteArray options = "-c client_min_messages=warning -c DateStyle=ISO "
                              "-c bytea_output=escape";
-        if (!m_spec.schema.isEmpty())
-            options += " -c search_path=" + startupOptionValue(quotedIdentifier(m_spec.schema));
+        if (!m_location.schema.isEmpty())
+            options += " -c search_path=" + startupOptionValue(quotedIdentifier(m_location.schema));
         // Keepalives free a dead workstation's record locks.
         // The application name tells the schema, so that a restore into one schema is not
         // held off by the record locks of another.
         const std::vector<std::pair<const char *, QByteArray>> settings = {
-            {"host", m_spec.host.toUtf8()},
+            {"host", m_location.host.toUtf8()},
             {"port", port},
-            {"dbname", m_spec.databaseName.toUtf8()},
-            {"user", m_spec.user.toUtf8()},
-            {"password", m_spec.password.toUtf8()},
+            {"dbname", m_location.databaseName.toUtf8()},
+            {"user", m_location.user.toUtf8()},
+            {"password", m_location.password.toUtf8()},
             {"connect_timeout", "10"},
             {"keepalives", "1"},
             {"keepalives_idle", "30"},
             {"keepalives_interval", "10"},
             {"keepalives_count", "3"},
-            {"application_name", recordLockApplicationName(m_spec.schema).toUtf8()},
+            {"application_name", recordLockApplicationName(m_location.schema).toUtf8()},
             {"client_encoding", "UTF8"},
             {"options", options},
         };
@@ -93,12 +94,12 @@ public:
         if (!m_pg || pq::PQstatus(m_pg) != CONNECTION_OK) {
             const QString why = QString::fromUtf8(m_pg ? pq::PQerrorMessage(m_pg) : "").trimmed();
             close();
-            return Result::failure(
-                QStringLiteral("Não foi possível conectar ao servidor "
-                               "PostgreSQL %1:%2 (banco %3): %4")
-                    .arg(m_spec.host)
-                    .arg(m_spec.port)
-                    .arg(m_spec.databaseName, why.isEmpty() ? QStringLiteral("sem memória") : why));
+            return Result::failure(QStringLiteral("Não foi possível conectar ao servidor "
+                                                  "PostgreSQL %1:%2 (banco %3): %4")
+                                       .arg(m_location.host)
+                                       .arg(m_location.port)
+                                       .arg(m_location.databaseName,
+                                            why.isEmpty() ? QStringLiteral("sem memória") : why));
         }
         m_lost = false;
         m_session = std::make_shared<int>(0);
@@ -470,8 +471,8 @@ private:
         m_lost = true;
         return Result::failure(QStringLiteral("A conexão com o servidor PostgreSQL %1:%2 foi "
                                               "perdida: %3")
-                                   .arg(m_spec.host)
-                                   .arg(m_spec.port)
+                                   .arg(m_location.host)
+                                   .arg(m_location.port)
                                    .arg(text));
     }
 
@@ -504,7 +505,7 @@ private:
         return {};
     }
 
-    ConnectionSpec m_spec;
+    DataLocation m_location;
     QString m_connection;
     PGconn *m_pg = nullptr;         // the connection, while open
     std::shared_ptr<int> m_session; // lives as long as this session: its locks' release
@@ -554,7 +555,7 @@ void PostgresCursor::end()
 
 } // namespace
 
-std::unique_ptr<Backend> makePostgresBackend(const ConnectionSpec &location,
+std::unique_ptr<Backend> makePostgresBackend(const DataLocation &location,
                                              const QString &connection)
 {
     return std::make_unique<PostgresBackend>(location, connection);

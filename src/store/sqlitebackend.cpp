@@ -371,8 +371,8 @@ private:
 class SqliteBackend final : public Backend
 {
 public:
-    SqliteBackend(const ConnectionSpec &location, const QString &connection)
-        : m_spec(location), m_connection(connection),
+    SqliteBackend(const DataLocation &location, const QString &connection)
+        : m_location(location), m_connection(connection),
           m_locks(QDir(location.directory).filePath(QStringLiteral("norvak.locks")))
     {}
     ~SqliteBackend() override { close(); }
@@ -381,19 +381,19 @@ public:
 
     Result open() override
     {
-        const QDir dir(m_spec.directory);
-        if (m_spec.directory.isEmpty() || !dir.exists())
+        const QDir dir(m_location.directory);
+        if (m_location.directory.isEmpty() || !dir.exists())
             return Result::failure(
                 QStringLiteral(
                     "Não foi possível abrir o banco de dados: o diretório %1 não existe.")
-                    .arg(QDir::toNativeSeparators(m_spec.directory)));
+                    .arg(QDir::toNativeSeparators(m_location.directory)));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-        db.setDatabaseName(sqliteDatabaseFile(m_spec.directory));
+        db.setDatabaseName(sqliteDatabaseFile(m_location.directory));
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         if (!db.open())
             return Result::failure(
                 QStringLiteral("Não foi possível abrir o banco de dados em %1: %2")
-                    .arg(QDir::toNativeSeparators(m_spec.directory), db.lastError().text()));
+                    .arg(QDir::toNativeSeparators(m_location.directory), db.lastError().text()));
         const QVariant handle = db.driver()->handle();
         if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
             return Result::failure(QStringLiteral("Driver SQLite sem acesso ao banco."));
@@ -403,7 +403,7 @@ public:
             if (const Result r = run(QLatin1String(pragma)); !r)
                 return Result::failure(
                     QStringLiteral("Não foi possível abrir o banco de dados em %1: %2")
-                        .arg(QDir::toNativeSeparators(m_spec.directory), r.message()));
+                        .arg(QDir::toNativeSeparators(m_location.directory), r.message()));
         }
         sqlite3_create_function_v2(m_db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    upperFunction, nullptr, nullptr, nullptr);
@@ -632,7 +632,7 @@ private:
         }
     }
 
-    ConnectionSpec m_spec;
+    DataLocation m_location;
     QString m_connection;
     sqlite3 *m_db = nullptr;
     StatementCache m_statements;
@@ -679,8 +679,7 @@ Result SqliteCursor::fetch(int count, std::vector<QByteArray> &rows, ColumnList 
 
 } // namespace
 
-std::unique_ptr<Backend> makeSqliteBackend(const ConnectionSpec &location,
-                                           const QString &connection)
+std::unique_ptr<Backend> makeSqliteBackend(const DataLocation &location, const QString &connection)
 {
     return std::make_unique<SqliteBackend>(location, connection);
 }

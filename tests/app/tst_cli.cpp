@@ -32,13 +32,13 @@ namespace {
 class Companion
 {
 public:
-    explicit Companion(const store::ConnectionSpec &location)
+    explicit Companion(const store::DataLocation &location)
     {
         QDir().mkpath(m_home.filePath(QStringLiteral("norvak")));
         QSettings ini(m_home.filePath(QStringLiteral("norvak/ConfigNorvak.ini")),
                       QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("NORVAK"));
-        const bool postgres = location.kind == store::ConnectionSpec::Kind::Postgres;
+        const bool postgres = location.kind == store::DataLocation::Kind::Postgres;
         ini.setValue(QStringLiteral("Driver"), postgres ? "postgres" : "sqlite");
         ini.setValue(QStringLiteral("Directory"), location.directory);
         ini.setValue(QStringLiteral("Host"), location.host);
@@ -382,7 +382,7 @@ void tst_Cli::dataDirectoryOption()
     TEST_DATABASE(tdb, QStringLiteral("sqlite"));
     QVERIFY(seed());
     // The configuration names another directory; --dados wins.
-    store::ConnectionSpec elsewhere;
+    store::DataLocation elsewhere;
     elsewhere.directory = QStringLiteral("/nonexistent");
     Companion companion(elsewhere);
     const QString out = companion.output(QStringLiteral("000007.TXT"));
@@ -657,7 +657,7 @@ void tst_Cli::serverDown()
     if (!QTest::currentDataTag())
         return; // a run without PostgreSQL
     testing::OwnPostgresServer server(QStringLiteral("cli"));
-    store::ConnectionSpec location;
+    store::DataLocation location;
     if (!server.start(location))
         return;
     QVERIFY(seed());

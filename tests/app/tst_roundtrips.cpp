@@ -35,12 +35,12 @@ private:
 namespace {
 
 // Round trips through a fresh relay to the test's server while `speak` runs.
-template <class Speak> int countedTurns(const store::ConnectionSpec &server, Speak speak)
+template <class Speak> int countedTurns(const store::DataLocation &server, Speak speak)
 {
     testing::LatencyRelay relay(server.host, quint16(server.port), 0);
     if (!relay.port())
         return -1;
-    store::ConnectionSpec relayed = server;
+    store::DataLocation relayed = server;
     relayed.host = QStringLiteral("127.0.0.1");
     relayed.port = relay.port();
     if (!speak(relayed))
@@ -71,7 +71,7 @@ void TestRoundTrips::initTestCase()
     m_client = clients.first().toLongLong();
 
     // The handshake alone: connected and closed by the client library, no statement.
-    m_handshake = countedTurns(m_database->location(), [](const store::ConnectionSpec &at) {
+    m_handshake = countedTurns(m_database->location(), [](const store::DataLocation &at) {
         const QByteArray text = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
                                     .arg(at.host)
                                     .arg(at.port)
@@ -134,7 +134,7 @@ void TestRoundTrips::fewRoundTrips()
     // The application ends as soon as its first window is on show.
     qputenv("EXTINTOR_SAIR_AO_ABRIR", "1");
     QString errors;
-    const int turns = countedTurns(m_database->location(), [&](const store::ConnectionSpec &at) {
+    const int turns = countedTurns(m_database->location(), [&](const store::DataLocation &at) {
         testing::CompanionRun run(program, at);
         const int status = run.run(arguments);
         errors = run.errors();

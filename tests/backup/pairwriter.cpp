@@ -17,12 +17,12 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     QTextStream out(stdout);
     int at = 1;
-    store::ConnectionSpec location;
+    store::DataLocation location;
     if (!testing::connectionFromArguments(args, at, location) || args.size() < at + 2) {
         out << "usage: pairwriter <connection> <writer> <stop file>\n";
         return 2;
     }
-    store::Databases::setAliasSpec(location);
+    store::Databases::setAliasLocation(location);
     const int writer = args[at].toInt();
     const QString stopFile = args[at + 1];
     store::Database *db = nullptr;

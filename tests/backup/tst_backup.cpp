@@ -27,9 +27,9 @@ using namespace backup;
 
 namespace {
 
-bool isPostgres(const store::ConnectionSpec &location)
+bool isPostgres(const store::DataLocation &location)
 {
-    return location.kind == store::ConnectionSpec::Kind::Postgres;
+    return location.kind == store::DataLocation::Kind::Postgres;
 }
 
 QString quoted(const QString &name)
@@ -43,7 +43,7 @@ QString quoted(const QString &name)
 class Reader
 {
 public:
-    Reader(const store::ConnectionSpec &server, const QString &schemaOrFile)
+    Reader(const store::DataLocation &server, const QString &schemaOrFile)
         : m_name(QStringLiteral("reader-%1").arg(++s_count)), m_schema(schemaOrFile),
           m_postgres(isPostgres(server))
     {
@@ -133,7 +133,7 @@ private:
 class RestoredSchema
 {
 public:
-    RestoredSchema(const store::ConnectionSpec &server, const QString &name)
+    RestoredSchema(const store::DataLocation &server, const QString &name)
         : m_server(server), m_name(name)
     {}
     ~RestoredSchema()
@@ -146,13 +146,13 @@ public:
     }
 
 private:
-    store::ConnectionSpec m_server;
+    store::DataLocation m_server;
     QString m_name;
 };
 
 // What a copy holds, read where it can be read: the SQLite file itself, or a schema of the
 // server the dump is restored into.
-std::unique_ptr<Reader> readCopy(const QString &copy, const store::ConnectionSpec &location,
+std::unique_ptr<Reader> readCopy(const QString &copy, const store::DataLocation &location,
                                  const QString &restoredSchema)
 {
     if (!isPostgres(location))

@@ -6,10 +6,10 @@
 
 namespace testing {
 
-CompanionRun::CompanionRun(const QString &program, const store::ConnectionSpec &location)
+CompanionRun::CompanionRun(const QString &program, const store::DataLocation &location)
     : m_program(program)
 {
-    const bool postgres = location.kind == store::ConnectionSpec::Kind::Postgres;
+    const bool postgres = location.kind == store::DataLocation::Kind::Postgres;
     configure(QStringLiteral("NORVAK"), QStringLiteral("Driver"),
               postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"));
     configure(QStringLiteral("NORVAK"), QStringLiteral("Directory"), location.directory);

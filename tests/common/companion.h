@@ -12,7 +12,7 @@ namespace testing {
 class CompanionRun
 {
 public:
-    CompanionRun(const QString &program, const store::ConnectionSpec &location);
+    CompanionRun(const QString &program, const store::DataLocation &location);
 
     QString home() const { return m_home.path(); }
     // Adds a key to the configuration file ("Backup", "Manter", "0d").

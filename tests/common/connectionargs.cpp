@@ -2,9 +2,9 @@
 
 namespace testing {
 
-QStringList connectionArguments(const store::ConnectionSpec &location)
+QStringList connectionArguments(const store::DataLocation &location)
 {
-    if (location.kind == store::ConnectionSpec::Kind::Sqlite)
+    if (location.kind == store::DataLocation::Kind::Sqlite)
         return {QStringLiteral("sqlite"), location.directory};
     return {QStringLiteral("postgres"),
             location.host,
@@ -15,17 +15,17 @@ QStringList connectionArguments(const store::ConnectionSpec &location)
             location.schema};
 }
 
-bool connectionFromArguments(const QStringList &args, int &at, store::ConnectionSpec &location)
+bool connectionFromArguments(const QStringList &args, int &at, store::DataLocation &location)
 {
     if (args.value(at) == QLatin1String("sqlite") && at + 1 < args.size()) {
-        location.kind = store::ConnectionSpec::Kind::Sqlite;
+        location.kind = store::DataLocation::Kind::Sqlite;
         location.directory = args[at + 1];
         at += 2;
         return true;
     }
     if (args.value(at) != QLatin1String("postgres") || at + 6 >= args.size())
         return false;
-    location.kind = store::ConnectionSpec::Kind::Postgres;
+    location.kind = store::DataLocation::Kind::Postgres;
     location.host = args[at + 1];
     location.port = args[at + 2].toInt();
     location.databaseName = args[at + 3];

@@ -20,7 +20,7 @@ class OtherCompany
 public:
     explicit OtherCompany(const TestDatabase &tdb)
     {
-        m_sqlite = tdb.location().kind == store::ConnectionSpec::Kind::Sqlite;
+        m_sqlite = tdb.location().kind == store::DataLocation::Kind::Sqlite;
         m_schema = tdb.location().schema + QStringLiteral("_loja2");
         if (m_sqlite) {
             const QString folder = QDir(tdb.makerFolder()).filePath(QStringLiteral("loja2"));

@@ -88,7 +88,7 @@ pxval_t *makeValue(pxdoc_t *doc, int type, const QVariant &value)
 
 // pxlib writes no graphics: they go through its memo writer and are then marked as graphics
 // in the header's field list (a type and a size byte per field, from byte 0x78).
-bool markGraphics(const QString &path, const QList<ParadoxFieldSpec> &fields)
+bool markGraphics(const QString &path, const QList<ParadoxFieldLayout> &fields)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
@@ -103,9 +103,9 @@ bool markGraphics(const QString &path, const QList<ParadoxFieldSpec> &fields)
     return true;
 }
 
-bool needsBlobFile(const QList<ParadoxFieldSpec> &fields)
+bool needsBlobFile(const QList<ParadoxFieldLayout> &fields)
 {
-    for (const ParadoxFieldSpec &f : fields) {
+    for (const ParadoxFieldLayout &f : fields) {
         if (f.type == pxfMemoBLOb || f.type == pxfFmtMemoBLOb || f.type == pxfBLOb ||
             f.type == pxfGraphic)
             return true;
@@ -115,14 +115,14 @@ bool needsBlobFile(const QList<ParadoxFieldSpec> &fields)
 
 } // namespace
 
-bool writeParadoxTable(const QString &path, const QList<ParadoxFieldSpec> &fields,
+bool writeParadoxTable(const QString &path, const QList<ParadoxFieldLayout> &fields,
                        const QList<QVariantList> &rows, int codePage)
 {
     return writeParadoxTable(
         path, fields, int(rows.size()), [&rows](int i) { return rows[i]; }, codePage);
 }
 
-bool writeParadoxTable(const QString &path, const QList<ParadoxFieldSpec> &fields, int rowCount,
+bool writeParadoxTable(const QString &path, const QList<ParadoxFieldLayout> &fields, int rowCount,
                        const std::function<QVariantList(int)> &makeRow, int codePage)
 {
     PX_boot();

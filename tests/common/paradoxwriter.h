@@ -10,7 +10,7 @@
 namespace testing {
 
 // A field of a Paradox table the tests write: pxlib's type code and the bytes it takes.
-struct ParadoxFieldSpec
+struct ParadoxFieldLayout
 {
     QByteArray name;
     int type = 0;
@@ -21,10 +21,10 @@ struct ParadoxFieldSpec
 // named with an upper-case .MB). Values per field: a null QVariant for an empty field, bytes
 // for text in the table's code page, qint64, double, bool, QDate, QTime, QDateTime, and bytes
 // for memos and graphics. False with a test failure when pxlib refuses.
-bool writeParadoxTable(const QString &path, const QList<ParadoxFieldSpec> &fields,
+bool writeParadoxTable(const QString &path, const QList<ParadoxFieldLayout> &fields,
                        const QList<QVariantList> &rows, int codePage);
 // The same with rows made one at a time, for large tables.
-bool writeParadoxTable(const QString &path, const QList<ParadoxFieldSpec> &fields, int rowCount,
+bool writeParadoxTable(const QString &path, const QList<ParadoxFieldLayout> &fields, int rowCount,
                        const std::function<QVariantList(int)> &row, int codePage);
 
 } // namespace testing

@@ -4,7 +4,7 @@
 
 namespace testing {
 
-Probe::Probe(const store::ConnectionSpec &location) : m_spec(location) {}
+Probe::Probe(const store::DataLocation &location) : m_location(location) {}
 
 Probe::~Probe()
 {
@@ -16,7 +16,7 @@ Probe::~Probe()
 
 QStringList Probe::connectionArguments() const
 {
-    return testing::connectionArguments(m_spec);
+    return testing::connectionArguments(m_location);
 }
 
 bool Probe::hold(const QString &table, const QString &keyField, const QString &keyValue)

@@ -11,7 +11,7 @@ namespace testing {
 class Probe
 {
 public:
-    explicit Probe(const store::ConnectionSpec &location);
+    explicit Probe(const store::DataLocation &location);
     ~Probe();
 
     // Starts "hold": the probe edits the row and keeps its lock; true once it says so.
@@ -27,7 +27,7 @@ public:
 
 private:
     QStringList connectionArguments() const;
-    store::ConnectionSpec m_spec;
+    store::DataLocation m_location;
     QProcess m_process;
 };
 

@@ -90,12 +90,12 @@ bool parseConnectionText(const QString &text, QHash<QString, QString> &out, QStr
 
 // The server part of a connection location from EXTINTOR_TEST_PG. Keys a location cannot carry
 // (sslmode...) are left out.
-bool serverSpec(const QString &text, store::ConnectionSpec &location, QString *error)
+bool serverLocation(const QString &text, store::DataLocation &location, QString *error)
 {
     QHash<QString, QString> pairs;
     if (!parseConnectionText(text, pairs, error))
         return false;
-    location.kind = store::ConnectionSpec::Kind::Postgres;
+    location.kind = store::DataLocation::Kind::Postgres;
     if (!pairs.value(QStringLiteral("hostaddr")).isEmpty())
         location.host = pairs.value(QStringLiteral("hostaddr"));
     else if (!pairs.value(QStringLiteral("host")).isEmpty())
@@ -116,7 +116,7 @@ bool serverSpec(const QString &text, store::ConnectionSpec &location, QString *e
 }
 
 // Runs statements on a short connection of our own, beside the store's.
-store::Result runOnServer(const store::ConnectionSpec &location, const QStringList &statements)
+store::Result runOnServer(const store::DataLocation &location, const QStringList &statements)
 {
     const QString connection = QStringLiteral("testing-server-admin");
     QString error;
@@ -229,7 +229,7 @@ TestDatabase::TestDatabase(const QString &backend, const std::source_location &w
     if (!ready)
         return;
 
-    store::Databases::setAliasSpec(m_spec);
+    store::Databases::setAliasLocation(m_location);
     const store::Result opened = store::Databases::open(store::Databases::aliasName(), &m_database);
     if (!opened) {
         m_database = nullptr;
@@ -242,10 +242,10 @@ TestDatabase::TestDatabase(const QString &backend, const std::source_location &w
 
 bool TestDatabase::setUpSqlite(const std::source_location &where)
 {
-    m_spec.kind = store::ConnectionSpec::Kind::Sqlite;
-    m_spec.directory = QDir(m_dir.path()).filePath(QStringLiteral("dados"));
-    if (!QDir().mkpath(m_spec.directory)) {
-        fail(QStringLiteral("cannot create %1").arg(m_spec.directory), where);
+    m_location.kind = store::DataLocation::Kind::Sqlite;
+    m_location.directory = QDir(m_dir.path()).filePath(QStringLiteral("dados"));
+    if (!QDir().mkpath(m_location.directory)) {
+        fail(QStringLiteral("cannot create %1").arg(m_location.directory), where);
         return false;
     }
     return true;
@@ -273,16 +273,16 @@ bool TestDatabase::setUpPostgres(const std::source_location &where)
         return false;
     }
     QString error;
-    if (!serverSpec(text, m_spec, &error)) {
+    if (!serverLocation(text, m_location, &error)) {
         fail(QStringLiteral("EXTINTOR_TEST_PG: %1").arg(error), where);
         return false;
     }
-    m_spec.schema = nextSchemaName();
-    const QString schema = quotedIdentifier(m_spec.schema);
+    m_location.schema = nextSchemaName();
+    const QString schema = quotedIdentifier(m_location.schema);
     const store::Result created =
-        runOnServer(m_spec, {QStringLiteral("SET client_min_messages TO warning"),
-                             QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema),
-                             QStringLiteral("CREATE SCHEMA %1").arg(schema)});
+        runOnServer(m_location, {QStringLiteral("SET client_min_messages TO warning"),
+                                 QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema),
+                                 QStringLiteral("CREATE SCHEMA %1").arg(schema)});
     if (!created) {
         fail(QStringLiteral("cannot create the test schema: %1").arg(created.message()), where);
         return false;
@@ -300,7 +300,7 @@ OwnPostgresServer::~OwnPostgresServer()
     if (!m_started)
         return;
     store::Databases::closeAll();
-    store::Databases::clearAliasSpec();
+    store::Databases::clearAliasLocation();
     run(QStringLiteral("stop"));
 }
 
@@ -323,12 +323,12 @@ bool OwnPostgresServer::run(const QString &command, QString *output)
     return true;
 }
 
-bool OwnPostgresServer::start(store::ConnectionSpec &location)
+bool OwnPostgresServer::start(store::DataLocation &location)
 {
     QString text;
     QString error;
     m_started = run(QStringLiteral("start"), &text);
-    if (!m_started || !serverSpec(text, location, &error)) {
+    if (!m_started || !serverLocation(text, location, &error)) {
         QTest::qFail(qPrintable(QStringLiteral("cannot start a PostgreSQL server of the test's "
                                                "own: %1")
                                     .arg(error)),
@@ -336,7 +336,7 @@ bool OwnPostgresServer::start(store::ConnectionSpec &location)
         return false;
     }
     store::Databases::closeAll();
-    store::Databases::setAliasSpec(location);
+    store::Databases::setAliasLocation(location);
     return true;
 }
 
@@ -357,9 +357,9 @@ TestDatabase::~TestDatabase()
     m_database = nullptr;
     if (m_schemaCreated) {
         const store::Result dropped =
-            runOnServer(m_spec, {QStringLiteral("SET client_min_messages TO warning"),
-                                 QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE")
-                                     .arg(quotedIdentifier(m_spec.schema))});
+            runOnServer(m_location, {QStringLiteral("SET client_min_messages TO warning"),
+                                     QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE")
+                                         .arg(quotedIdentifier(m_location.schema))});
         if (!dropped)
             qWarning().noquote() << "cannot drop the test schema:" << dropped.message();
     }
@@ -372,7 +372,7 @@ QString TestDatabase::makerFolder() const
 
 QString TestDatabase::dataDirectory() const
 {
-    return m_spec.kind == store::ConnectionSpec::Kind::Sqlite ? m_spec.directory : QString();
+    return m_location.kind == store::DataLocation::Kind::Sqlite ? m_location.directory : QString();
 }
 
 } // namespace testing

@@ -49,7 +49,7 @@ public:
 
     bool isReady() const { return m_ready; } // false: the test was skipped or failed
     store::Database *database() const { return m_database; }
-    store::ConnectionSpec location() const { return m_spec; }
+    store::DataLocation location() const { return m_location; }
     QString makerFolder() const;
     QString dataDirectory() const; // sqlite: the data directory
 
@@ -60,7 +60,7 @@ private:
     bool m_ready = false;
     bool m_schemaCreated = false;
     QTemporaryDir m_dir;
-    store::ConnectionSpec m_spec;
+    store::DataLocation m_location;
     store::Database *m_database = nullptr;
 };
 
@@ -75,7 +75,7 @@ public:
 
     // Starts it on a fresh database and makes it the alias; false with a test failure when it
     // cannot.
-    bool start(store::ConnectionSpec &location);
+    bool start(store::DataLocation &location);
     bool pause();  // stops it, data kept
     bool resume(); // starts it again on the same port
 

@@ -669,7 +669,7 @@ void TestRevisionReport::serverLostFailsTheDocument()
     if (!QTest::currentDataTag())
         return; // a run without PostgreSQL
     testing::OwnPostgresServer server(QStringLiteral("revision"));
-    store::ConnectionSpec location;
+    store::DataLocation location;
     if (!server.start(location))
         return;
     QVERIFY(seed());

@@ -14,7 +14,7 @@
 #include "importing/pxlib.h"
 
 using importing::ParadoxTableOutcome;
-using testing::ParadoxFieldSpec;
+using testing::ParadoxFieldLayout;
 
 namespace {
 
@@ -62,7 +62,7 @@ QList<ParadoxTableOutcome> importFolder(const QString &folder, bool replace = fa
     return outcomes;
 }
 
-QList<ParadoxFieldSpec> brandFields()
+QList<ParadoxFieldLayout> brandFields()
 {
     return {{"Cod_Marca", pxfAlpha, 5}, {"Descricao", pxfAlpha, 40}};
 }

@@ -38,7 +38,7 @@ namespace {
 class Companion
 {
 public:
-    Companion(const store::ConnectionSpec &location, const QVariantMap &email)
+    Companion(const store::DataLocation &location, const QVariantMap &email)
         : m_run(QStringLiteral(EXTINTOR_CLI_PATH), location)
     {
         for (auto it = email.begin(); it != email.end(); ++it)

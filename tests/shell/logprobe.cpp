@@ -22,12 +22,12 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     QTextStream out(stdout);
     int at = 1;
-    store::ConnectionSpec location;
+    store::DataLocation location;
     if (!testing::connectionFromArguments(args, at, location)) {
         out << "usage: logprobe <connection> acesso <YYMM> <n> | sistema <n>" << Qt::endl;
         return 2;
     }
-    store::Databases::setAliasSpec(location);
+    store::Databases::setAliasLocation(location);
     store::Database *db = nullptr;
     if (const store::Result r = store::Databases::open(QStringLiteral("NORVAK"), &db); !r) {
         out << "error " << r.message() << Qt::endl;

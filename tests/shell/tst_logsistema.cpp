@@ -50,7 +50,7 @@ QStringList catalogue()
 
 // Several second workstations started together: each opens the database and waits; then all
 // are let go at once. True when every one wrote everything.
-bool runTogether(const store::ConnectionSpec &location, const QList<QStringList> &commands)
+bool runTogether(const store::DataLocation &location, const QList<QStringList> &commands)
 {
     std::vector<std::unique_ptr<QProcess>> writers;
     for (const QStringList &command : commands) {

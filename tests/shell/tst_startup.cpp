@@ -220,8 +220,8 @@ void TestStartUp::aboutTellsTheInstallation()
     QVERIFY(FoSobre && FoSobre->isVisible());
     QCOMPARE(FoSobre->lbVersao->text(), store::programVersion());
     QVERIFY(!FoSobre->lbCompilacao->text().isEmpty());
-    const store::ConnectionSpec data = tdb.location();
-    if (data.kind == store::ConnectionSpec::Kind::Sqlite) {
+    const store::DataLocation data = tdb.location();
+    if (data.kind == store::DataLocation::Kind::Sqlite) {
         QCOMPARE(FoSobre->lbBanco->text(),
                  QStringLiteral("SQLite: ") +
                      QDir::toNativeSeparators(store::sqliteDatabaseFile(data.directory)));
@@ -461,9 +461,9 @@ void TestStartUp::unusableDataDirectory()
     QTemporaryDir maker;
     store::Databases::closeAll();
     store::Databases::setMakerFolder(maker.path());
-    store::ConnectionSpec location;
+    store::DataLocation location;
     location.directory = maker.filePath(QStringLiteral("sumiu"));
-    store::Databases::setAliasSpec(location);
+    store::Databases::setAliasLocation(location);
     const store::Result r = app::StartUp::openData();
     QVERIFY(!r);
     QVERIFY2(r.message().contains(location.directory), qPrintable(r.message()));
@@ -474,11 +474,11 @@ void TestStartUp::firstRunMakesTheDemo()
     QTemporaryDir maker;
     store::Databases::closeAll();
     store::Databases::setMakerFolder(maker.path());
-    store::Databases::clearAliasSpec();
+    store::Databases::clearAliasLocation();
     QVERIFY2(app::prepareFirstRun(), "first run");
     QVERIFY(QFile::exists(store::Databases::configFilePath()));
     QVERIFY(QFile::exists(maker.filePath(QStringLiteral("dados/norvak.sqlite3"))));
-    QCOMPARE(store::Databases::aliasSpec().directory, maker.filePath(QStringLiteral("dados")));
+    QCOMPARE(store::Databases::aliasLocation().directory, maker.filePath(QStringLiteral("dados")));
     QVERIFY(app::StartUp::openData());
     store::Table filial(QStringLiteral("NORVAK"), QStringLiteral("Filial.DB"));
     QVERIFY(filial.open());
@@ -510,18 +510,18 @@ void TestStartUp::firstRunKeepsAnExistingCompany()
     QTemporaryDir maker;
     store::Databases::closeAll();
     store::Databases::setMakerFolder(maker.path());
-    store::ConnectionSpec location;
+    store::DataLocation location;
     location.directory = maker.filePath(QStringLiteral("dados"));
     QVERIFY(QDir().mkpath(location.directory));
-    store::Databases::setAliasSpec(location);
+    store::Databases::setAliasLocation(location);
     QVERIFY(app::StartUp::openData());
     QVERIFY(addCompany({7, QStringLiteral("Extintores Reais Ltda"), 0, QDate(2026, 1, 1)}));
     store::Databases::closeAll();
-    store::Databases::clearAliasSpec();
+    store::Databases::clearAliasLocation();
 
     QVERIFY2(app::prepareFirstRun(), "first run");
     QVERIFY(QFile::exists(store::Databases::configFilePath()));
-    QCOMPARE(store::Databases::aliasSpec().directory, location.directory);
+    QCOMPARE(store::Databases::aliasLocation().directory, location.directory);
     QVERIFY(app::StartUp::openData());
     // No demo company or client went into the real register.
     for (const auto &[table, rows] : {std::pair{"Filial", 1}, std::pair{"CLIFOR", 0}}) {
@@ -556,19 +556,19 @@ void TestStartUp::firstRunKeepsDataWithoutACompany()
     QTemporaryDir maker;
     store::Databases::closeAll();
     store::Databases::setMakerFolder(maker.path());
-    store::ConnectionSpec location;
+    store::DataLocation location;
     location.directory = maker.filePath(QStringLiteral("dados"));
     QVERIFY(QDir().mkpath(location.directory));
-    store::Databases::setAliasSpec(location);
+    store::Databases::setAliasLocation(location);
     QVERIFY(app::StartUp::openData());
     QVERIFY(testing::addRow(table, row));
     store::Databases::closeAll();
-    store::Databases::clearAliasSpec();
+    store::Databases::clearAliasLocation();
 
     for (int start = 0; start < 2; ++start) {
         QVERIFY2(app::prepareFirstRun(), "first run");
         QVERIFY(QFile::exists(store::Databases::configFilePath()));
-        QCOMPARE(store::Databases::aliasSpec().directory, location.directory);
+        QCOMPARE(store::Databases::aliasLocation().directory, location.directory);
         QVERIFY(app::StartUp::openData());
         const QString rowTable = QFileInfo(table).completeBaseName();
         for (const auto &[counted, rows] :

@@ -23,14 +23,14 @@ int main(int argc, char *argv[])
                "<schema>, then hold|count ...\n";
         return 2;
     }
-    store::ConnectionSpec location;
+    store::DataLocation location;
     int at = 1;
     if (args[at] == QLatin1String("sqlite")) {
-        location.kind = store::ConnectionSpec::Kind::Sqlite;
+        location.kind = store::DataLocation::Kind::Sqlite;
         location.directory = args[at + 1];
         at += 2;
     } else {
-        location.kind = store::ConnectionSpec::Kind::Postgres;
+        location.kind = store::DataLocation::Kind::Postgres;
         location.host = args[at + 1];
         location.port = args[at + 2].toInt();
         location.databaseName = args[at + 3];
@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
         location.schema = args[at + 6];
         at += 7;
     }
-    store::Databases::setAliasSpec(location);
+    store::Databases::setAliasLocation(location);
     const QString command = args.value(at);
     store::Table table(QStringLiteral("NORVAK"), args.value(at + 1));
     if (const store::Result r = table.open(); !r) {

@@ -78,9 +78,9 @@ void TestDatabase::openingCreatesMissingTablesOnly()
     QVERIFY(db->execute(QStringLiteral("INSERT INTO exmarca (Cod_Marca, Extra) VALUES ('K', 'x')"),
                         {}));
     QVERIFY(db->dropTable(QStringLiteral("ExDivers.db")));
-    const ConnectionSpec location = tdb.location();
+    const DataLocation location = tdb.location();
     Databases::closeAll();
-    Databases::setAliasSpec(location);
+    Databases::setAliasLocation(location);
     QVERIFY(Databases::open(QStringLiteral("NORVAK"), &db));
     QVERIFY(db->tableExists(QStringLiteral("ExDivers.db"))); // a newer version's table
     Table marcas(QStringLiteral("NORVAK"), QStringLiteral("EXMARCA.db"));
@@ -232,9 +232,9 @@ void TestDatabase::tablesOutliveAClosedRegistry()
     QVERIFY(marcas.field(QStringLiteral("Cod_Marca")).setAsString(QStringLiteral("A")));
     QVERIFY(marcas.post());
     // The connections are closed under an open table: its next write opens them again.
-    const ConnectionSpec location = tdb.location();
+    const DataLocation location = tdb.location();
     Databases::closeAll();
-    Databases::setAliasSpec(location);
+    Databases::setAliasLocation(location);
     QVERIFY(marcas.edit());
     QVERIFY(marcas.field(QStringLiteral("Cod_Marca")).setAsString(QStringLiteral("B")));
     QVERIFY2(marcas.post(), qPrintable(marcas.lastError()));
@@ -275,9 +275,9 @@ void TestDatabase::configurationFile()
         ini.setValue(QStringLiteral("Driver"), QStringLiteral("sqlite"));
         ini.setValue(QStringLiteral("Directory"), maker.filePath(QStringLiteral("dados-teste")));
     }
-    Databases::clearAliasSpec();
-    const ConnectionSpec location = Databases::aliasSpec();
-    QCOMPARE(location.kind, ConnectionSpec::Kind::Sqlite);
+    Databases::clearAliasLocation();
+    const DataLocation location = Databases::aliasLocation();
+    QCOMPARE(location.kind, DataLocation::Kind::Sqlite);
     QCOMPARE(location.directory, maker.filePath(QStringLiteral("dados-teste")));
     Database *db = nullptr;
     QVERIFY(Databases::open(QStringLiteral("NORVAK"), &db));
@@ -382,7 +382,7 @@ void TestDatabase::lostConnection()
     if (!QTest::currentDataTag())
         return; // a run without PostgreSQL
     testing::OwnPostgresServer server(QStringLiteral("restart"));
-    ConnectionSpec location;
+    DataLocation location;
     if (!server.start(location))
         return;
     Table brands(QStringLiteral("NORVAK"), QStringLiteral("EXMARCA.db"));

@@ -72,9 +72,9 @@ void TestOsError::dataLocation()
 {
     QFETCH(bool, postgres);
     QFETCH(QString, described);
-    store::ConnectionSpec location;
-    location.kind = postgres ? store::ConnectionSpec::Kind::Postgres
-                         : store::ConnectionSpec::Kind::Sqlite;
+    store::DataLocation location;
+    location.kind =
+        postgres ? store::DataLocation::Kind::Postgres : store::DataLocation::Kind::Sqlite;
     location.directory = QStringLiteral("/dados/loja");
     location.host = QStringLiteral("db.lan");
     location.port = 5433;

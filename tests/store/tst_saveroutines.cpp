@@ -132,7 +132,7 @@ void TestSaveRoutines::editaRegistroAfterTheServerRestarts()
     if (!QTest::currentDataTag())
         return; // a run without PostgreSQL
     testing::OwnPostgresServer server(QStringLiteral("lockretry"));
-    ConnectionSpec location;
+    DataLocation location;
     if (!server.start(location))
         return;
     Table brands(QStringLiteral("NORVAK"), QStringLiteral("EXMARCA.db"));

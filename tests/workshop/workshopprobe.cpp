@@ -19,13 +19,13 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     QTextStream out(stdout);
     int at = 1;
-    store::ConnectionSpec location;
+    store::DataLocation location;
     if (!testing::connectionFromArguments(args, at, location) ||
         args.value(at) != QLatin1String("concluir")) {
         out << "usage: workshopprobe <connection> concluir <number> <items>\n";
         return 2;
     }
-    store::Databases::setAliasSpec(location);
+    store::Databases::setAliasLocation(location);
     shell::session().FilialAtual = 1;
     workshop::Conclusion c;
     c.filial = 1;
